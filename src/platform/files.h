@@ -1,0 +1,23 @@
+#pragma once
+// File services portable code needs. Paths are GBK bytes, as the model holds them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumo {
+
+// Reads a whole file. False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// Writes `data` to `path` through a new temporary file in the same directory, then replaces
+// `path` with it. On any failure the temporary file is removed and `path` is left as it was.
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& data);
+
+bool FileExists(const std::string& path);
+bool RemoveFile(const std::string& path);
+
+// Directory part of a path, up to and including the last '\' or '/'; empty when there is none.
+// GBK-aware: a trail byte equal to '\' inside a double-byte character is not a separator.
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace lumo

@@ -1,0 +1,74 @@
+#include <windows.h>
+
+#include "platform/files.h"
+
+namespace lumo {
+
+namespace {
+
+std::wstring WidePath(const std::string& gbk) {
+  if (gbk.empty()) return {};
+  int n = MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), nullptr, 0);
+  std::wstring w(size_t(n), L'\0');
+  MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), w.data(), n);
+  return w;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  uint8_t buf[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    out.insert(out.end(), buf, buf + got);
+  }
+  CloseHandle(h);
+  return ok;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& data) {
+  std::wstring dir = WidePath(DirectoryOf(path));
+  if (dir.empty()) dir = L".";
+  wchar_t tmp[MAX_PATH + 16];
+  if (GetTempFileNameW(dir.c_str(), L"~lm", 0, tmp) == 0) return false;
+  HANDLE h = CreateFileW(tmp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DeleteFileW(tmp);
+    return false;
+  }
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < data.size()) {
+    DWORD chunk = DWORD(std::min<size_t>(data.size() - done, 1u << 20));
+    DWORD wrote = 0;
+    ok = WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
+    done += wrote;
+  }
+  if (!FlushFileBuffers(h)) ok = false;
+  CloseHandle(h);
+  if (ok && MoveFileExW(tmp, WidePath(path).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  DeleteFileW(tmp);
+  return false;
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
+
+}  // namespace lumo

@@ -106,6 +106,21 @@ class ByteReader {
     return p;
   }
   bool Skip(size_t n) { return Take(n) != nullptr || n == 0; }
+  // Moves to an absolute position; a position past the end fails and leaves the reader at the end.
+  bool Seek(size_t pos) {
+    if (pos > size_) {
+      pos_ = size_;
+      ok_ = false;
+      return false;
+    }
+    pos_ = pos;
+    return true;
+  }
+  // A reader over [pos(), pos() + n) clipped to the end of this block, starting at its position 0.
+  ByteReader Sub(size_t n) const {
+    return ByteReader(data_ + pos_, n < size_ - pos_ ? n : size_ - pos_);
+  }
+  const uint8_t* data() const { return data_; }
   // Payload text: int32 length, then that many bytes (nothing when the length is below 1).
   bool LengthText(std::string& out) {
     int32_t n = I32();

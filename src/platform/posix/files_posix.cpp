@@ -1,16 +1,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
 #include "platform/files.h"
+#include "platform/text_codec.h"
 
 namespace lumo {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
+  // Model paths are GBK; the file system here speaks UTF-8.
+  FILE* f = std::fopen(GbkToUtf8(path).c_str(), "rb");
   if (!f) return false;
   uint8_t buf[65536];
   size_t n;
@@ -22,7 +25,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& data) {
   std::random_device rd;
-  std::string dir = DirectoryOf(path);
+  std::string dir = GbkToUtf8(DirectoryOf(path));
+  std::string target = GbkToUtf8(path);
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string tmp = dir + "~lumo" + std::to_string(rd() % 1000000) + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -42,14 +46,14 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& dat
     }
     if (::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    if (ok && std::rename(tmp.c_str(), target.c_str()) == 0) return true;
     ::unlink(tmp.c_str());
     return false;
   }
   return false;
 }
 
-bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool FileExists(const std::string& path) { return ::access(GbkToUtf8(path).c_str(), F_OK) == 0; }
+bool RemoveFile(const std::string& path) { return ::unlink(GbkToUtf8(path).c_str()) == 0; }
 
 }  // namespace lumo

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace lumo::cli {
+
+// Each takes the arguments after the verb (GBK) and returns the process exit code.
+int Info(const std::vector<std::string>& args);
+
+// Writes GBK text to stdout as UTF-8.
+void Out(const std::string& gbk);
+
+}  // namespace lumo::cli

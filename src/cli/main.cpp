@@ -1,0 +1,37 @@
+// lumoc: the command-line companion of the environment. Each command is a thin shell over the
+// portable code; output is UTF-8. Exit codes: 0 success, 1 the program reported a failure,
+// 2 bad usage.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "platform/console.h"
+
+namespace {
+
+void PrintHelp() {
+  std::fputs(
+      "用法: lumoc 命令 [参数]\n"
+      "  info 文件     列出程序文件的每个数据段（序号、键、名称、标志、尺寸、校验），\n"
+      "                用户信息，以及读入时的消息\n"
+      "  help          显示本说明\n"
+      "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n",
+      stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lumo::PrepareUtf8Console();
+  std::vector<std::string> args = lumo::GbkArguments(argc, argv);
+  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    PrintHelp();
+    return args.empty() ? 2 : 0;
+  }
+  const std::string& verb = args[0];
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (verb == "info") return lumo::cli::Info(rest);
+  std::fprintf(stderr, "lumoc: 未知命令 “%s”。用 lumoc help 查看可用命令。\n", verb.c_str());
+  return 2;
+}

@@ -1,0 +1,63 @@
+# Runs lumoc as a user does and checks exit codes and output.
+# Inputs: LUMOC (the executable), EMULATOR (empty natively, the Wine wrapper for Windows builds),
+# WORK (scratch directory), FIXTURES (tests/fixtures).
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(failures 0)
+
+function(run_lumoc expected_rc out_var)
+  if(EMULATOR)
+    set(cmd "${EMULATOR}" "${LUMOC}")
+  else()
+    set(cmd "${LUMOC}")
+  endif()
+  execute_process(COMMAND ${cmd} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  string(REPLACE "\r" "" out "${out}")
+  if(NOT rc STREQUAL "${expected_rc}")
+    message(SEND_ERROR "lumoc ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
+  endif()
+  set(${out_var} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text needle what)
+  string(FIND "${text}" "${needle}" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "${what}: output lacks '${needle}':\n${text}")
+  endif()
+endfunction()
+
+# Usage errors.
+run_lumoc(2 out)
+run_lumoc(2 out frobnicate)
+run_lumoc(2 out info)
+run_lumoc(0 out help)
+expect_in("${out}" "info" "help")
+
+# A valid program file: every section listed, the user information, a successful read.
+run_lumoc(0 out info "${FIXTURES}/container/basic.lumo")
+foreach(needle "系统信息段" "用户信息段" "程序段" "程序资源段" "初始模块段" "可丢失程序段"
+        "键 0x61784031" "（结束记录）" "程序名称：容器示例" "作者：测试者" "读入成功。")
+  expect_in("${out}" "${needle}" "info basic.lumo")
+endforeach()
+string(FIND "${out}" "失败" bad)
+if(NOT bad EQUAL -1)
+  message(SEND_ERROR "info basic.lumo reports a failure:\n${out}")
+endif()
+
+# A file whose second section header is damaged: refused with the header message.
+run_lumoc(1 out info "${FIXTURES}/container/bad_header.lumo")
+expect_in("${out}" "文件中的数据段信息头校验失败!" "info bad_header.lumo")
+expect_in("${out}" "信息头校验失败" "info bad_header.lumo listing")
+expect_in("${out}" "读入失败。" "info bad_header.lumo")
+
+# A file with an unknown section: read, with the warning naming it.
+run_lumoc(0 out info "${FIXTURES}/container/unknown_section.lumo")
+expect_in("${out}" "警告：发现不可识别的[扩展段],其数据已被跳过!" "info unknown_section.lumo")
+
+# Not a program file at all, and a missing file.
+file(WRITE "${WORK}/junk.lumo" "this is not a program")
+run_lumoc(1 out info "${WORK}/junk.lumo")
+expect_in("${out}" "不是Lumo程序文件" "info junk.lumo")
+run_lumoc(1 out info "${WORK}/missing.lumo")
+expect_in("${out}" "失败" "info missing.lumo")

@@ -1,0 +1,55 @@
+#pragma once
+// RemovedNameRegistry: the last name of every removed item, so that statements still referring
+// to it can be shown. One count and one ByteBuffer laid out as count ids, count name hashes,
+// count offsets (all 32-bit), then the zero-terminated names; offsets are relative to the start
+// of the name area.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/byte_buffer.h"
+#include "model/item_id.h"
+
+namespace lumo {
+
+class RemovedNameRegistry {
+ public:
+  // Entries found at a position above this one move to position 0 when looked up.
+  static constexpr int32_t kMoveToFrontAfter = 10;
+
+  int32_t Count() const { return count_; }
+  const ByteBuffer& buffer() const { return buffer_; }
+  void Clear();
+
+  // Bits 24-31: length with the terminating zero (low 8 bits); bits 8-23: 16-bit sum of the
+  // bytes with a-z folded to A-Z; bits 0-7: the first byte (0 for an empty name).
+  static uint32_t Hash(std::string_view name);
+
+  // Replaces the name and hash of an id already present, otherwise appends an entry.
+  bool Register(ItemId id, std::string_view name);
+  // The registered name of an id. An entry found at a position above 10 moves to position 0.
+  bool Lookup(ItemId id, std::string* name);
+  // Read-only access without reordering.
+  int32_t IndexOf(ItemId id) const;
+  ItemId IdAt(int32_t index) const;
+  uint32_t HashAt(int32_t index) const;
+  std::string_view NameAt(int32_t index) const;
+  // The id registered with this name (language name comparison, hash compared first), or 0.
+  ItemId FindIdByName(std::string_view name) const;
+
+  // Stored form: int32 count, then the buffer.
+  void WriteTo(ByteWriter& w) const;
+  // Reads the stored form; a malformed layout fails and leaves the registry empty.
+  bool ReadFrom(ByteReader& r);
+  bool Assign(int32_t count, ByteBuffer buffer);
+  static bool ValidLayout(int32_t count, const uint8_t* data, int32_t size);
+
+ private:
+  int32_t NameAreaStart() const { return 12 * count_; }
+  int32_t OffsetAt(int32_t i) const { return int32_t(buffer_.ReadU32(4 * (2 * count_ + i))); }
+
+  int32_t count_ = 0;
+  ByteBuffer buffer_;
+};
+
+}  // namespace lumo

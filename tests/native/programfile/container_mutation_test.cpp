@@ -7,6 +7,7 @@
 
 #include "model/program_model.h"
 #include "programfile/program_file.h"
+#include "programfile/section.h"
 
 namespace lumo {
 namespace {
@@ -33,7 +34,7 @@ std::vector<uint8_t> ValidStream() {
 }
 
 // Reads `stream` the way Open does and checks the invariants of a refusal.
-void ReadDamaged(const std::vector<uint8_t>& stream, bool verify, const std::string& what) {
+bool ReadDamaged(const std::vector<uint8_t>& stream, bool verify, const std::string& what) {
   ProgramModel model;
   OpaqueSectionPayloads payloads;
   ProgramFileOptions options;
@@ -45,7 +46,7 @@ void ReadDamaged(const std::vector<uint8_t>& stream, bool verify, const std::str
   request.editStates = &editStates;
   bool ok = LoadProgram(model, stream.data(), stream.size(), request, payloads, options, sink);
   if (!ok) {
-    ASSERT_FALSE(sink.messages.empty()) << what;
+    EXPECT_FALSE(sink.messages.empty()) << what;
     EXPECT_EQ(sink.messages.back().kind, MessageKind::Error) << what;
     EXPECT_EQ(model.state, 0u) << what;
     EXPECT_EQ(model.userInfo, UserInfo{}) << what;
@@ -58,27 +59,30 @@ void ReadDamaged(const std::vector<uint8_t>& stream, bool verify, const std::str
   UserInfo info;
   ReadUserInfo(stream.data(), stream.size(), info);
   ListSections(stream.data(), stream.size());
+  return ok;
 }
 
 TEST(ContainerMutation, EveryTruncationIsRefusedCleanly) {
   const std::vector<uint8_t> valid = ValidStream();
   for (size_t len = 0; len < valid.size(); ++len) {
     std::vector<uint8_t> cut(valid.begin(), valid.begin() + len);
-    ReadDamaged(cut, len % 2 == 0, "truncated to " + std::to_string(len));
-    if (::testing::Test::HasFatalFailure()) return;
+    // Any cut loses at least part of the end record.
+    EXPECT_FALSE(ReadDamaged(cut, len % 2 == 0, "truncated to " + std::to_string(len)));
   }
 }
 
 TEST(ContainerMutation, RandomBitFlipsNeverCrash) {
   const std::vector<uint8_t> valid = ValidStream();
   std::mt19937 rng(20261212);
+  int refused = 0;
   for (int round = 0; round < 6000; ++round) {
     std::vector<uint8_t> bad = valid;
     int flips = 1 + int(rng() % 4);
     for (int i = 0; i < flips; ++i) bad[rng() % bad.size()] ^= uint8_t(1u << (rng() % 8));
-    ReadDamaged(bad, round % 2 == 0, "round " + std::to_string(round));
-    if (::testing::Test::HasFatalFailure()) return;
+    if (!ReadDamaged(bad, round % 2 == 0, "round " + std::to_string(round))) ++refused;
   }
+  // Most flips land in checked bytes; a run where nothing is refused means the checks are off.
+  EXPECT_GT(refused, 1000);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST(ContainerWrite, SectionsDependOnFileTypeSaveModeAndEmptiness) {
   for (const Case& c : cases) {
     Fixture f;
     // Compiled output needs a start item; let the subprogram be found.
-    f.model.subprograms().Add(new Subprogram(&f.model), 0);
+    f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
     f.model.subprograms().At(0)->name = kStartSubprogramName;
     if (c.emptyResources) f.payloads.blocks.erase(kSectionResources);
     WriteRequest r;
@@ -151,7 +151,7 @@ TEST(ContainerWrite, ReleaseOutputDropsAuthorTextsUnlessConfigured) {
   for (bool keep : {false, true}) {
     Fixture f;
     f.options.authorInfoInRelease = keep;
-    f.model.subprograms().Add(new Subprogram(&f.model), 0);
+    f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
     f.model.subprograms().At(0)->name = kStartSubprogramName;
     WriteRequest r;
     r.fileType = kFileTypeRelease;
@@ -184,11 +184,11 @@ TEST(ContainerWrite, CompiledOutputNeedsAStartItem) {
     f.options.startThroughWindow = c.startThroughWindow;
     ItemId sub = 0, win = 0;
     if (c.haveSub) {
-      sub = f.model.subprograms().Add(new Subprogram(&f.model), 0);
+      sub = f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
       f.model.subprograms().Find(sub)->name = kStartSubprogramName;
     }
     if (c.haveWindow) {
-      win = f.model.windows().Add(new WindowDef(&f.model), 0);
+      win = f.model.windows().Add(std::make_unique<WindowDef>(&f.model));
       f.model.windows().Find(win)->name = kStartWindowName;
     }
     WriteRequest r;

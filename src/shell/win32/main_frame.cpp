@@ -92,11 +92,21 @@ bool CMainFrame::Create(HINSTANCE instance, int showCommand) {
   if (!menu) return false;
   windowMenu_ = windowMenu;
 
+  // A maximised frame also gets the whole screen as its normal rectangle, so it covers the
+  // screen even where nothing carries out the maximise (X servers without a window manager)
+  // and restoring it keeps it full size.
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+  if (showCommand == SW_SHOWMAXIMIZED || showCommand == SW_MAXIMIZE) {
+    x = 0;
+    y = 0;
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+  }
   const std::wstring title = WideFromGbk(kAppTitle);
   // WindowProc stores `this` at WM_NCCREATE, so hwnd_ is set while WM_CREATE runs.
   HWND hwnd = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, title.c_str(),
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, instance, this);
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr,
+                              menu, instance, this);
   if (!hwnd) {
     // A window that failed in WM_CREATE was destroyed with its menu; otherwise free it here.
     if (IsMenu(menu)) DestroyMenu(menu);

@@ -106,5 +106,8 @@ inline constexpr uint32_t kStoredStringEmptyBelow = 2;
 // Nesting bound of every recursive scan: constant sets, nested calls and index expressions
 // deeper than this are treated as malformed code rather than followed.
 inline constexpr int kMaxCodeNesting = 128;
+// Walkers over code that the length functions accepted count several steps per nesting level;
+// this bound only guards their recursion.
+inline constexpr int kMaxWalkDepth = 4 * kMaxCodeNesting;
 
 }  // namespace lumo

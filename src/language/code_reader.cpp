@@ -116,7 +116,7 @@ int32_t SkipToArguments(CodeView code, int32_t pos, int depth, int32_t* targetPo
     p += n;
   }
   if (targetPos) *targetPos = p;
-  int32_t t = VariableReferenceLength(code, p, depth + 1);
+  int32_t t = VariableReferenceLength(code, p, depth);
   if (!t) return -1;
   return p + t;
 }
@@ -127,7 +127,7 @@ int32_t CallRecordLength(CodeView code, int32_t pos, int depth) {
   if (depth > kMaxCodeNesting) return 0;
   int32_t args = SkipToArguments(code, pos, depth, nullptr);
   if (args < 0) return 0;
-  ElementCursor c(code, args, kArgListEnd, depth + 1);
+  ElementCursor c(code, args, kArgListEnd, depth);
   while (c.Valid()) c.Next();
   if (code.At(c.Offset()) != kArgListEnd || !code.Has(c.Offset())) return 0;
   return c.Offset() + 1 - pos;

@@ -80,7 +80,7 @@ class IndexWalker {
   // call has a row of its own, so its arguments get rows when it is expanded.
   bool VisitCall(int32_t intro, bool hasRow, int depth) {
     CallRecord call;
-    if (depth > kMaxCodeNesting || !ReadCallRecord(code_, intro + 1, &call)) return false;
+    if (depth > kMaxWalkDepth || !ReadCallRecord(code_, intro + 1, &call)) return false;
     if (call.library == kLibSubprogram || call.library == kLibDllCommand) sc_.callRefs.Append(intro);
     if (call.HasTarget(code_) && !VisitVariable(call.target, depth + 1)) return false;
     bool argRows = hasRow && call.Expanded();
@@ -92,7 +92,7 @@ class IndexWalker {
   }
 
   bool VisitElement(int32_t p, bool hasRow, int depth) {
-    if (depth > kMaxCodeNesting) return false;
+    if (depth > kMaxWalkDepth) return false;
     switch (code_.At(p)) {
       case kElemCall: return VisitCall(p, hasRow, depth + 1);
       case kElemVariable:
@@ -106,8 +106,8 @@ class IndexWalker {
 
   // Constant sets are searched for subprogram pointers and user constants.
   bool VisitSet(int32_t p, int depth) {
-    if (depth > kMaxCodeNesting) return false;
-    for (ElementCursor c(code_, p + 1, kElemSetEnd, depth); c.Valid(); c.Next()) {
+    if (depth > kMaxWalkDepth) return false;
+    for (ElementCursor c(code_, p + 1, kElemSetEnd); c.Valid(); c.Next()) {
       switch (c.Kind()) {
         case kElemSubPointer: sc_.callRefs.Append(c.Offset()); break;
         case kElemConstant: sc_.constantRefs.Append(c.Offset()); break;
@@ -123,7 +123,7 @@ class IndexWalker {
   // A variable reference at its 0x38, with its index items.
   bool VisitVariable(int32_t p, int depth) {
     VariableHead head;
-    if (depth > kMaxCodeNesting || !ReadVariableHead(code_, p, &head)) return false;
+    if (depth > kMaxWalkDepth || !ReadVariableHead(code_, p, &head)) return false;
     sc_.variableRefs.Append(p);
     int32_t q = head.suffixes;
     while (code_.Has(q) && code_.data[q] != kVarEnd) {
@@ -137,12 +137,12 @@ class IndexWalker {
         case kVarIndexNumber: q = item + 5; break;
         case kVarBegin: {
           if (!VisitVariable(item, depth + 1)) return false;
-          q = item + VariableReferenceLength(code_, item, depth + 1);
+          q = item + VariableReferenceLength(code_, item);
           break;
         }
         case kElemCall: {
           if (!VisitCall(item, false, depth + 1)) return false;
-          q = item + 1 + CallRecordLength(code_, item + 1, depth + 1);
+          q = item + 1 + CallRecordLength(code_, item + 1);
           break;
         }
         default: return false;

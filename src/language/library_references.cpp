@@ -27,13 +27,13 @@ class Walker {
   }
 
   bool Element(int32_t p, int depth) {
-    if (depth > kMaxCodeNesting || ElementLength(code_, p, depth) <= 0) return false;
+    if (depth > kMaxWalkDepth || ElementLength(code_, p) <= 0) return false;
     switch (data_[p]) {
       case kElemLibConstant: v_.LibraryConstant(data_ + p + 1); return true;
       case kElemVariable: return Variable(p + 1, depth + 1);
       case kElemCall: return CallRecordAt(p + 1, depth + 1);
       case kElemSetBegin:
-        for (ElementCursor c(code_, p + 1, kElemSetEnd, depth + 1); c.Valid(); c.Next())
+        for (ElementCursor c(code_, p + 1, kElemSetEnd); c.Valid(); c.Next())
           if (!Element(c.Offset(), depth + 1)) return false;
         return true;
       default: return true;
@@ -43,17 +43,17 @@ class Walker {
  private:
   bool CallRecordAt(int32_t pos, int depth) {
     CallRecord call;
-    if (depth > kMaxCodeNesting || !ReadCallRecord(code_, pos, &call, depth)) return false;
+    if (depth > kMaxWalkDepth || !ReadCallRecord(code_, pos, &call)) return false;
     if (IsRealLibrary(call.library)) v_.Call(data_ + pos + 4, call.command);
     if (!Variable(call.target, depth + 1)) return false;
-    for (ElementCursor c(code_, call.arguments, kArgListEnd, depth + 1); c.Valid(); c.Next())
+    for (ElementCursor c(code_, call.arguments, kArgListEnd); c.Valid(); c.Next())
       if (!Element(c.Offset(), depth + 1)) return false;
     return true;
   }
 
   bool Variable(int32_t p, int depth) {
     VariableHead head;
-    if (depth > kMaxCodeNesting || VariableReferenceLength(code_, p, depth) <= 0 ||
+    if (depth > kMaxWalkDepth || VariableReferenceLength(code_, p) <= 0 ||
         !ReadVariableHead(code_, p, &head))
       return false;
     if (data_[p] == kVarNone) return true;
@@ -70,11 +70,11 @@ class Walker {
         case kVarIndexNumber: q = item + 5; break;
         case kVarBegin:
           if (!Variable(item, depth + 1)) return false;
-          q = item + VariableReferenceLength(code_, item, depth + 1);
+          q = item + VariableReferenceLength(code_, item);
           break;
         case kElemCall:
           if (!CallRecordAt(item + 1, depth + 1)) return false;
-          q = item + 1 + CallRecordLength(code_, item + 1, depth + 1);
+          q = item + 1 + CallRecordLength(code_, item + 1);
           break;
         default: return false;
       }

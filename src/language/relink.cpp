@@ -78,7 +78,7 @@ class Relinker {
 
   bool CallRecordAt(int32_t pos, int depth) {
     CallRecord call;
-    if (depth > kMaxCodeNesting || !ReadCallRecord(code_, pos, &call, depth)) return Fail(0, {});
+    if (depth > kMaxWalkDepth || !ReadCallRecord(code_, pos, &call)) return Fail(0, {});
     if (call.library == kLibDllCommand) {
       ItemId id(call.command);
       if (!model_.dllCommands().Contains(id)) {
@@ -91,13 +91,13 @@ class Relinker {
       if (!SubprogramId(pos)) return false;
     }
     if (call.HasTarget(code_) && !Variable(call.target, depth + 1)) return false;
-    for (ElementCursor c(code_, call.arguments, kArgListEnd, depth + 1); c.Valid(); c.Next())
+    for (ElementCursor c(code_, call.arguments, kArgListEnd); c.Valid(); c.Next())
       if (!Element(c.Offset(), depth + 1)) return false;
     return true;
   }
 
   bool Element(int32_t p, int depth) {
-    if (depth > kMaxCodeNesting) return Fail(0, {});
+    if (depth > kMaxWalkDepth) return Fail(0, {});
     switch (code_.At(p)) {
       case kElemConstant: {
         ItemId id(LoadLE32(data_ + p + 1));
@@ -112,7 +112,7 @@ class Relinker {
       case kElemSubPointer: return SubprogramId(p + 1);
       case kElemVariable: return code_.At(p + 1) != kVarBegin || Variable(p + 1, depth + 1);
       case kElemSetBegin:
-        for (ElementCursor c(code_, p + 1, kElemSetEnd, depth + 1); c.Valid(); c.Next())
+        for (ElementCursor c(code_, p + 1, kElemSetEnd); c.Valid(); c.Next())
           if (!Element(c.Offset(), depth + 1)) return false;
         return true;
       case kElemCall: return CallRecordAt(p + 1, depth + 1);
@@ -278,7 +278,7 @@ class Relinker {
 
   bool Variable(int32_t p, int depth) {
     VariableHead head;
-    if (depth > kMaxCodeNesting || VariableReferenceLength(code_, p, depth) <= 0 ||
+    if (depth > kMaxWalkDepth || VariableReferenceLength(code_, p) <= 0 ||
         !ReadVariableHead(code_, p, &head))
       return Fail(0, {});
     if (data_[p] == kVarNone) return true;
@@ -296,11 +296,11 @@ class Relinker {
         case kVarIndexNumber: q = item + 5; break;
         case kVarBegin:
           if (!Variable(item, depth + 1)) return false;
-          q = item + VariableReferenceLength(code_, item, depth + 1);
+          q = item + VariableReferenceLength(code_, item);
           break;
         case kElemCall:
           if (!CallRecordAt(item + 1, depth + 1)) return false;
-          q = item + 1 + CallRecordLength(code_, item + 1, depth + 1);
+          q = item + 1 + CallRecordLength(code_, item + 1);
           break;
         default: return Fail(0, {});
       }

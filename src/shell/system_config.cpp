@@ -262,6 +262,42 @@ bool SystemConfig::SetSymbol(int symbol, std::string_view text) {
   return SetFieldText(displaySymbols[size_t(symbol)], text);
 }
 
+std::string FormatWindowPlacement(const WindowPlacementValues& v) {
+  std::string out = v.maximised ? "1" : "0";
+  for (int32_t n : {v.left, v.top, v.right, v.bottom}) {
+    out += '\r';
+    out += std::to_string(uint32_t(n));
+  }
+  return out;
+}
+
+bool ParseWindowPlacement(std::string_view text, WindowPlacementValues& out) {
+  uint32_t numbers[5] = {};
+  size_t pos = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0) {
+      if (pos >= text.size() || text[pos] != '\r') return false;
+      ++pos;
+    }
+    size_t start = pos;
+    uint64_t n = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+      n = n * 10 + uint64_t(text[pos] - '0');
+      if (n > 0xFFFFFFFFu) return false;
+      ++pos;
+    }
+    if (pos == start) return false;
+    numbers[i] = uint32_t(n);
+  }
+  if (pos != text.size() || numbers[0] > 1) return false;
+  out.maximised = numbers[0] == 1;
+  out.left = int32_t(numbers[1]);
+  out.top = int32_t(numbers[2]);
+  out.right = int32_t(numbers[3]);
+  out.bottom = int32_t(numbers[4]);
+  return true;
+}
+
 void SystemConfig::SetUndoMemoryKilobytes(int32_t kilobytes) {
   int64_t bytes = int64_t(kilobytes) * 1024;
   // Stored as a signed 32-bit word: a result that is negative there means no limit.

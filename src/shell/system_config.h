@@ -229,6 +229,19 @@ struct SystemConfig {
   friend bool operator==(const SystemConfig&, const SystemConfig&) = default;
 };
 
+// The window placement text "%u\r%u\r%u\r%u\r%u": maximised flag, left, top, right, bottom.
+// Coordinates left of or above the primary screen are negative and print as large unsigned
+// numbers; they read back to the same negative values.
+struct WindowPlacementValues {
+  bool maximised = false;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const WindowPlacementValues&, const WindowPlacementValues&) = default;
+};
+std::string FormatWindowPlacement(const WindowPlacementValues& v);
+// False (values unchanged) unless the text is exactly five decimal numbers of at most 32 bits
+// separated by CR, the first 0 or 1.
+bool ParseWindowPlacement(std::string_view text, WindowPlacementValues& out);
+
 // Default symbols of the text form: “ ” [ ] [ ] ( ) , . { } # &
 extern const char* const kDefaultDisplaySymbols[kDisplaySymbolCount];
 inline const char* const kDefaultBlankStatementText = "◇";

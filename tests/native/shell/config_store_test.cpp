@@ -95,6 +95,38 @@ TEST(ConfigStore, SaveThenLoadGivesTheRecordAndListsBack) {
   EXPECT_EQ(loadedLists, SomeLists());
 }
 
+// Logs the calls that reach a memory store.
+class RecordingStore : public MemorySettingsStore {
+ public:
+  bool ReadBinary(std::string_view section, std::string_view value,
+                  std::vector<uint8_t>& out) override {
+    calls.push_back("read " + std::string(section) + "/" + std::string(value));
+    return MemorySettingsStore::ReadBinary(section, value, out);
+  }
+  bool WriteBinary(std::string_view section, std::string_view value, const uint8_t* data,
+                   size_t size) override {
+    calls.push_back("write " + std::string(section) + "/" + std::string(value));
+    return failWrites ? false : MemorySettingsStore::WriteBinary(section, value, data, size);
+  }
+  using MemorySettingsStore::WriteBinary;
+  std::vector<std::string> calls;
+  bool failWrites = false;
+};
+
+TEST(ConfigStore, ListsComeFirstInBothDirections) {
+  RecordingStore store;
+  ASSERT_TRUE(SaveSystemConfig(store, SystemConfig(), SomeLists(), 5));
+  SystemConfig c;
+  RememberedLists l;
+  ASSERT_TRUE(LoadSystemConfig(store, c, l));
+  EXPECT_EQ(store.calls, (std::vector<std::string>{"write LumoInf/SaveStr", "write LumoInf/SaveLumo",
+                                                   "read LumoInf/SaveStr", "read LumoInf/SaveLumo"}));
+  // A store that cannot write reports failure.
+  RecordingStore broken;
+  broken.failWrites = true;
+  EXPECT_FALSE(SaveSystemConfig(broken, SystemConfig(), SomeLists(), 5));
+}
+
 TEST(ConfigStore, NothingStoredLeavesTheDefaults) {
   MemorySettingsStore store;
   SystemConfig c = SystemConfig::Defaults(8);

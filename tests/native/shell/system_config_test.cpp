@@ -243,6 +243,46 @@ TEST(SystemConfigText, FieldLimits) {
   EXPECT_EQ(c.BlankStatementText(), std::string(31, 'z'));
 }
 
+TEST(SystemConfigText, WindowPlacementText) {
+  struct Case {
+    WindowPlacementValues values;
+    const char* text;
+  } cases[] = {
+      {{false, 10, 20, 810, 620}, "0\r10\r20\r810\r620"},
+      {{true, 0, 0, 0, 0}, "1\r0\r0\r0\r0"},
+      {{false, -1280, -8, -2, 1032}, "0\r4294966016\r4294967288\r4294967294\r1032"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatWindowPlacement(c.values), c.text);
+    WindowPlacementValues back;
+    ASSERT_TRUE(ParseWindowPlacement(c.text, back)) << c.text;
+    EXPECT_EQ(back, c.values);
+    SystemConfig config;
+    ASSERT_TRUE(config.SetWindowPlacementText(c.text));
+    EXPECT_EQ(config.WindowPlacementText(), c.text);
+  }
+  // The longest placement text fits the 48-byte field.
+  WindowPlacementValues widest{true, -1, -1, -1, -1};
+  SystemConfig config;
+  EXPECT_TRUE(config.SetWindowPlacementText(FormatWindowPlacement(widest)));
+
+  const char* refused[] = {"",
+                           "0\r1\r2\r3",
+                           "0\r1\r2\r3\r4\r5",
+                           "2\r1\r2\r3\r4",
+                           "0\r1\r2\r3\r4294967296",
+                           "0\r1\r2\r3\r-4",
+                           "0\n1\n2\n3\n4",
+                           "0\r1\r\r3\r4",
+                           "0\r1\r2\r3\r4 ",
+                           "0\r1\r2\r3\r99999999999999999999999"};
+  for (const char* text : refused) {
+    WindowPlacementValues v{true, 1, 2, 3, 4};
+    EXPECT_FALSE(ParseWindowPlacement(text, v)) << text;
+    EXPECT_EQ(v, (WindowPlacementValues{true, 1, 2, 3, 4}));
+  }
+}
+
 TEST(SystemConfigText, UndoMemoryInKilobytes) {
   struct Case {
     int32_t kilobytes;

@@ -4,15 +4,16 @@
 // catalogue of these records.
 #include <cstdint>
 
+#include "libraries/core_library_identity.h"
 #include "libraries/library_records.h"
 
 namespace lumo::corelib {
 
 // The identifying text by which programs name the core library (32 hexadecimal characters).
-inline constexpr const char* kSignature = "70A140DBBDB707F522344EEE0E783221";
-inline constexpr const char* kBaseName = "tamrin";
-inline constexpr int32_t kMajor = 2;
-inline constexpr int32_t kMinor = 0;
+inline constexpr const char* kSignature = kCoreLibrarySignature;
+inline constexpr const char* kBaseName = kCoreLibraryBaseName;
+inline constexpr int32_t kMajor = kCoreLibraryMajor;
+inline constexpr int32_t kMinor = kCoreLibraryMinor;
 inline constexpr int32_t kBuild = 1;
 
 // The library record (always the same object).

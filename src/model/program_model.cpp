@@ -13,6 +13,7 @@ namespace lumo {
 ProgramModel::ProgramModel() : systemInfo(SystemInfo::NewFile()), guid(NewGuid()) {}
 
 ProgramModel::~ProgramModel() {
+  ReleaseLibraries();
   // Objects are destroyed without cascades; nothing they do reaches other tables.
   detachedSubprograms.clear();
 }
@@ -29,7 +30,13 @@ std::array<uint8_t, 16> ProgramModel::NewGuid() {
   return g;
 }
 
+void ProgramModel::ReleaseLibraries() {
+  if (libraryReleaser && !(state & kStateFragment)) libraryReleaser->ReleaseLibraries(*this);
+  libraryReleaser = nullptr;
+}
+
 void ProgramModel::Reset() {
+  ReleaseLibraries();
   systemInfo = SystemInfo::NewFile();
   userInfo = UserInfo{};
   libraries.clear();

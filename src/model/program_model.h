@@ -20,12 +20,29 @@
 
 namespace lumo {
 
+struct LibraryInfo;
+class ProgramModel;
+
 // What the library manager keeps per library of the program's list. Filled when the library is
-// loaded; the model itself only carries it (and copies it into fragment models).
+// loaded; the model itself only carries it (and copies it into fragment models). An entry with
+// a null `info` is a placeholder that only keeps later library numbers stable.
 struct LibraryState {
-  const void* info = nullptr;  // the library's description, owned by the library manager
-  int32_t dataTypeCount = 0;   // number of data types the library describes
-  int32_t managerIndex = -1;   // position in the manager's list of installed libraries
+  const LibraryInfo* info = nullptr;  // the library's description, owned by its module
+  int32_t dataTypeCount = 0;          // number of data types the library describes
+  int32_t managerIndex = -1;          // position in the manager's list of installed libraries
+  void* module = nullptr;             // module handle the program holds a reference on
+  uint32_t nameHash = 0;              // name hash of the LibraryLine
+  void* imageList = nullptr;          // category images, made on first use by the UI
+  bool imagesUnavailable = false;     // the library has no images; do not try again
+};
+
+// Releases the modules a program's library list holds. The library manager installs itself in
+// every model whose libraries it loads; Reset and destruction call it (never for fragments,
+// which only borrow another model's libraries).
+class LibraryReleaser {
+ public:
+  virtual ~LibraryReleaser() = default;
+  virtual void ReleaseLibraries(ProgramModel& model) = 0;
 };
 
 class ProgramModel {
@@ -73,6 +90,7 @@ class ProgramModel {
   std::vector<std::unique_ptr<Subprogram>> detachedSubprograms;  // fragment carriers
   uint32_t state = 0;
   std::string filePath;
+  LibraryReleaser* libraryReleaser = nullptr;
 
   // ---- tables
   ContainerTable& globals() { return globals_; }
@@ -156,6 +174,7 @@ class ProgramModel {
   RemovedNameRegistry* collector_ = nullptr;
   bool removedReferenced_ = false;
 
+  void ReleaseLibraries();
   void CollectTypeCode(DataTypeCode code);
   bool ProgramTypeExists(DataTypeCode code) const;
 };

@@ -1,0 +1,72 @@
+#include "libraries/model_library_lookup.h"
+
+#include "libraries/library_manager.h"
+#include "libraries/library_walk.h"
+
+namespace lumo {
+
+namespace {
+
+// A record text, with an empty text answered as "none" like a null one: callers show "??" for
+// a name they cannot get, which is better than an empty name in a statement.
+const char* NameOrNull(const char* text) { return IsEmptyText(text) ? nullptr : text; }
+
+}  // namespace
+
+const char* ModelLibraryLookup::CommandName(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c ? NameOrNull(c->name) : nullptr;
+}
+
+int32_t ModelLibraryLookup::CommandCode(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c ? int32_t(c->code) : 0;
+}
+
+int32_t ModelLibraryLookup::ParameterCount(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c ? int32_t(Args(*c).size()) : 0;
+}
+
+bool ModelLibraryLookup::RepeatsLastParameter(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c && (c->flags & kCmdFlagRepeatLastArg) != 0;
+}
+
+bool ModelLibraryLookup::Parameter(int32_t library, int32_t command, int32_t index,
+                                   LibraryParameter* out) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  if (!c || !out || index < 0) return false;
+  auto args = Args(*c);
+  if (size_t(index) >= args.size()) return false;
+  const ArgInfo& a = args[size_t(index)];
+  out->name = SafeText(a.name);
+  out->description = SafeText(a.description);
+  out->type = a.type;  // a library type with high word 0 stays "the command's own library"
+  return true;
+}
+
+const char* ModelLibraryLookup::ConstantName(int32_t library, int32_t constant) const {
+  const ConstantInfo* k = ConstantAt(LibraryManager::ProgramLibrary(model_, library), constant);
+  return k ? NameOrNull(k->name) : nullptr;
+}
+
+int32_t ModelLibraryLookup::DataTypeCount(int32_t library) const {
+  return int32_t(DataTypes(LibraryManager::ProgramLibrary(model_, library)).size());
+}
+
+const char* ModelLibraryLookup::DataTypeName(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  return t ? NameOrNull(t->name) : nullptr;
+}
+
+const char* ModelLibraryLookup::DataTypeMemberName(int32_t library, int32_t type,
+                                                   int32_t member) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  if (!t || member < 0) return nullptr;
+  auto members = Members(*t);
+  if (size_t(member) >= members.size()) return nullptr;
+  return NameOrNull(members[size_t(member)].name);
+}
+
+}  // namespace lumo

@@ -6,47 +6,14 @@
 // (code comes from files): answer null, 0 or false then.
 #include <cstdint>
 
+#include "libraries/library_records.h"
 #include "model/data_type.h"
 
 namespace lumo {
 
-// Command codes carried by library commands: flow control and operators.
-enum CommandCode : int32_t {
-  kCodeIf = 1,             // 如果
-  kCodeIfTrue = 2,         // 如果真
-  kCodeSwitch = 3,         // 判断
-  kCodeWhileHead = 4,      // 判断循环首
-  kCodeWhileTail = 5,
-  kCodeDoHead = 6,         // 循环判断首
-  kCodeDoTail = 7,
-  kCodeForEachHead = 8,    // 容器循环首
-  kCodeForEachTail = 9,
-  kCodeCountHead = 10,     // 计次循环首
-  kCodeCountTail = 11,
-  kCodeNegate = 16,        // first operator code
-  kCodeMultiply = 17,
-  kCodeDivide = 18,
-  kCodeIntDivide = 19,
-  kCodeRemainder = 20,
-  kCodeAdd = 21,
-  kCodeSubtract = 22,
-  kCodeEqual = 23,
-  kCodeNotEqual = 24,
-  kCodeLess = 25,
-  kCodeGreater = 26,
-  kCodeLessEqual = 27,
-  kCodeGreaterEqual = 28,
-  kCodeApproxEqual = 29,
-  kCodeAnd = 30,
-  kCodeOr = 31,
-  kCodeAssign = 32,        // last operator code
-};
-
-constexpr bool IsOperatorCode(int32_t code) { return code >= kCodeNegate && code <= kCodeAssign; }
-constexpr bool IsLoopHeadCode(int32_t code) {
-  return code == kCodeWhileHead || code == kCodeDoHead || code == kCodeForEachHead ||
-         code == kCodeCountHead;
-}
+// Command codes carried by library commands (flow control 1-11, operators 16-32): the
+// CommandCode enumeration of the library records, declared once there so that code seeing both
+// the records and this interface compiles.
 constexpr bool IsLoopTailCode(int32_t code) {
   return code == kCodeWhileTail || code == kCodeDoTail || code == kCodeForEachTail ||
          code == kCodeCountTail;

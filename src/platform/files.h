@@ -20,4 +20,8 @@ bool RemoveFile(const std::string& path);
 // GBK-aware: a trail byte equal to '\' inside a double-byte character is not a separator.
 std::string DirectoryOf(const std::string& path);
 
+// Directory of the running executable (GBK, with its trailing separator); empty when it cannot
+// be determined. Installed content such as the `lib` directory sits beside the executable.
+std::string ExecutableDirectory();
+
 }  // namespace lumo

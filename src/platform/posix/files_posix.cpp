@@ -56,4 +56,11 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& dat
 bool FileExists(const std::string& path) { return ::access(GbkToUtf8(path).c_str(), F_OK) == 0; }
 bool RemoveFile(const std::string& path) { return ::unlink(GbkToUtf8(path).c_str()) == 0; }
 
+std::string ExecutableDirectory() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  return DirectoryOf(Utf8ToGbk(std::string_view(buf, size_t(n))));
+}
+
 }  // namespace lumo

@@ -73,4 +73,23 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
+std::string ExecutableDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  int bytes = WideCharToMultiByte(936, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr);
+  std::string gbk(size_t(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(936, 0, path.data(), int(path.size()), gbk.data(), bytes, nullptr, nullptr);
+  return DirectoryOf(gbk);
+}
+
 }  // namespace lumo

@@ -6,6 +6,7 @@ namespace lumo::cli {
 
 // Each takes the arguments after the verb (GBK) and returns the process exit code.
 int Info(const std::vector<std::string>& args);
+int Libs(const std::vector<std::string>& args);  // libs [DIR]
 
 // Writes GBK text to stdout as UTF-8.
 void Out(const std::string& gbk);

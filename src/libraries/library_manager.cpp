@@ -112,9 +112,11 @@ int LibraryManager::LoadInstalled(const std::string& baseName, std::string& erro
   error.clear();
   const LibraryInfo* info = nullptr;
   ModuleHandle module = nullptr;
+  std::string path;
   for (const char* ext : kExtensions) {
     ModuleHandle m = nullptr;
-    const LibraryInfo* candidate = LoadValid(libDirectory_ + baseName + ext, m, error);
+    path = libDirectory_ + baseName + ext;
+    const LibraryInfo* candidate = LoadValid(path, m, error);
     if (!candidate) continue;  // no such file, or not a valid library (error says so)
     std::string reason;
     if (candidate->flags & kLibFlagRuntimeOnly) {
@@ -147,7 +149,7 @@ int LibraryManager::LoadInstalled(const std::string& baseName, std::string& erro
   }
   error.clear();
 
-  InstalledLibrary entry{LibraryLineOf(baseName, *info), info, module};
+  InstalledLibrary entry{LibraryLineOf(baseName, *info), info, module, path};
   auto fields = ParseLibraryLine(entry.line);
   for (size_t i = 0; i < installed_.size(); ++i) {
     auto other = ParseLibraryLine(installed_[i].line);

@@ -22,6 +22,7 @@ struct InstalledLibrary {
   std::string line;  // LibraryLine built from the loaded file
   const LibraryInfo* info = nullptr;
   ModuleHandle module = nullptr;
+  std::string path;  // the file it was loaded from
 };
 
 // A library file of the `lib` directory as the library settings dialog lists it.

@@ -1,0 +1,60 @@
+# lumoc libs as users run it. Natively no support library loads, so the scan must fail with the
+# start-up message; under Wine it scans the test lib directory built beside the tests.
+# Inputs: LUMOC, EMULATOR (empty natively), TESTLIB (directory holding lib/ and program/).
+function(run_lumoc expected_rc out_var)
+  if(EMULATOR)
+    set(cmd "${EMULATOR}" "${LUMOC}")
+  else()
+    set(cmd "${LUMOC}")
+  endif()
+  execute_process(COMMAND ${cmd} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 120)
+  string(REPLACE "\r" "" out "${out}")
+  if(NOT rc STREQUAL "${expected_rc}")
+    message(SEND_ERROR "lumoc ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
+  endif()
+  set(${out_var} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text needle what)
+  string(FIND "${text}" "${needle}" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "${what}: output lacks '${needle}':\n${text}")
+  endif()
+endfunction()
+
+run_lumoc(2 out libs a b)
+
+if(NOT EMULATOR)
+  run_lumoc(1 out libs /nonexistent/lib)
+  expect_in("${out}" "不能载入系统核心支持库!" "libs natively")
+  return()
+endif()
+
+# A lib directory without the core library.
+execute_process(COMMAND "${EMULATOR}" winepath -w "${TESTLIB}/program" OUTPUT_VARIABLE progdir
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+run_lumoc(1 out libs "${progdir}")
+expect_in("${out}" "不能载入系统核心支持库!" "libs without core")
+
+execute_process(COMMAND "${EMULATOR}" winepath -w "${TESTLIB}/lib" OUTPUT_VARIABLE libdir
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+run_lumoc(0 out libs "${libdir}")
+foreach(needle
+    "系统核心支持库（tamrin）"
+    "版本号：2.0   数字签名：70A140DBBDB707F522344EEE0E783221"
+    "双扩展库（both）"
+    "版本号：1.2   数字签名：5E571B00000000000000000000000002"
+    "说明： 供支持库管理测试使用。"
+    "提供了0种数据类型，4种命令，1个常量。"
+    "为Lumo语言系统提供了1个附加的工具功能(在“工具”菜单中)。"
+    "both.lml"
+    "好测试库（good）"
+    "小库（small）"
+    "提供了0种数据类型，2种命令，1个常量。"
+    "未能载入的支持库文件："
+    "badmark.lmx：无效的支持库"
+    "runtime.lmx：支持库仅为运行库，无编辑信息支持。"
+    "newcore.lmx：支持库需要版本为 9.0 或以上的系统核心支持库的支持")
+  expect_in("${out}" "${needle}" "libs ${libdir}")
+endforeach()

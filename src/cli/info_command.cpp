@@ -1,12 +1,23 @@
-// lumoc info FILE: the section records of a program stream, its user information and what the
-// reader says of it.
+// lumoc info FILE: the section records of a program stream, its user information, what the
+// reader says of it and the decoded contents of its sections.
+//
+// Libraries: the lines of the program's library list are loaded through a library manager over
+// the `lib` directory beside lumoc when that directory exists. A library that cannot be loaded
+// does not refuse the listing (unlike opening the program in the IDE): its line is kept, the
+// contents are listed all the same, and a note names every library that could not be loaded
+// with the manager's reason. Without a `lib` directory (natively, for instance) no library is
+// loaded and the lines are listed as stored.
 #include <cinttypes>
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "libraries/library_line.h"
+#include "libraries/library_manager.h"
 #include "model/program_model.h"
+#include "platform/module_loader.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
+#include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
 #include "programfile/section.h"
 
@@ -46,6 +57,46 @@ void PrintUserInfo(const UserInfo& u) {
   Out("  版本：" + std::to_string(u.majorVersion) + "." + std::to_string(u.minorVersion) + "\n");
 }
 
+std::string Count(int32_t n) { return std::to_string(n); }
+
+// A library line shown as "name version description"; the stored text when it is not a line.
+std::string LibraryLineText(const std::string& line) {
+  auto f = ParseLibraryLine(line);
+  if (!f) return line.empty() ? "（空）" : line;
+  return f->baseName + " " + std::to_string(f->major) + "." + std::to_string(f->minor) + " " +
+         f->description;
+}
+
+void PrintContents(const ProgramModel& model, const ModelSectionPayloads& payloads,
+                   bool librariesLoaded) {
+  Out("程序内容：\n");
+  Out("  NextSerial：" + Hex32(model.nextSerial) + "\n");
+  Out("  支持库：" + Count(int32_t(model.libraries.size())) +
+      (librariesLoaded ? "" : "（未载入支持库，按文件内容列出）") + "\n");
+  for (size_t i = 0; i < model.libraries.size(); ++i) {
+    bool loaded = i < model.libraryStates.size() && model.libraryStates[i].info;
+    Out("    " + std::to_string(i) + "  " + LibraryLineText(model.libraries[i]) +
+        (librariesLoaded ? (loaded ? "（已载入）" : "（未能载入）") : "") + "\n");
+  }
+  int32_t subs = model.subprograms().Count();
+  Out("  程序集：" + Count(model.programSets().Count()) + "  子程序：" + Count(subs) +
+      "  全局容器：" + Count(model.globals().Count()) + "  自定义数据类型：" +
+      Count(model.userTypes().Count()) + "  DLL命令：" + Count(model.dllCommands().Count()) +
+      "\n");
+  Out("  窗口：" + Count(model.windows().Count()) + "  常量和资源：" +
+      Count(model.constants().Count()) + "  报表：" + Count(model.reports().Count()) + "\n");
+  Out("  初始模块：" + Count(int32_t(model.initialModules.size())));
+  for (const std::string& name : model.initialModules) Out("  " + name);
+  Out("\n");
+  if (!payloads.unloadedLibraries().empty()) {
+    Out("以下支持库未能载入，程序内容照常列出：\n");
+    for (const auto& u : payloads.unloadedLibraries()) {
+      Out("  " + std::to_string(u.number) + "  " + LibraryLineText(u.line) + "\n");
+      PrintMessage("    ", u.reason);
+    }
+  }
+}
+
 }  // namespace
 
 int Info(const std::vector<std::string>& args) {
@@ -76,8 +127,16 @@ int Info(const std::vector<std::string>& args) {
   UserInfo info;
   if (ReadUserInfo(bytes.data(), bytes.size(), info)) PrintUserInfo(info);
 
+  // The manager is declared before the model so that the model releases its libraries first.
+  const std::string exeDirectory = ExecutableDirectory();
+  const std::string libDirectory =
+      exeDirectory + "lib" + (exeDirectory.empty() ? '/' : exeDirectory.back());
+  ModuleLoader& loader = SystemModuleLoader();
+  const bool haveLib = !exeDirectory.empty() && loader.DirectoryExists(libDirectory);
+  LibraryManager manager(loader, libDirectory);
   ProgramModel model;
-  OpaqueSectionPayloads payloads;
+  ModelSectionPayloads payloads(haveLib ? &manager : nullptr,
+                                ModelSectionPayloads::LibraryFailure::KeepLine);
   ProgramFileOptions options;
   CollectingSink sink;
   std::vector<std::vector<uint8_t>> editStates;
@@ -88,6 +147,7 @@ int Info(const std::vector<std::string>& args) {
   for (const FileMessage& m : sink.messages) {
     PrintMessage(m.kind == MessageKind::Error ? "错误：" : "警告：", m.text);
   }
+  if (ok) PrintContents(model, payloads, haveLib);
   Out(ok ? "读入成功。\n" : "读入失败。\n");
   return ok ? 0 : 1;
 }

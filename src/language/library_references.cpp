@@ -44,6 +44,7 @@ class Walker {
   bool CallRecordAt(int32_t pos, int depth) {
     CallRecord call;
     if (depth > kMaxWalkDepth || !ReadCallRecord(code_, pos, &call)) return false;
+    v_.AnyCallRecord(data_ + pos);
     if (IsRealLibrary(call.library)) v_.Call(data_ + pos + 4, call.command);
     if (!Variable(call.target, depth + 1)) return false;
     for (ElementCursor c(code_, call.arguments, kArgListEnd); c.Valid(); c.Next())

@@ -22,6 +22,10 @@ class LibraryReferenceVisitor {
   virtual void Call(uint8_t* libraryField, uint32_t command) = 0;
   virtual void LibraryConstant(uint8_t* field) = 0;
   virtual void MemberOwner(uint8_t* typeField) = 0;
+  // Every call record the walk meets (drafts, subprogram and DLL command calls included), at
+  // its command field, before its library reference is visited. Writers of compiled output use
+  // it to blank the draft texts and comments of statements.
+  virtual void AnyCallRecord(uint8_t* record) { (void)record; }
 };
 
 // Visits every library reference of a whole statement code. False when the code is malformed

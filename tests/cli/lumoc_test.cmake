@@ -37,9 +37,17 @@ expect_in("${out}" "info" "help")
 # A valid program file: every section listed, the user information, a successful read.
 run_lumoc(0 out info "${FIXTURES}/container/basic.lumo")
 foreach(needle "系统信息段" "用户信息段" "程序段" "程序资源段" "初始模块段" "可丢失程序段"
-        "键 0x61784031" "（结束记录）" "程序名称：容器示例" "作者：测试者" "读入成功。")
+        "键 0x61784031" "（结束记录）" "程序名称：容器示例" "作者：测试者" "读入成功。"
+        "程序内容：" "支持库：1" "0  tamrin 2.0 系统核心支持库" "程序集：1  子程序：1  全局容器：1"
+        "窗口：0  常量和资源：0  报表：0" "初始模块：1  示例模块")
   expect_in("${out}" "${needle}" "info basic.lumo")
 endforeach()
+# Whether or not the core library can be loaded here, the listing goes on; a library that
+# cannot be loaded is named, never a reason to refuse.
+string(FIND "${out}" "（未能载入）" unloaded)
+if(NOT unloaded EQUAL -1)
+  expect_in("${out}" "以下支持库未能载入，程序内容照常列出：" "info basic.lumo unloaded note")
+endif()
 string(FIND "${out}" "失败" bad)
 if(NOT bad EQUAL -1)
   message(SEND_ERROR "info basic.lumo reports a failure:\n${out}")
@@ -54,6 +62,7 @@ expect_in("${out}" "读入失败。" "info bad_header.lumo")
 # A file with an unknown section: read, with the warning naming it.
 run_lumoc(0 out info "${FIXTURES}/container/unknown_section.lumo")
 expect_in("${out}" "警告：发现不可识别的[扩展段],其数据已被跳过!" "info unknown_section.lumo")
+expect_in("${out}" "程序集：1  子程序：1" "info unknown_section.lumo contents")
 
 # Not a program file at all, and a missing file.
 file(WRITE "${WORK}/junk.lumo" "this is not a program")

@@ -393,6 +393,14 @@ std::string LibraryManager::SettingsDescription(const LibraryInfo& info,
   return text;
 }
 
+bool LibraryManager::ApplySettings(const std::vector<LibraryFileEntry>& entries) {
+  excluded_.clear();
+  for (const LibraryFileEntry& e : entries) {
+    if (!e.checked) excluded_.push_back(e.baseName);
+  }
+  return ScanInstalled();
+}
+
 std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
   std::vector<LibraryFileEntry> entries;
   std::vector<std::string> seen = {kCoreLibraryBaseName};

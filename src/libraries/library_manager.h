@@ -91,6 +91,9 @@ class LibraryManager : public LibraryReleaser {
   // Every `.lmx` and then `.lml` file of the directory, once per base name, the core library
   // left out, each with the dialog's description.
   std::vector<LibraryFileEntry> ExamineLibraryDirectory();
+  // OK of the settings dialog: the unchecked entries become the excluded list and the
+  // installed list is scanned again. Returns the scan's result.
+  bool ApplySettings(const std::vector<LibraryFileEntry>& entries);
   // Description text the settings dialog shows for a loaded library.
   std::string SettingsDescription(const LibraryInfo& info, const std::string& baseName,
                                   const std::string& path);

@@ -348,5 +348,24 @@ TEST(LibraryManagerSettings, DescribesEveryLibraryFileOnce) {
   EXPECT_EQ(f.loader.openCount(), 0);
 }
 
+TEST(LibraryManagerSettings, UncheckingALibraryRemovesItFromTheInstalledList) {
+  ManagerFixture f;
+  f.Add(kLib + "a.lmx", "甲库").info.signature = "AAAA";
+  f.Add(kLib + "b.lmx", "乙库").info.signature = "BBBB";
+  LibraryManager m(f.loader, kLib);
+  ASSERT_TRUE(m.ScanInstalled());
+  ASSERT_EQ(m.installed().size(), 3u);
+  auto entries = m.ExamineLibraryDirectory();
+  ASSERT_EQ(entries.size(), 2u);
+  entries[0].checked = false;  // a
+  ASSERT_TRUE(m.ApplySettings(entries));
+  EXPECT_EQ(m.excluded(), std::vector<std::string>{"a"});
+  ASSERT_EQ(m.installed().size(), 2u);
+  EXPECT_EQ(SafeText(m.installed()[1].info->name), std::string("乙库"));
+  EXPECT_EQ(f.loader.openCount(), 2);
+  // The dialog lists it again, unchecked.
+  EXPECT_FALSE(m.ExamineLibraryDirectory()[0].checked);
+}
+
 }  // namespace
 }  // namespace lumo

@@ -83,7 +83,18 @@ PayloadResult ModelSectionPayloads::ReadPayload(uint32_t key, ProgramModel& mode
     }
     case kSectionResources: ok = ReadResourceSection(data, model); break;
     case kSectionInitialModules: ok = ReadInitialModuleSection(data, model); break;
-    case kSectionLosable: ok = ReadLosableSection(data, model); break;
+    case kSectionLosable:
+      ok = ReadLosableSection(data, model);
+      if (!ok) {
+        // The container skips a losable section that cannot be read; nothing half-read of it
+        // stays in the model.
+        model.losableText.clear();
+        model.removedNames().Clear();
+        model.looseUnits().Clear();
+        model.looseReportUnits().Clear();
+        model.detachedSubprograms.clear();
+      }
+      break;
     case kSectionEditInfo:
       if (!ctx.editStates) return PayloadResult::Ok;
       ok = ReadEditStates(data, *ctx.editStates);

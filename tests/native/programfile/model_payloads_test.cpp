@@ -16,6 +16,7 @@
 #include "programfile/removed_names_rebuild.h"
 #include "programfile/section.h"
 #include "rich_model.h"
+#include "stream_builder.h"
 #include "records/core_library.h"
 #include "shell/system_config.h"
 
@@ -494,6 +495,30 @@ TEST(ModelPayloads, MalformedTablesFailTheirSection) {
   ASSERT_FALSE(sink.messages.empty());
   EXPECT_EQ(sink.messages.back().text, "[程序资源段]读入失败!\r\n");
   EXPECT_EQ(back.windows().Count(), 0);
+}
+
+TEST(ModelPayloads, ShortLosableSectionIsSkippedWithNothingHalfRead) {
+  RichModel rich;
+  auto whole = Write(rich.model, 1);
+  // The same stream with the losable section cut inside its detached subprograms.
+  testing::StreamBuilder b;
+  for (const SectionListing& s : ListSections(whole.data(), whole.size()).sections) {
+    if (s.key == kSectionEnd) break;
+    auto data = SectionData(whole, s.key);
+    if (s.key == kSectionLosable) data.resize(data.size() - 10);
+    b.Section(s.key, s.name, s.flags, data);
+  }
+  b.End();
+  ProgramModel back;
+  CollectingSink sink;
+  ASSERT_TRUE(Read(back, b.bytes, false, nullptr, &sink));
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].text, "[可丢失程序段]读入失败,此段将被跳过!\r\n");
+  EXPECT_EQ(back.subprograms().Count(), rich.model.subprograms().Count());
+  EXPECT_TRUE(back.detachedSubprograms.empty());
+  EXPECT_EQ(back.removedNames().Count(), 0);
+  EXPECT_EQ(back.looseUnits().Count(), 0);
+  EXPECT_EQ(back.losableText, "");
 }
 
 TEST(ModelPayloads, OptionsFromSystemConfig) {

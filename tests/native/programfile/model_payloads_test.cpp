@@ -454,6 +454,54 @@ TEST(ModelPayloads, LibrariesThatCannotLoadRefuseOrAreKept) {
   EXPECT_EQ(loader.openCount(), 0);
 }
 
+const LibraryInfo* LUMO_STDCALL GetCoreRecords() { return corelib::Library(); }
+
+// A program using only the core library, with one call to command `command` of library 0.
+std::vector<uint8_t> CoreOnlyStream(uint32_t command) {
+  ProgramModel m;
+  m.Reset();
+  m.libraries = {CoreLine()};
+  m.libraryStates.resize(1);
+  ItemId set = m.programSets().Add(std::make_unique<ProgramSet>(&m), kTagProgramSet);
+  auto sub = std::make_unique<Subprogram>(&m);
+  std::vector<uint8_t> code;
+  CodeWriter(code).Line(kLineStatement, command, 0).NoTarget().EndCall();
+  sub->Block(kBlockStatements).Assign(code.data(), int32_t(code.size()));
+  m.AddSubprogramToSet(set, std::move(sub));
+  return Write(m, 1);
+}
+
+TEST(ModelPayloads, LibrariesLoadThroughTheManagerWithTheirUsage) {
+  InProcessModuleLoader loader;
+  loader.AddDirectory("C:\\lib\\");
+  loader.Register("C:\\lib\\tamrin.lmx",
+                  {{"GetLibInf", reinterpret_cast<void*>(&GetCoreRecords)}});
+  LibraryManager manager(loader, "C:\\lib\\");
+  {
+    ModelSectionPayloads payloads(&manager);
+    ProgramModel back;
+    CollectingSink sink;
+    auto bytes = CoreOnlyStream(2);
+    ASSERT_TRUE(ReadProgram(back, bytes.data(), bytes.size(), {}, payloads, {}, sink));
+    ASSERT_EQ(back.libraryStates.size(), 1u);
+    EXPECT_EQ(back.libraryStates[0].info, corelib::Library());
+    EXPECT_EQ(loader.openCount(), 1);
+  }
+  EXPECT_EQ(loader.openCount(), 0);
+  {
+    // A call beyond the library's commands: the library is too old for the program.
+    ModelSectionPayloads payloads(&manager);
+    ProgramModel back;
+    CollectingSink sink;
+    auto bytes = CoreOnlyStream(60000);
+    EXPECT_FALSE(ReadProgram(back, bytes.data(), bytes.size(), {}, payloads, {}, sink));
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_NE(sink.messages[0].text.find(kVersionTooLowMessage), std::string::npos);
+    EXPECT_EQ(back.subprograms().Count(), 0);
+  }
+  EXPECT_EQ(loader.openCount(), 0);
+}
+
 TEST(ModelPayloads, RemovedNamesRebuiltAfterLoadKeepOnlyReferencedNames) {
   RichModel rich;
   ProgramModel& m = rich.model;

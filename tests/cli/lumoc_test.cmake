@@ -59,6 +59,17 @@ expect_in("${out}" "文件中的数据段信息头校验失败!" "info bad_heade
 expect_in("${out}" "信息头校验失败" "info bad_header.lumo listing")
 expect_in("${out}" "读入失败。" "info bad_header.lumo")
 
+# A program naming a library that is not installed: listed all the same, the library named.
+run_lumoc(0 out info "${FIXTURES}/container/missing_library.lumo")
+foreach(needle "支持库：2" "1  notinstalled 1.3 未安装的支持库" "全局容器：2" "读入成功。")
+  expect_in("${out}" "${needle}" "info missing_library.lumo")
+endforeach()
+string(FIND "${out}" "（未能载入）" unloadedSome)
+if(NOT unloadedSome EQUAL -1)
+  expect_in("${out}" "以下支持库未能载入，程序内容照常列出：" "info missing_library.lumo note")
+  expect_in("${out}" "notinstalled.lmx" "info missing_library.lumo reason")
+endif()
+
 # A file with an unknown section: read, with the warning naming it.
 run_lumoc(0 out info "${FIXTURES}/container/unknown_section.lumo")
 expect_in("${out}" "警告：发现不可识别的[扩展段],其数据已被跳过!" "info unknown_section.lumo")

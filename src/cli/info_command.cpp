@@ -143,6 +143,15 @@ int Info(const std::vector<std::string>& args) {
   ReadRequest request;
   request.filePath = path;
   request.editStates = &editStates;
+  // Compiled output (module files, program data of executables) is read the way modules are.
+  if (!listing.sections.empty() && listing.sections[0].key == kSectionSystemInfo &&
+      listing.sections[0].dataComplete && listing.sections[0].dataSize >= 20) {
+    uint32_t type = LoadLE32(bytes.data() + listing.sections[0].offset + kSectionRecordHeadSize + 16);
+    if (type != kFileTypeSource) {
+      request.moduleFlag = true;
+      Out("文件类型：" + std::to_string(type) + "（编译后的程序，按模块读入）\n");
+    }
+  }
   bool ok = LoadProgram(model, bytes.data(), bytes.size(), request, payloads, options, sink);
   for (const FileMessage& m : sink.messages) {
     PrintMessage(m.kind == MessageKind::Error ? "错误：" : "警告：", m.text);

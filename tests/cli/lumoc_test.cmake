@@ -70,6 +70,16 @@ if(NOT unloadedSome EQUAL -1)
   expect_in("${out}" "notinstalled.lmx" "info missing_library.lumo reason")
 endif()
 
+# A compiled module: read as compiled output, names gone, contents listed.
+run_lumoc(0 out info "${FIXTURES}/container/module.lumoc")
+foreach(needle "文件类型：3" "程序集：1  子程序：1  全局容器：1" "读入成功。")
+  expect_in("${out}" "${needle}" "info module.lumoc")
+endforeach()
+string(FIND "${out}" "可丢失程序段" losable)
+if(NOT losable EQUAL -1)
+  message(SEND_ERROR "info module.lumoc: a compiled module carries no losable section:\n${out}")
+endif()
+
 # A file with an unknown section: read, with the warning naming it.
 run_lumoc(0 out info "${FIXTURES}/container/unknown_section.lumo")
 expect_in("${out}" "警告：发现不可识别的[扩展段],其数据已被跳过!" "info unknown_section.lumo")

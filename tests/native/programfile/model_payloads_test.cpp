@@ -255,6 +255,22 @@ TEST(ModelPayloads, CompiledEventsFromTheUnitTypeAndMenuClicks) {
   rich.model.libraryStates[0] = LibraryState();
 }
 
+TEST(ModelPayloads, WindowsWithoutNameOrProgramSetGetNoBindings) {
+  for (int variant = 0; variant < 2; ++variant) {
+    RichModel rich;
+    WindowDef* w = rich.model.windows().Find(rich.window);
+    if (variant == 0) w->name.clear();
+    else w->linkedSet = ItemId();
+    ProgramModel back;
+    ASSERT_TRUE(Read(back, Write(rich.model, 2, true), true));
+    int32_t len = 0;
+    const uint8_t* rec = back.windows().Find(rich.window)->units.Find(rich.button, &len);
+    UnitRecord unit;
+    ASSERT_TRUE(UnitRecord::Parse(rec, len, unit));
+    EXPECT_TRUE(unit.events.empty()) << variant;
+  }
+}
+
 TEST(ModelPayloads, ExistingBindingsAreNotDuplicated) {
   RichModel rich;
   WindowDef* w = rich.model.windows().Find(rich.window);

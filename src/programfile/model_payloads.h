@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/default_names.h"
+
 #include "programfile/library_compaction.h"
 #include "programfile/section_payloads.h"
 
@@ -20,7 +22,6 @@ class LibraryManager;
 
 // Name of the program set whose name and subprogram list survive in compiled output; when a
 // module is compiled its subprograms and their parameters keep names and remarks too.
-inline const char* kInterfaceSetName = "_接口程序集";
 // Second word of the program section; readers skip it.
 constexpr uint32_t kProgramSectionMark = 0x030BEF3F;
 

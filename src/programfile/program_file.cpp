@@ -43,16 +43,16 @@ class SectionWriter {
 // Looks up the start item of compiled output and stores it in the model.
 bool FindStartItem(ProgramModel& model, bool moduleFlag, bool startThroughWindow,
                    MessageSink& sink) {
-  auto sub = model.subprograms().FindIdByName(kStartSubprogramName);
+  auto sub = model.subprograms().FindIdByName(kStartSubprogramItemName);
   if (moduleFlag) {
     if (!IsValidId(sub)) {
-      sink.Error(std::string("无法找到启动子程序“") + kStartSubprogramName + "”！");
+      sink.Error(std::string("无法找到启动子程序“") + kStartSubprogramItemName + "”！");
       return false;
     }
     model.startItem = sub;
     return true;
   }
-  auto win = model.windows().FindIdByName(kStartWindowName);
+  auto win = model.windows().FindIdByName(kStartWindowItemName);
   auto first = startThroughWindow ? win : sub;
   auto second = startThroughWindow ? sub : win;
   if (IsValidId(first)) {
@@ -60,8 +60,8 @@ bool FindStartItem(ProgramModel& model, bool moduleFlag, bool startThroughWindow
   } else if (IsValidId(second)) {
     model.startItem = second;
   } else {
-    sink.Error(std::string("无法找到启动窗口“") + kStartWindowName + "”或者启动子程序“" +
-               kStartSubprogramName + "”！");
+    sink.Error(std::string("无法找到启动窗口“") + kStartWindowItemName + "”或者启动子程序“" +
+               kStartSubprogramItemName + "”！");
     return false;
   }
   return true;

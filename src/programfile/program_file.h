@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/default_names.h"
 #include "model/user_info.h"
 #include "programfile/file_messages.h"
 #include "programfile/section_payloads.h"
@@ -36,9 +37,6 @@ struct ReadRequest {
   bool moduleFlag = false;
 };
 
-// Special names the writer looks up to find the start item of compiled output.
-inline const char* kStartSubprogramName = "_启动子程序";
-inline const char* kStartWindowName = "_启动窗口";
 
 // Write: the whole stream into `out`. On failure `out` is left empty.
 bool WriteProgram(ProgramModel& model, const WriteRequest& request, SectionPayloads& payloads,

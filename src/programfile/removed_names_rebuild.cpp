@@ -3,7 +3,7 @@
 #include "language/code_reader.h"
 #include "language/statement_text.h"
 #include "model/program_model.h"
-#include "programfile/model_library_lookup.h"
+#include "libraries/model_library_lookup.h"
 
 namespace lumo {
 

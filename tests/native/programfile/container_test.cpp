@@ -138,7 +138,7 @@ TEST(ContainerWrite, SectionsDependOnFileTypeSaveModeAndEmptiness) {
     Fixture f;
     // Compiled output needs a start item; let the subprogram be found.
     f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
-    f.model.subprograms().At(0)->name = kStartSubprogramName;
+    f.model.subprograms().At(0)->name = kStartSubprogramItemName;
     if (c.emptyResources) f.payloads.blocks.erase(kSectionResources);
     WriteRequest r;
     r.fileType = c.fileType;
@@ -152,7 +152,7 @@ TEST(ContainerWrite, ReleaseOutputDropsAuthorTextsUnlessConfigured) {
     Fixture f;
     f.options.authorInfoInRelease = keep;
     f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
-    f.model.subprograms().At(0)->name = kStartSubprogramName;
+    f.model.subprograms().At(0)->name = kStartSubprogramItemName;
     WriteRequest r;
     r.fileType = kFileTypeRelease;
     auto stream = f.Write(r);
@@ -185,11 +185,11 @@ TEST(ContainerWrite, CompiledOutputNeedsAStartItem) {
     ItemId sub = 0, win = 0;
     if (c.haveSub) {
       sub = f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
-      f.model.subprograms().Find(sub)->name = kStartSubprogramName;
+      f.model.subprograms().Find(sub)->name = kStartSubprogramItemName;
     }
     if (c.haveWindow) {
       win = f.model.windows().Add(std::make_unique<WindowDef>(&f.model));
-      f.model.windows().Find(win)->name = kStartWindowName;
+      f.model.windows().Find(win)->name = kStartWindowItemName;
     }
     WriteRequest r;
     r.fileType = kFileTypeDebug;

@@ -6,6 +6,8 @@ namespace lumo::cli {
 
 // Each takes the arguments after the verb (GBK) and returns the process exit code.
 int Info(const std::vector<std::string>& args);
+int New(const std::vector<std::string>& args);   // new [--module] [--start-subprogram] FILE
+int Text(const std::vector<std::string>& args);  // text FILE
 int Libs(const std::vector<std::string>& args);  // libs [DIR]
 
 // Writes GBK text to stdout as UTF-8.

@@ -15,6 +15,10 @@ void PrintHelp() {
       "用法: lumoc 命令 [参数]\n"
       "  info 文件     列出程序文件的每个数据段（序号、键、名称、标志、尺寸、校验），\n"
       "                用户信息，以及读入时的消息\n"
+      "  new [--module] [--start-subprogram] 文件\n"
+      "                建立新程序文件（--module 为模块；--start-subprogram 通过启动子程序启动）\n"
+      "  text 文件     以文本列出整个程序（程序集、子程序代码、数据类型、全局容器、Dll命令、\n"
+      "                常量与资源、窗口及其单元）\n"
       "  libs [目录]   像编辑环境一样扫描支持库目录（默认为本程序旁的 lib 目录），\n"
       "                列出载入的支持库及其说明，以及未能载入的文件和原因\n"
       "  help          显示本说明\n"
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
   const std::string& verb = args[0];
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (verb == "info") return lumo::cli::Info(rest);
+  if (verb == "new") return lumo::cli::New(rest);
+  if (verb == "text") return lumo::cli::Text(rest);
   if (verb == "libs") return lumo::cli::Libs(rest);
   std::fprintf(stderr, "lumoc: 未知命令 “%s”。用 lumoc help 查看可用命令。\n", verb.c_str());
   return 2;

@@ -1,0 +1,54 @@
+// lumoc text FILE: the whole program as text, every page in the copy-as-text form.
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/core_libraries.h"
+#include "language/statement_symbols.h"
+#include "libraries/model_library_lookup.h"
+#include "model/program_model.h"
+#include "platform/text_codec.h"
+#include "programfile/model_payloads.h"
+#include "programfile/program_file.h"
+#include "programfile/program_text.h"
+
+namespace lumo::cli {
+
+int Text(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
+    std::fputs("用法: lumoc text 文件\n", stderr);
+    return 2;
+  }
+  CoreLibraries libraries;
+  ProgramModel model;
+  // A library that cannot be loaded does not stop the listing: its names show as "??".
+  ModelSectionPayloads payloads(&libraries.manager(),
+                                ModelSectionPayloads::LibraryFailure::KeepLine);
+  ProgramFileOptions options;
+  CollectingSink sink;
+  ReadRequest request;
+  request.filePath = args[0];
+  bool ok = OpenProgram(model, request, payloads, options, sink);
+  for (const FileMessage& m : sink.messages) {
+    std::string text = m.text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::fputs(GbkToUtf8(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text +
+                         "\n").c_str(),
+               stderr);
+  }
+  if (!ok) return 1;
+
+  ModelLibraryLookup lookup(model);
+  StatementSymbols symbols;
+  std::string text = ProgramText(model, lookup, symbols);
+  // Lines end with CR LF in the text; the C library adds the CR where the platform wants one.
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i];
+  }
+  Out(lines);
+  return 0;
+}
+
+}  // namespace lumo::cli

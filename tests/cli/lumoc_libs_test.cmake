@@ -1,27 +1,7 @@
 # lumoc libs as users run it. Natively no support library loads, so the scan must fail with the
 # start-up message; under Wine it scans the test lib directory built beside the tests.
 # Inputs: LUMOC, EMULATOR (empty natively), TESTLIB (directory holding lib/ and program/).
-function(run_lumoc expected_rc out_var)
-  if(EMULATOR)
-    set(cmd "${EMULATOR}" "${LUMOC}")
-  else()
-    set(cmd "${LUMOC}")
-  endif()
-  execute_process(COMMAND ${cmd} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 120)
-  string(REPLACE "\r" "" out "${out}")
-  if(NOT rc STREQUAL "${expected_rc}")
-    message(SEND_ERROR "lumoc ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
-  endif()
-  set(${out_var} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text needle what)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(SEND_ERROR "${what}: output lacks '${needle}':\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/lumoc_helpers.cmake)
 
 run_lumoc(2 out libs a b)
 

@@ -1,31 +1,9 @@
 # Runs lumoc as a user does and checks exit codes and output.
 # Inputs: LUMOC (the executable), EMULATOR (empty natively, the Wine wrapper for Windows builds),
 # WORK (scratch directory), FIXTURES (tests/fixtures).
+include(${CMAKE_CURRENT_LIST_DIR}/lumoc_helpers.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-set(failures 0)
-
-function(run_lumoc expected_rc out_var)
-  if(EMULATOR)
-    set(cmd "${EMULATOR}" "${LUMOC}")
-  else()
-    set(cmd "${LUMOC}")
-  endif()
-  execute_process(COMMAND ${cmd} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 60)
-  string(REPLACE "\r" "" out "${out}")
-  if(NOT rc STREQUAL "${expected_rc}")
-    message(SEND_ERROR "lumoc ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
-  endif()
-  set(${out_var} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text needle what)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(SEND_ERROR "${what}: output lacks '${needle}':\n${text}")
-  endif()
-endfunction()
 
 # Usage errors.
 run_lumoc(2 out)

@@ -128,7 +128,9 @@ TEST_F(Index, FullRebuildFindsRowsBlocksAndReferences) {
   for (int32_t i = 0; i < sc.variableRefs.Count(); ++i) {
     int32_t at = sc.variableRefs.At(i);
     ASSERT_EQ(v.At(at), kVarBegin);
-    if (i > 0) EXPECT_GT(at, sc.variableRefs.At(i - 1));
+    if (i > 0) {
+      EXPECT_GT(at, sc.variableRefs.At(i - 1));
+    }
     ids.push_back(LoadLE32(v.data + at + 1));
   }
   std::vector<uint32_t> expectIds = {f.local,  f.local,   f.local,  f.global, f.localOfType,

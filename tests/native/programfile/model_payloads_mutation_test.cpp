@@ -44,7 +44,9 @@ void ReadDamaged(const std::vector<uint8_t>& bytes, bool module, bool verify) {
   StreamListing listing = ListSections(bytes.data(), bytes.size());
   bool framed = listing.magicOk && listing.reachedEnd;
   for (const SectionListing& s : listing.sections) framed = framed && s.headerSumOk;
-  if (framed) EXPECT_FALSE(sink.messages.empty());
+  if (framed) {
+    EXPECT_FALSE(sink.messages.empty());
+  }
   EXPECT_EQ(model.subprograms().Count(), 0);
   EXPECT_EQ(model.programSets().Count(), 0);
   EXPECT_EQ(model.windows().Count(), 0);

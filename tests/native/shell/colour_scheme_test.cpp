@@ -150,7 +150,9 @@ TEST_F(ColourFileOnDisk, RefusedFilesReportAndLeaveTheColours) {
   cases[4].content = &empty;
   for (const Case& c : cases) {
     const std::string path = Path(c.name);
-    if (c.content) ASSERT_TRUE(WriteFileReplacing(path, *c.content));
+    if (c.content) {
+      ASSERT_TRUE(WriteFileReplacing(path, *c.content));
+    }
     ColourSet colours = BuiltInColourSchemes()[3].colours;
     CollectingSink sink;
     EXPECT_FALSE(ReadColourSchemeFile(path, colours, sink));

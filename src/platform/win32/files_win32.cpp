@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/win32/code_page_text.h"
 
 namespace lumo {
 
 namespace {
 
-std::wstring WidePath(const std::string& gbk) {
-  if (gbk.empty()) return {};
-  int n = MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), nullptr, 0);
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), w.data(), n);
-  return w;
-}
+std::wstring WidePath(const std::string& gbk) { return WideFromGbkText(gbk); }
 
 }  // namespace
 
@@ -85,11 +80,7 @@ std::string ExecutableDirectory() {
     if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);
   }
-  int bytes = WideCharToMultiByte(936, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr);
-  std::string gbk(size_t(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(936, 0, path.data(), int(path.size()), gbk.data(), bytes, nullptr, nullptr);
-  return DirectoryOf(gbk);
+  return DirectoryOf(GbkTextFromWide(path));
 }
 
 }  // namespace lumo

@@ -4,26 +4,13 @@
 
 #include "base/gbk.h"
 #include "platform/module_loader.h"
+#include "platform/win32/code_page_text.h"
 
 namespace lumo {
 
 namespace {
 
-std::wstring Wide(const std::string& gbk) {
-  if (gbk.empty()) return {};
-  int n = MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), nullptr, 0);
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), w.data(), n);
-  return w;
-}
-
-std::string Gbk(const wchar_t* w) {
-  int n = WideCharToMultiByte(936, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string s(size_t(n - 1), '\0');
-  WideCharToMultiByte(936, 0, w, -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
+std::wstring Wide(const std::string& gbk) { return WideFromGbkText(gbk); }
 
 class Win32ModuleLoader : public ModuleLoader {
  public:
@@ -49,7 +36,7 @@ class Win32ModuleLoader : public ModuleLoader {
     if (h == INVALID_HANDLE_VALUE) return names;
     do {
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      std::string name = Gbk(fd.cFileName);
+      std::string name = GbkTextFromWide(fd.cFileName);
       // The pattern also matches longer extensions on some systems (".lmxa"); keep exact ones.
       if (name.size() > extension.size() &&
           GbkNamesEqual(std::string_view(name).substr(name.size() - extension.size()), extension)) {

@@ -1,26 +1,14 @@
 #include <windows.h>
 
+#include "platform/win32/code_page_text.h"
 #include "platform/win32/registry_settings_store.h"
 
 namespace lumo {
 
 namespace {
 
-std::wstring Wide(std::string_view gbk) {
-  if (gbk.empty()) return {};
-  int n = MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), nullptr, 0);
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(936, 0, gbk.data(), int(gbk.size()), w.data(), n);
-  return w;
-}
-
-std::string Narrow(std::wstring_view w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(936, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(size_t(n), '\0');
-  WideCharToMultiByte(936, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
+std::wstring Wide(std::string_view gbk) { return WideFromGbkText(gbk); }
+std::string Narrow(std::wstring_view w) { return GbkTextFromWide(w); }
 
 std::wstring KeyPath(const std::string& root, std::string_view section) {
   std::wstring path = Wide(root);

@@ -1,0 +1,16 @@
+#pragma once
+// Conversion between code-page text and UTF-16 for the Win32 platform services. Paths, registry
+// names and model texts are GBK (code page 936), converted explicitly, never through the
+// system's ANSI code page.
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+std::wstring WideFromCodePage(std::string_view text, unsigned codePage);
+std::string CodePageFromWide(std::wstring_view text, unsigned codePage);
+
+inline std::wstring WideFromGbkText(std::string_view gbk) { return WideFromCodePage(gbk, 936); }
+inline std::string GbkTextFromWide(std::wstring_view w) { return CodePageFromWide(w, 936); }
+
+}  // namespace lumo

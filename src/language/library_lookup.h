@@ -6,18 +6,10 @@
 // (code comes from files): answer null, 0 or false then.
 #include <cstdint>
 
-#include "libraries/library_records.h"
+#include "language/command_codes.h"
 #include "model/data_type.h"
 
 namespace lumo {
-
-// Command codes carried by library commands (flow control 1-11, operators 16-32): the
-// CommandCode enumeration of the library records, declared once there so that code seeing both
-// the records and this interface compiles.
-constexpr bool IsLoopTailCode(int32_t code) {
-  return code == kCodeWhileTail || code == kCodeDoTail || code == kCodeForEachTail ||
-         code == kCodeCountTail;
-}
 
 struct LibraryParameter {
   const char* name = nullptr;

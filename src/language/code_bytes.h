@@ -103,11 +103,8 @@ constexpr bool IsRealLibrary(uint16_t library) { return library < kFirstSpecialL
 // below 2 means empty.
 inline constexpr uint32_t kStoredStringEmptyBelow = 2;
 
-// Nesting bound of every recursive scan: constant sets, nested calls and index expressions
-// deeper than this are treated as malformed code rather than followed.
+// Nesting bound of the walk of statement code: constant sets, nested calls and index
+// expressions deeper than this are treated as malformed code rather than followed.
 inline constexpr int kMaxCodeNesting = 128;
-// Walkers over code that the length functions accepted count several steps per nesting level;
-// this bound only guards their recursion.
-inline constexpr int kMaxWalkDepth = 4 * kMaxCodeNesting;
 
 }  // namespace lumo

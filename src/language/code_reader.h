@@ -84,6 +84,48 @@ class ElementCursor {
 // Number of argument elements of the call record at `pos` (0 when malformed).
 int32_t ArgumentCount(CodeView code, int32_t pos);
 
+// One suffix of a variable reference: a member selection (0x39, member, owner type) or an index
+// (0x3A and one index item).
+struct VariableSuffix {
+  int32_t offset = 0;      // the 0x39 or 0x3A byte
+  uint8_t kind = 0;        // kVarMember or kVarIndex
+  uint32_t member = 0;     // member selection: the member's id (or number in a library type)
+  uint32_t ownerType = 0;  //   and the data type code of the object that owns it
+  int32_t item = 0;        // index: offset of the index item
+  uint8_t itemKind = 0;    //   kVarIndexNumber, kVarBegin or kElemCall
+  int32_t number = 0;      //   the constant index (from 1) of a kVarIndexNumber item
+};
+// Byte length of a member selection.
+inline constexpr int32_t kVariableMemberSize = 9;
+
+// Reads the suffix at `pos` (its fixed part; an index item that is a variable or a call is not
+// measured). False when `pos` holds no suffix.
+bool ReadVariableSuffix(CodeView code, int32_t pos, VariableSuffix* out);
+
+// Iterates the suffixes of the variable reference at `reference` (its 0x38). Stops at the
+// closing 0x37, at the end, or at a malformed suffix.
+class SuffixCursor {
+ public:
+  SuffixCursor(CodeView code, int32_t reference);
+  bool Valid() const { return length_ > 0; }
+  const VariableSuffix& Suffix() const { return suffix_; }
+  // Offset of the closing 0x37 once the cursor has passed every suffix of a whole reference.
+  int32_t Offset() const { return pos_; }
+  void Next() {
+    if (length_ > 0) {
+      pos_ += length_;
+      Settle();
+    }
+  }
+
+ private:
+  void Settle();
+  CodeView code_;
+  int32_t pos_;
+  int32_t length_ = 0;
+  VariableSuffix suffix_;
+};
+
 // A variable reference split into its head and suffixes.
 struct VariableHead {
   uint32_t id = 0;   // variable or window id (0 for the lone 0x36)

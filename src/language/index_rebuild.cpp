@@ -1,8 +1,10 @@
 #include "language/index_rebuild.h"
 
 #include "language/code_bytes.h"
-#include "language/code_reader.h"
+#include "language/code_walker.h"
 #include "language/code_rows.h"
+
+#include <vector>
 
 namespace lumo {
 
@@ -35,37 +37,58 @@ void StartRow(CodeView code, const LineTable& lines, int32_t from, int32_t* d, i
   }
 }
 
-class IndexWalker {
+// Fills the tables from the walk: a block record for every block head, its end at the closing
+// marker, a row for every statement line and for every argument of an expanded call that has a
+// row itself, and the three reference tables.
+class IndexVisitor : public CodeVisitor {
  public:
-  explicit IndexWalker(SubprogramCode& sc) : sc_(sc), code_(sc.code.view()) {}
+  explicit IndexVisitor(SubprogramCode& sc) : sc_(sc) {}
 
-  bool Walk(int32_t d) {
-    int32_t p = d;
-    while (code_.Has(p)) {
-      uint8_t b = code_.data[p];
-      int32_t n = UnitLength(code_, p);
-      if (n <= 0) return false;
-      switch (b) {
-        case kLineIf: OpenBlock(kBlockIf, p); break;
-        case kLineIfTrue: OpenBlock(kBlockIfTrue, p); break;
-        case kLineSwitch: OpenBlock(kBlockSwitch, p); break;
-        case kLineLoopHead: OpenBlock(kBlockLoop, p); break;
-        case kLineLoopTail:
-        case kLineIfEnd:
-        case kLineIfTrueEnd:
-        case kLineSwitchEnd: CloseBlock(p); break;
-        default: break;
-      }
-      if (CarriesCall(b)) {
-        sc_.lines.Append(p);
-        if (!VisitCall(p, true, 0)) return false;
-      }
-      p += n;
+  WalkStep Line(int32_t offset, uint8_t kind) override {
+    switch (kind) {
+      case kLineIf: OpenBlock(kBlockIf, offset); break;
+      case kLineIfTrue: OpenBlock(kBlockIfTrue, offset); break;
+      case kLineSwitch: OpenBlock(kBlockSwitch, offset); break;
+      case kLineLoopHead: OpenBlock(kBlockLoop, offset); break;
+      case kLineLoopTail:
+      case kLineIfEnd:
+      case kLineIfTrueEnd:
+      case kLineSwitchEnd: CloseBlock(offset); break;
+      default: break;
     }
-    return true;
+    if (CarriesCall(kind)) sc_.lines.Append(offset);
+    return WalkStep::kContinue;
+  }
+
+  // A call has a row of its own when it is a line, or an argument of a call whose arguments
+  // have rows; its arguments get rows when it has one and is expanded.
+  WalkStep EnterCall(const CallRecord& call, CodePlace place) override {
+    bool hasRow = place == CodePlace::kLine || (place == CodePlace::kArgument && ArgumentRows());
+    argumentRows_.push_back(hasRow && call.Expanded());
+    if (call.library == kLibSubprogram || call.library == kLibDllCommand)
+      sc_.callRefs.Append(call.start - 1);  // the line kind or 0x21 that introduces the call
+    return WalkStep::kContinue;
+  }
+  void LeaveCall(const CallRecord&, CodePlace) override { argumentRows_.pop_back(); }
+
+  WalkStep EnterElement(int32_t offset, uint8_t kind, CodePlace place) override {
+    if (place == CodePlace::kArgument && ArgumentRows()) sc_.lines.Append(offset);
+    switch (kind) {
+      case kElemSubPointer: sc_.callRefs.Append(offset); return WalkStep::kContinue;
+      case kElemConstant: sc_.constantRefs.Append(offset); return WalkStep::kContinue;
+      case kElemSetBegin: return WalkStep::kContinue;
+      // Constant sets are searched only for subprogram pointers and user constants.
+      default: return place == CodePlace::kSetItem ? WalkStep::kSkip : WalkStep::kContinue;
+    }
+  }
+
+  WalkStep EnterVariable(int32_t offset, uint32_t, CodePlace) override {
+    sc_.variableRefs.Append(offset);
+    return WalkStep::kContinue;
   }
 
  private:
+  bool ArgumentRows() const { return !argumentRows_.empty() && argumentRows_.back(); }
   void OpenBlock(uint8_t kind, int32_t p) { sc_.blocks.Append(BlockRecord{kind, p, -1}); }
   void CloseBlock(int32_t p) {
     for (int32_t i = sc_.blocks.Count() - 1; i >= 0; --i) {
@@ -76,83 +99,8 @@ class IndexWalker {
     }
   }
 
-  // The call record behind the introducing byte at `intro` (a line kind or 0x21). `hasRow`: the
-  // call has a row of its own, so its arguments get rows when it is expanded.
-  bool VisitCall(int32_t intro, bool hasRow, int depth) {
-    CallRecord call;
-    if (depth > kMaxWalkDepth || !ReadCallRecord(code_, intro + 1, &call)) return false;
-    if (call.library == kLibSubprogram || call.library == kLibDllCommand) sc_.callRefs.Append(intro);
-    if (call.HasTarget(code_) && !VisitVariable(call.target, depth + 1)) return false;
-    bool argRows = hasRow && call.Expanded();
-    for (ElementCursor c(code_, call.arguments); c.Valid(); c.Next()) {
-      if (argRows) sc_.lines.Append(c.Offset());
-      if (!VisitElement(c.Offset(), argRows, depth + 1)) return false;
-    }
-    return true;
-  }
-
-  bool VisitElement(int32_t p, bool hasRow, int depth) {
-    if (depth > kMaxWalkDepth) return false;
-    switch (code_.At(p)) {
-      case kElemCall: return VisitCall(p, hasRow, depth + 1);
-      case kElemVariable:
-        return code_.At(p + 1) != kVarBegin || VisitVariable(p + 1, depth + 1);
-      case kElemSubPointer: sc_.callRefs.Append(p); return true;
-      case kElemConstant: sc_.constantRefs.Append(p); return true;
-      case kElemSetBegin: return VisitSet(p, depth + 1);
-      default: return true;
-    }
-  }
-
-  // Constant sets are searched for subprogram pointers and user constants.
-  bool VisitSet(int32_t p, int depth) {
-    if (depth > kMaxWalkDepth) return false;
-    for (ElementCursor c(code_, p + 1, kElemSetEnd); c.Valid(); c.Next()) {
-      switch (c.Kind()) {
-        case kElemSubPointer: sc_.callRefs.Append(c.Offset()); break;
-        case kElemConstant: sc_.constantRefs.Append(c.Offset()); break;
-        case kElemSetBegin:
-          if (!VisitSet(c.Offset(), depth + 1)) return false;
-          break;
-        default: break;
-      }
-    }
-    return true;
-  }
-
-  // A variable reference at its 0x38, with its index items.
-  bool VisitVariable(int32_t p, int depth) {
-    VariableHead head;
-    if (depth > kMaxWalkDepth || !ReadVariableHead(code_, p, &head)) return false;
-    sc_.variableRefs.Append(p);
-    int32_t q = head.suffixes;
-    while (code_.Has(q) && code_.data[q] != kVarEnd) {
-      if (code_.data[q] == kVarMember) {
-        q += 9;
-        continue;
-      }
-      if (code_.data[q] != kVarIndex) return false;
-      int32_t item = q + 1;
-      switch (code_.At(item)) {
-        case kVarIndexNumber: q = item + 5; break;
-        case kVarBegin: {
-          if (!VisitVariable(item, depth + 1)) return false;
-          q = item + VariableReferenceLength(code_, item);
-          break;
-        }
-        case kElemCall: {
-          if (!VisitCall(item, false, depth + 1)) return false;
-          q = item + 1 + CallRecordLength(code_, item + 1);
-          break;
-        }
-        default: return false;
-      }
-    }
-    return code_.Has(q);
-  }
-
   SubprogramCode& sc_;
-  CodeView code_;
+  std::vector<bool> argumentRows_;  // per call being visited: its arguments have rows
 };
 
 }  // namespace
@@ -176,7 +124,8 @@ bool RebuildIndex(SubprogramCode& sc, int32_t from) {
   sc.blocks.Truncate(keep);
   sc.blocks.SortByStart();
 
-  return IndexWalker(sc).Walk(d);
+  IndexVisitor visitor(sc);
+  return CodeWalker(code, &visitor).Units(d) == WalkStatus::kDone;
 }
 
 }  // namespace lumo

@@ -2,7 +2,7 @@
 
 #include "base/gbk.h"
 #include "language/code_bytes.h"
-#include "language/code_reader.h"
+#include "language/code_walker.h"
 #include "model/data_type.h"
 #include "model/program_model.h"
 
@@ -10,81 +10,28 @@ namespace lumo {
 
 namespace {
 
-class Walker {
+// Hands the library references the walk meets to a LibraryReferenceVisitor.
+class LibraryReferenceWalk : public CodeVisitor {
  public:
-  Walker(uint8_t* code, int32_t size, LibraryReferenceVisitor& v)
-      : data_(code), code_{code, size}, v_(v) {}
+  LibraryReferenceWalk(uint8_t* code, LibraryReferenceVisitor& v) : data_(code), v_(v) {}
 
-  bool Statements() {
-    int32_t p = 0;
-    while (code_.Has(p)) {
-      int32_t n = UnitLength(code_, p);
-      if (n <= 0) return false;
-      if (CarriesCall(data_[p]) && !CallRecordAt(p + 1, 0)) return false;
-      p += n;
-    }
-    return true;
+  WalkStep EnterCall(const CallRecord& call, CodePlace) override {
+    v_.AnyCallRecord(data_ + call.start);
+    if (IsRealLibrary(call.library)) v_.Call(data_ + call.start + 4, call.command);
+    return WalkStep::kContinue;
   }
-
-  bool Element(int32_t p, int depth) {
-    if (depth > kMaxWalkDepth || ElementLength(code_, p) <= 0) return false;
-    switch (data_[p]) {
-      case kElemLibConstant: v_.LibraryConstant(data_ + p + 1); return true;
-      case kElemVariable: return Variable(p + 1, depth + 1);
-      case kElemCall: return CallRecordAt(p + 1, depth + 1);
-      case kElemSetBegin:
-        for (ElementCursor c(code_, p + 1, kElemSetEnd); c.Valid(); c.Next())
-          if (!Element(c.Offset(), depth + 1)) return false;
-        return true;
-      default: return true;
-    }
+  WalkStep EnterElement(int32_t offset, uint8_t kind, CodePlace) override {
+    if (kind == kElemLibConstant) v_.LibraryConstant(data_ + offset + 1);
+    return WalkStep::kContinue;
+  }
+  WalkStep EnterSuffix(const VariableSuffix& s) override {
+    if (s.kind == kVarMember && IsLibraryType(s.ownerType) && LibraryNumberOf(s.ownerType) >= 0)
+      v_.MemberOwner(data_ + s.offset + 5);
+    return WalkStep::kContinue;
   }
 
  private:
-  bool CallRecordAt(int32_t pos, int depth) {
-    CallRecord call;
-    if (depth > kMaxWalkDepth || !ReadCallRecord(code_, pos, &call)) return false;
-    v_.AnyCallRecord(data_ + pos);
-    if (IsRealLibrary(call.library)) v_.Call(data_ + pos + 4, call.command);
-    if (!Variable(call.target, depth + 1)) return false;
-    for (ElementCursor c(code_, call.arguments, kArgListEnd); c.Valid(); c.Next())
-      if (!Element(c.Offset(), depth + 1)) return false;
-    return true;
-  }
-
-  bool Variable(int32_t p, int depth) {
-    VariableHead head;
-    if (depth > kMaxWalkDepth || VariableReferenceLength(code_, p) <= 0 ||
-        !ReadVariableHead(code_, p, &head))
-      return false;
-    if (data_[p] == kVarNone) return true;
-    int32_t q = head.suffixes;
-    while (code_.Has(q) && data_[q] != kVarEnd) {
-      if (data_[q] == kVarMember) {
-        uint32_t owner = LoadLE32(data_ + q + 5);
-        if (IsLibraryType(owner) && LibraryNumberOf(owner) >= 0) v_.MemberOwner(data_ + q + 5);
-        q += 9;
-        continue;
-      }
-      int32_t item = q + 1;
-      switch (code_.At(item)) {
-        case kVarIndexNumber: q = item + 5; break;
-        case kVarBegin:
-          if (!Variable(item, depth + 1)) return false;
-          q = item + VariableReferenceLength(code_, item);
-          break;
-        case kElemCall:
-          if (!CallRecordAt(item + 1, depth + 1)) return false;
-          q = item + 1 + CallRecordLength(code_, item + 1);
-          break;
-        default: return false;
-      }
-    }
-    return code_.Has(q);
-  }
-
   uint8_t* data_;
-  CodeView code_;
   LibraryReferenceVisitor& v_;
 };
 
@@ -151,12 +98,15 @@ class Remapper : public LibraryReferenceVisitor {
 }  // namespace
 
 bool WalkLibraryReferences(uint8_t* code, int32_t size, LibraryReferenceVisitor& visitor) {
-  return Walker(code, size, visitor).Statements();
+  LibraryReferenceWalk walk(code, visitor);
+  return CodeWalker(CodeView{code, size}, &walk).Units() == WalkStatus::kDone;
 }
 
 bool WalkElementLibraryReferences(uint8_t* code, int32_t size, int32_t pos,
                                   LibraryReferenceVisitor& visitor) {
-  return Walker(code, size, visitor).Element(pos, 0);
+  LibraryReferenceWalk walk(code, visitor);
+  return CodeWalker(CodeView{code, size}, &walk).ElementAt(pos, CodePlace::kArgument) ==
+         WalkStatus::kDone;
 }
 
 bool CollectLibraryUsage(const uint8_t* code, int32_t size, std::vector<LibraryUsage>& usage) {

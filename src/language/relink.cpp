@@ -2,7 +2,7 @@
 
 #include "base/gbk.h"
 #include "language/code_bytes.h"
-#include "language/code_reader.h"
+#include "language/code_walker.h"
 #include "model/container_record.h"
 #include "model/program_model.h"
 
@@ -10,7 +10,7 @@ namespace lumo {
 
 namespace {
 
-class Relinker {
+class Relinker : public CodeVisitor {
  public:
   Relinker(ProgramModel& model, Subprogram& sub, const std::vector<MovedVariable>* moved,
            RelinkError* error)
@@ -22,20 +22,71 @@ class Relinker {
   }
 
   bool Run() {
-    int32_t p = 0;
-    while (code_.Has(p)) {
-      int32_t n = UnitLength(code_, p);
-      if (n <= 0) return Fail(0, {}, p);
-      if (CarriesCall(data_[p]) && !CallRecordAt(p + 1, 0)) {
-        if (error_) error_->lineOffset = p;
+    CodeWalker walker(code_, this);
+    switch (walker.Units()) {
+      case WalkStatus::kDone: return true;
+      case WalkStatus::kMalformed: return Fail(0, {}, walker.failedAt());
+      case WalkStatus::kStopped:
+        if (error_) error_->lineOffset = walker.failedAt();
         return false;
-      }
-      p += n;
     }
-    return true;
+    return false;
+  }
+
+  // Call records: DLL command and subprogram calls are resolved before the target and the
+  // arguments are visited.
+  WalkStep EnterCall(const CallRecord& call, CodePlace) override {
+    if (call.library == kLibDllCommand) {
+      ItemId id(call.command);
+      if (!model_.dllCommands().Contains(id)) {
+        std::string name = RegisteredName(id);
+        ItemId found = name.empty() ? ItemId() : model_.dllCommands().FindIdByName(name);
+        if (!found.valid()) return Stop(kErrDllCommandNotFound, name);
+        WriteId(call.start, found);
+      }
+    } else if (call.library == kLibSubprogram) {
+      if (!SubprogramId(call.start)) return WalkStep::kStop;
+    }
+    return WalkStep::kContinue;
+  }
+
+  WalkStep EnterElement(int32_t p, uint8_t kind, CodePlace) override {
+    switch (kind) {
+      case kElemConstant: {
+        ItemId id(LoadLE32(data_ + p + 1));
+        if (model_.constants().Contains(id)) return WalkStep::kContinue;
+        std::string name = RegisteredName(id);
+        ItemId found = name.empty() ? ItemId() : model_.constants().FindIdByName(name);
+        if (!found.valid()) return Stop(kErrConstantNotFound, name);
+        WriteId(p + 1, found);
+        return WalkStep::kContinue;
+      }
+      case kElemSubPointer:
+        return SubprogramId(p + 1) ? WalkStep::kContinue : WalkStep::kStop;
+      default: return WalkStep::kContinue;
+    }
+  }
+
+  // A variable reference: its head is resolved and gives the data type that its member
+  // selections are checked against; index items are references of their own.
+  WalkStep EnterVariable(int32_t p, uint32_t, CodePlace) override {
+    DataTypeCode type = 0;
+    if (!Head(p + 1, &type)) return WalkStep::kStop;
+    types_.push_back(type);
+    return WalkStep::kContinue;
+  }
+  void LeaveVariable(int32_t, CodePlace) override { types_.pop_back(); }
+  WalkStep EnterSuffix(const VariableSuffix& s) override {
+    if (s.kind != kVarMember) return WalkStep::kContinue;
+    return Member(s.offset, &types_.back()) ? WalkStep::kContinue : WalkStep::kStop;
   }
 
  private:
+  WalkStep Stop(int32_t code, std::string text) {
+    Fail(code, std::move(text));
+    return WalkStep::kStop;
+  }
+
   bool Fail(int32_t code, std::string text, int32_t line = -1) {
     if (error_) {
       error_->code = code;
@@ -74,50 +125,6 @@ class Relinker {
     if (!found.valid()) return Fail(kErrSubprogramNotFound, name);
     WriteId(pos, found);
     return true;
-  }
-
-  bool CallRecordAt(int32_t pos, int depth) {
-    CallRecord call;
-    if (depth > kMaxWalkDepth || !ReadCallRecord(code_, pos, &call)) return Fail(0, {});
-    if (call.library == kLibDllCommand) {
-      ItemId id(call.command);
-      if (!model_.dllCommands().Contains(id)) {
-        std::string name = RegisteredName(id);
-        ItemId found = name.empty() ? ItemId() : model_.dllCommands().FindIdByName(name);
-        if (!found.valid()) return Fail(kErrDllCommandNotFound, name);
-        WriteId(pos, found);
-      }
-    } else if (call.library == kLibSubprogram) {
-      if (!SubprogramId(pos)) return false;
-    }
-    if (call.HasTarget(code_) && !Variable(call.target, depth + 1)) return false;
-    for (ElementCursor c(code_, call.arguments, kArgListEnd); c.Valid(); c.Next())
-      if (!Element(c.Offset(), depth + 1)) return false;
-    return true;
-  }
-
-  bool Element(int32_t p, int depth) {
-    if (depth > kMaxWalkDepth) return Fail(0, {});
-    switch (code_.At(p)) {
-      case kElemConstant: {
-        ItemId id(LoadLE32(data_ + p + 1));
-        if (model_.constants().Contains(id)) return true;
-        std::string name = RegisteredName(id);
-        if (name.empty()) return Fail(kErrEmptyConstantName, name);
-        ItemId found = model_.constants().FindIdByName(name);
-        if (!found.valid()) return Fail(kErrConstantNotFound, name);
-        WriteId(p + 1, found);
-        return true;
-      }
-      case kElemSubPointer: return SubprogramId(p + 1);
-      case kElemVariable: return code_.At(p + 1) != kVarBegin || Variable(p + 1, depth + 1);
-      case kElemSetBegin:
-        for (ElementCursor c(code_, p + 1, kElemSetEnd); c.Valid(); c.Next())
-          if (!Element(c.Offset(), depth + 1)) return false;
-        return true;
-      case kElemCall: return CallRecordAt(p + 1, depth + 1);
-      default: return true;
-    }
   }
 
   // The type of a container record found in a table (0 when absent).
@@ -276,38 +283,6 @@ class Relinker {
     return RegisteredName(id);
   }
 
-  bool Variable(int32_t p, int depth) {
-    VariableHead head;
-    if (depth > kMaxWalkDepth || VariableReferenceLength(code_, p) <= 0 ||
-        !ReadVariableHead(code_, p, &head))
-      return Fail(0, {});
-    if (data_[p] == kVarNone) return true;
-    DataTypeCode type = 0;
-    if (!Head(p + 1, &type)) return false;
-    int32_t q = head.suffixes;
-    while (code_.Has(q) && data_[q] != kVarEnd) {
-      if (data_[q] == kVarMember) {
-        if (!Member(q, &type)) return false;
-        q += 9;
-        continue;
-      }
-      int32_t item = q + 1;
-      switch (code_.At(item)) {
-        case kVarIndexNumber: q = item + 5; break;
-        case kVarBegin:
-          if (!Variable(item, depth + 1)) return false;
-          q = item + VariableReferenceLength(code_, item);
-          break;
-        case kElemCall:
-          if (!CallRecordAt(item + 1, depth + 1)) return false;
-          q = item + 1 + CallRecordLength(code_, item + 1);
-          break;
-        default: return Fail(0, {});
-      }
-    }
-    return true;
-  }
-
   ProgramModel& model_;
   Subprogram& sub_;
   const std::vector<MovedVariable>* moved_;
@@ -315,6 +290,7 @@ class Relinker {
   uint8_t* data_ = nullptr;
   CodeView code_;
   ProgramSet* set_ = nullptr;
+  std::vector<DataTypeCode> types_;  // per variable reference being visited: the type reached
 };
 
 }  // namespace

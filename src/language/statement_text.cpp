@@ -4,46 +4,12 @@
 #include <cstring>
 
 #include "language/code_bytes.h"
+#include "language/code_walker.h"
 #include "language/date_time_value.h"
 
 namespace lumo {
 
 namespace {
-
-struct OperatorInfo {
-  int32_t precedence;
-  const char* text;
-};
-
-// Indexed by command code - 16.
-constexpr OperatorInfo kOperators[] = {
-    {1, "－"},  // 16 negation, before its single operand
-    {2, "×"},   // 17
-    {2, "÷"},   // 18
-    {3, "＼"},  // 19 integer division
-    {4, "％"},  // 20 remainder
-    {5, "＋"},  // 21
-    {5, "－"},  // 22
-    {6, "＝"},  // 23 equality
-    {6, "≠"},   // 24
-    {6, "＜"},  // 25
-    {6, "＞"},  // 26
-    {6, "≤"},   // 27
-    {6, "≥"},   // 28
-    {6, "≈"},   // 29
-    {7, "且"},  // 30
-    {8, "或"},  // 31
-    {9, "＝"},  // 32 assignment
-};
-
-const OperatorInfo& Operator(int32_t code) { return kOperators[code - kCodeNegate]; }
-
-// Operators whose right operands group differently from their left: a same-precedence operator
-// in a right operand needs parentheses or the text reads as a different expression.
-bool GroupsLeftOnly(int32_t code) {
-  return code == kCodeDivide || code == kCodeSubtract || code == kCodeIntDivide ||
-         code == kCodeRemainder;
-}
 
 double LoadDouble(const uint8_t* p) {
   uint64_t bits = uint64_t(LoadLE32(p)) | (uint64_t(LoadLE32(p + 4)) << 32);
@@ -65,21 +31,109 @@ std::string StatementText::Name(uint32_t id) {
                               display && opt_.markRemoved);
 }
 
-std::string StatementText::Line(CodeView code, int32_t lineOffset) {
-  CallRecord call;
-  if (!CarriesCall(code.At(lineOffset)) || !code.Has(lineOffset) ||
-      !ReadCallRecord(code, lineOffset + 1, &call))
-    return {};
-  std::string text;
-  bool noCall = call.library == kLibNoCall;
-  if (noCall) {
-    if (!call.draft.empty()) {
-      if (opt_.annotated) text = "※草稿：";
-      text += call.draft;
-    }
-  } else {
-    text = CallText(code, call);
+// Builds the text of whatever the walk visits. Each part under construction is a frame: a call
+// collects its target and the texts of its arguments, an element its own text (or the items of
+// a constant set), a variable reference its head and suffixes. A finished part is handed to the
+// frame below it; the outermost one becomes the result.
+class StatementText::Builder : public CodeVisitor {
+ public:
+  explicit Builder(StatementText& t) : t_(t) {}
+
+  std::string Result() { return std::move(result_); }
+  const CallRecord& LineCall() const { return lineCall_; }
+
+  WalkStep EnterCall(const CallRecord& call, CodePlace place) override {
+    if (place == CodePlace::kLine) lineCall_ = call;
+    Frame f;
+    f.call = call;
+    f.op = t_.OperatorOf(call);
+    f.hasTarget = code_.At(call.target) == kVarBegin;
+    frames_.push_back(std::move(f));
+    // An empty or draft record shows only its draft text.
+    return call.library == kLibNoCall ? WalkStep::kSkip : WalkStep::kContinue;
   }
+  void LeaveCall(const CallRecord& call, CodePlace place) override {
+    Frame f = Pop();
+    DeliverValue(t_.CallText(f), f.op, place);
+  }
+
+  WalkStep EnterElement(int32_t offset, uint8_t kind, CodePlace) override {
+    Frame f;
+    f.text = t_.LeafText(code_, offset, kind);
+    frames_.push_back(std::move(f));
+    return WalkStep::kContinue;
+  }
+  void LeaveElement(int32_t, uint8_t kind, CodePlace place) override {
+    Frame f = Pop();
+    std::string text = kind == kElemSetBegin ? t_.SetText(f.parts) : std::move(f.text);
+    Part part{std::move(text), kind, f.innerOp};
+    if (frames_.empty()) result_ = std::move(part.text);
+    else frames_.back().parts.push_back(std::move(part));
+  }
+
+  WalkStep EnterVariable(int32_t, uint32_t id, CodePlace) override {
+    Frame f;
+    f.text = t_.HeadName(id);
+    frames_.push_back(std::move(f));
+    return WalkStep::kContinue;
+  }
+  void LeaveVariable(int32_t, CodePlace place) override {
+    Frame f = Pop();
+    DeliverValue(std::move(f.text), nullptr, place);
+  }
+  WalkStep EnterSuffix(const VariableSuffix& s) override {
+    std::string& text = frames_.back().text;
+    if (s.kind == kVarMember) {
+      text += t_.sym_.memberSeparator + t_.MemberName(s.member, s.ownerType);
+    } else if (s.itemKind == kVarIndexNumber) {
+      text += t_.sym_.indexBegin + std::to_string(s.number) + t_.sym_.indexEnd;
+    }
+    return WalkStep::kContinue;
+  }
+
+  void SetCode(CodeView code) { code_ = code; }
+
+ private:
+  Frame Pop() {
+    Frame f = std::move(frames_.back());
+    frames_.pop_back();
+    return f;
+  }
+
+  // Hands a finished call or variable reference to the frame below: the target of a call, an
+  // index of a variable reference, or the text of the element that holds it. Finished
+  // elements go to the argument or item list of the frame below (LeaveElement).
+  void DeliverValue(std::string text, const OperatorInfo* op, CodePlace place) {
+    if (frames_.empty()) {
+      result_ = std::move(text);
+      return;
+    }
+    Frame& f = frames_.back();
+    switch (place) {
+      case CodePlace::kTarget: f.target = std::move(text); break;
+      case CodePlace::kIndex: f.text += t_.sym_.indexBegin + text + t_.sym_.indexEnd; break;
+      default:
+        f.text = std::move(text);
+        f.innerOp = op;
+        break;
+    }
+  }
+
+  StatementText& t_;
+  CodeView code_;
+  std::vector<Frame> frames_;
+  std::string result_;
+  CallRecord lineCall_;
+};
+
+std::string StatementText::Line(CodeView code, int32_t lineOffset) {
+  if (!CarriesCall(code.At(lineOffset)) || !code.Has(lineOffset)) return {};
+  Builder b(*this);
+  if (!Walk(code, b, [&](CodeWalker& w) { return w.Unit(lineOffset); })) return {};
+  const CallRecord& call = b.LineCall();
+  std::string text = b.Result();
+  bool noCall = call.library == kLibNoCall;
+  if (noCall && opt_.annotated && !call.draft.empty()) text = "※草稿：" + text;
   if (opt_.annotated && !call.comment.empty()) {
     if (!text.empty()) text += kAnnotationBreak;
     if (!noCall) text += "　";
@@ -90,27 +144,49 @@ std::string StatementText::Line(CodeView code, int32_t lineOffset) {
 }
 
 std::string StatementText::Call(CodeView code, int32_t callPos) {
-  CallRecord call;
-  if (!ReadCallRecord(code, callPos, &call)) return {};
-  return CallText(code, call);
+  Builder b(*this);
+  if (!Walk(code, b, [&](CodeWalker& w) { return w.CallRecordAt(callPos, CodePlace::kLine); }))
+    return {};
+  return b.Result();
 }
 
-int32_t StatementText::OperatorCodeOf(const CallRecord& call) const {
-  if (!IsRealLibrary(call.library)) return 0;
-  int32_t c = libs_.CommandCode(call.library, int32_t(call.command));
-  return IsOperatorCode(c) ? c : 0;
+std::string StatementText::Element(CodeView code, int32_t offset) {
+  Builder b(*this);
+  if (!Walk(code, b, [&](CodeWalker& w) { return w.ElementAt(offset, CodePlace::kArgument); }))
+    return {};
+  return b.Result();
 }
 
-std::string StatementText::CallText(CodeView code, const CallRecord& call) {
+std::string StatementText::Variable(CodeView code, int32_t offset) {
+  if (code.At(offset) != kVarBegin) return {};
+  Builder b(*this);
+  if (!Walk(code, b, [&](CodeWalker& w) { return w.VariableAt(offset, CodePlace::kArgument); }))
+    return {};
+  return b.Result();
+}
+
+template <class Entry>
+bool StatementText::Walk(CodeView code, Builder& builder, Entry entry) {
+  builder.SetCode(code);
+  CodeWalker walker(code, &builder);
+  return entry(walker) == WalkStatus::kDone;
+}
+
+const OperatorInfo* StatementText::OperatorOf(const CallRecord& call) const {
+  if (!IsRealLibrary(call.library)) return nullptr;
+  return OperatorByCode(libs_.CommandCode(call.library, int32_t(call.command)));
+}
+
+std::string StatementText::CallText(const Frame& f) {
+  const CallRecord& call = f.call;
   if (call.library == kLibNoCall) return std::string(call.draft);
-  if (int32_t op = OperatorCodeOf(call)) return OperatorText(code, call, op);
+  if (f.op) return OperatorText(*f.op, f.parts);
   std::string text;
   if (call.library == kLibPointerCall) {
-    text = Variable(code, call.target);
-    if (text.empty()) text = "??";
+    text = f.target.empty() ? "??" : f.target;
     if (opt_.qualified) text += "!";
   } else {
-    if (call.HasTarget(code)) text = Variable(code, call.target) + sym_.memberSeparator;
+    if (f.hasTarget) text = f.target + sym_.memberSeparator;
     if (call.library == kLibSubprogram) {
       text += Name(call.command);
       if (opt_.qualified) text += "#";
@@ -122,63 +198,40 @@ std::string StatementText::CallText(CodeView code, const CallRecord& call) {
       text += name ? name : "??";
     }
   }
-  return text + ArgumentListText(code, call);
+  return text + ListText(sym_.argumentsBegin, f.parts, sym_.argumentsEnd);
 }
 
-std::string StatementText::ArgumentListText(CodeView code, const CallRecord& call) {
-  std::string text = sym_.argumentsBegin;
+std::string StatementText::ListText(const std::string& begin, const std::vector<Part>& parts,
+                                    const std::string& end) {
+  std::string text = begin;
   std::string sep = Separator(sym_.argumentSeparator);
-  bool first = true;
-  for (ElementCursor c(code, call.arguments); c.Valid(); c.Next()) {
-    if (!first) text += sep;
-    first = false;
-    text += Element(code, c.Offset());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += sep;
+    text += parts[i].text;
   }
-  return text + sym_.argumentsEnd;
+  return text + end;
 }
 
-std::string StatementText::OperatorText(CodeView code, const CallRecord& call, int32_t opCode) {
-  const OperatorInfo& op = Operator(opCode);
+std::string StatementText::OperatorText(const OperatorInfo& op, const std::vector<Part>& operands) {
+  if (op.prefix) return op.text + (operands.empty() ? "??" : OperandText(op, 0, operands[0]));
+  if (operands.empty()) return "??";
   std::string text;
-  int32_t index = 0;
-  for (ElementCursor c(code, call.arguments); c.Valid(); c.Next(), ++index) {
-    if (opCode == kCodeNegate) {
-      if (index > 0) break;  // negation has a single operand
-      return std::string(op.text) + OperandText(code, c.Offset(), 0, opCode);
-    }
-    if (index > 0) {
+  for (size_t i = 0; i < operands.size(); ++i) {
+    if (i > 0) {
       text += " ";
       text += op.text;
       text += " ";
     }
-    text += OperandText(code, c.Offset(), index, opCode);
+    text += OperandText(op, int32_t(i), operands[i]);
   }
-  if (index == 0) return opCode == kCodeNegate ? std::string(op.text) + "??" : "??";
   return text;
 }
 
-std::string StatementText::OperandText(CodeView code, int32_t offset, int32_t index,
-                                       int32_t parentCode) {
-  if (code.At(offset) == kElemEmpty) return "??";
-  if (code.At(offset) == kElemCall) {
-    CallRecord inner;
-    if (!ReadCallRecord(code, offset + 1, &inner)) return "??";
-    int32_t innerCode = OperatorCodeOf(inner);
-    std::string text = CallText(code, inner);
-    if (text.empty()) return "??";
-    if (innerCode) {
-      int32_t p = Operator(innerCode).precedence;
-      int32_t parent = Operator(parentCode).precedence;
-      bool wrap = p > parent ||
-                  (p == parent && innerCode != parentCode &&
-                   (parentCode == kCodeDivide || parentCode == kCodeSubtract)) ||
-                  (p == parent && index > 0 && GroupsLeftOnly(parentCode));
-      if (wrap) return sym_.argumentsBegin + text + sym_.argumentsEnd;
-    }
-    return text;
-  }
-  std::string text = Element(code, offset);
-  return text.empty() ? "??" : text;
+std::string StatementText::OperandText(const OperatorInfo& parent, int32_t index, const Part& operand) {
+  if (operand.kind == kElemEmpty || operand.text.empty()) return "??";
+  if (operand.op && OperandNeedsParentheses(parent, index, *operand.op))
+    return sym_.argumentsBegin + operand.text + sym_.argumentsEnd;
+  return operand.text;
 }
 
 std::string StatementText::DateText(double value) {
@@ -195,25 +248,18 @@ std::string StatementText::DateText(double value) {
   return sym_.dateBegin + buf + sym_.dateEnd;
 }
 
-std::string StatementText::SetText(CodeView code, int32_t offset) {
-  std::string text = sym_.setBegin;
-  if (sym_.setBegin.size() == 1) text += " ";
-  std::string sep = Separator(sym_.argumentSeparator);
-  bool first = true;
-  for (ElementCursor c(code, offset + 1, kElemSetEnd); c.Valid(); c.Next()) {
-    if (!first) text += sep;
-    first = false;
-    text += Element(code, c.Offset());
-  }
-  if (sym_.setEnd.size() == 1) text += " ";
-  return text + sym_.setEnd;
+std::string StatementText::SetText(const std::vector<Part>& items) {
+  std::string begin = sym_.setBegin, end = sym_.setEnd;
+  if (begin.size() == 1) begin += " ";
+  if (end.size() == 1) end = " " + end;
+  return ListText(begin, items, end);
 }
 
-std::string StatementText::Element(CodeView code, int32_t offset) {
-  int32_t n = ElementLength(code, offset);
-  if (n <= 0) return {};
+// The text of an element that contains nothing to walk; empty for the others, whose text the
+// walk builds.
+std::string StatementText::LeafText(CodeView code, int32_t offset, uint8_t kind) {
   const uint8_t* p = code.data + offset;
-  switch (p[0]) {
+  switch (kind) {
     case kElemNumber: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.13g", LoadDouble(p + 1));
@@ -230,11 +276,8 @@ std::string StatementText::Element(CodeView code, int32_t offset) {
       const char* name = lib >= 0 && constant >= 0 ? libs_.ConstantName(lib, constant) : nullptr;
       return sym_.constantPrefix + (name ? name : "??");
     }
-    case kElemVariable: return Variable(code, offset + 1);
     case kElemSubPointer: return sym_.pointerPrefix + Name(LoadLE32(p + 1));
-    case kElemSetBegin: return SetText(code, offset);
-    case kElemCall: return Call(code, offset + 1);
-    default: return {};  // empty argument, raw data, list and set ends
+    default: return {};  // empty argument, raw data, list and set ends, and the walked kinds
   }
 }
 
@@ -267,42 +310,6 @@ std::string StatementText::MemberName(uint32_t member, uint32_t ownerType) {
     return name ? name : "??";
   }
   return Name(member);
-}
-
-std::string StatementText::Variable(CodeView code, int32_t offset) {
-  VariableHead head;
-  if (code.At(offset) != kVarBegin || VariableReferenceLength(code, offset) <= 0 ||
-      !ReadVariableHead(code, offset, &head))
-    return {};
-  std::string text = HeadName(head.id);
-  int32_t q = head.suffixes;
-  while (code.Has(q) && code.data[q] != kVarEnd) {
-    if (code.data[q] == kVarMember) {
-      text += sym_.memberSeparator;
-      text += MemberName(LoadLE32(code.data + q + 1), LoadLE32(code.data + q + 5));
-      q += 9;
-      continue;
-    }
-    int32_t item = q + 1;  // behind 0x3A
-    text += sym_.indexBegin;
-    switch (code.At(item)) {
-      case kVarIndexNumber:
-        text += std::to_string(int32_t(LoadLE32(code.data + item + 1)));
-        q = item + 5;
-        break;
-      case kVarBegin:
-        text += Variable(code, item);
-        q = item + VariableReferenceLength(code, item);
-        break;
-      default: {  // an index expression
-        text += Call(code, item + 1);
-        q = item + 1 + CallRecordLength(code, item + 1);
-        break;
-      }
-    }
-    text += sym_.indexEnd;
-  }
-  return text;
 }
 
 }  // namespace lumo

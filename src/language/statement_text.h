@@ -4,9 +4,11 @@
 // names optionally marked with "※").
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "language/code_reader.h"
 #include "language/library_lookup.h"
+#include "language/operators.h"
 #include "language/statement_symbols.h"
 #include "model/program_model.h"
 
@@ -39,17 +41,40 @@ class StatementText {
   std::string Call(CodeView code, int32_t callPos);
 
  private:
-  std::string CallText(CodeView code, const CallRecord& call);
-  std::string OperatorText(CodeView code, const CallRecord& call, int32_t opCode);
-  std::string OperandText(CodeView code, int32_t offset, int32_t index, int32_t parentCode);
-  std::string ArgumentListText(CodeView code, const CallRecord& call);
-  std::string SetText(CodeView code, int32_t offset);
+  class Builder;
+  // A finished argument, set item or operand: its text, its element kind and, for a nested
+  // call of an operator, that operator.
+  struct Part {
+    std::string text;
+    uint8_t kind = 0;
+    const OperatorInfo* op = nullptr;
+  };
+  // A part under construction while the walk is inside it.
+  struct Frame {
+    CallRecord call;                        // a call: the record,
+    const OperatorInfo* op = nullptr;       //   its operator when it is written infix,
+    bool hasTarget = false;                 //   whether it has a target,
+    std::string target;                     //   and the target's text
+    std::vector<Part> parts;                // arguments of a call, items of a constant set
+    std::string text;                       // an element's or a variable reference's text
+    const OperatorInfo* innerOp = nullptr;  // an element holding an operator call: the operator
+  };
+
+  template <class Entry>
+  bool Walk(CodeView code, Builder& builder, Entry entry);
+  std::string CallText(const Frame& call);
+  std::string OperatorText(const OperatorInfo& op, const std::vector<Part>& operands);
+  std::string OperandText(const OperatorInfo& parent, int32_t index, const Part& operand);
+  std::string ListText(const std::string& begin, const std::vector<Part>& parts,
+                       const std::string& end);
+  std::string SetText(const std::vector<Part>& items);
+  std::string LeafText(CodeView code, int32_t offset, uint8_t kind);
   std::string DateText(double value);
   std::string MemberName(uint32_t member, uint32_t ownerType);
   std::string HeadName(uint32_t id);
   std::string Name(uint32_t id);
   std::string Separator(const std::string& symbol) const;
-  int32_t OperatorCodeOf(const CallRecord& call) const;
+  const OperatorInfo* OperatorOf(const CallRecord& call) const;
 
   ProgramModel& model_;
   const LibraryLookup& libs_;

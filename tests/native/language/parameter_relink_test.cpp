@@ -156,7 +156,7 @@ TEST_F(Relink, FailuresReportTheirCodeNameAndLine) {
       {[&](CodeWriter& w) { w.Line(kLineStatement, kCmdDebugOut, 0).NoTarget().Constant(f.constant).EndCall(); },
        kErrConstantNotFound, "最大值"},
       {[&](CodeWriter& w) { w.Line(kLineStatement, kCmdDebugOut, 0).NoTarget().Constant(unnamedConstant).EndCall(); },
-       kErrEmptyConstantName, ""},
+       kErrConstantNotFound, ""},  // an empty registered name fails like a failed lookup
       {[&](CodeWriter& w) {
          w.Line(kLineStatement, kCmdDebugOut, 0).NoTarget().NestedCall(kCmdAdd, 0).NoTarget()
              .Variable().Var(f.global).EndCall().EndCall();

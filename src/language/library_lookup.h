@@ -17,14 +17,27 @@ struct LibraryParameter {
   // A DataTypeCode or an extra argument type (0x80000000 通用型, 0x80000001 数值型, ...). A
   // library type with high word 0 means a type of the command's own library.
   DataTypeCode type = 0;
+  int32_t flags = 0;                    // 0x01 has a default value, 0x02 may be omitted, ...
+  int32_t defaultNumber = 0;            // the default of a number or logic parameter
+  const char* defaultText = nullptr;    // the default of a text parameter
+  bool HasDefault() const { return (flags & 0x01) != 0; }
 };
 
 class LibraryLookup {
  public:
   virtual ~LibraryLookup() = default;
 
+  // Number of libraries in the program's list (loaded or not).
+  virtual int32_t LibraryCount() const = 0;
+  // Number of commands of library `library` (0 when it is not loaded).
+  virtual int32_t CommandCount(int32_t library) const = 0;
   // Name of command `command` of library `library`, or null when there is none.
   virtual const char* CommandName(int32_t library, int32_t command) const = 0;
+  virtual const char* CommandEnglishName(int32_t library, int32_t command) const = 0;
+  // The command's category from 1, or -1 for a method of a data type (0 when unknown).
+  virtual int32_t CommandCategory(int32_t library, int32_t command) const = 0;
+  // The command's return type (0 none); a library type with high word 0 is of its own library.
+  virtual DataTypeCode CommandReturnType(int32_t library, int32_t command) const = 0;
   // The command code (flow control 1-11, operators 16-32), 0 for other or unknown commands.
   virtual int32_t CommandCode(int32_t library, int32_t command) const = 0;
   // Number of declared parameters (0 when unknown).
@@ -34,14 +47,24 @@ class LibraryLookup {
   // Parameter `index` (from 0) of the command; false when out of range.
   virtual bool Parameter(int32_t library, int32_t command, int32_t index,
                          LibraryParameter* out) const = 0;
-  // Name of constant `constant` (from 0), or null.
+  // Number of constants of the library, and the Chinese and English name of constant
+  // `constant` (from 0), or null.
+  virtual int32_t ConstantCount(int32_t library) const = 0;
   virtual const char* ConstantName(int32_t library, int32_t constant) const = 0;
+  virtual const char* ConstantEnglishName(int32_t library, int32_t constant) const = 0;
   // Number of data types of the library (0 when unknown).
   virtual int32_t DataTypeCount(int32_t library) const = 0;
   // Name of data type `type` (from 0), or null.
   virtual const char* DataTypeName(int32_t library, int32_t type) const = 0;
+  virtual const char* DataTypeEnglishName(int32_t library, int32_t type) const = 0;
+  // Members (fields of a structure type): their number, names and types.
+  virtual int32_t DataTypeMemberCount(int32_t library, int32_t type) const = 0;
   // Name of member `member` (from 0) of data type `type` (a field of a structure type), or null.
   virtual const char* DataTypeMemberName(int32_t library, int32_t type, int32_t member) const = 0;
+  virtual DataTypeCode DataTypeMemberType(int32_t library, int32_t type, int32_t member) const = 0;
+  // Methods of a data type: their number and the command index (in the same library) of each.
+  virtual int32_t DataTypeMethodCount(int32_t library, int32_t type) const = 0;
+  virtual int32_t DataTypeMethod(int32_t library, int32_t type, int32_t index) const = 0;
 };
 
 }  // namespace lumo

@@ -13,6 +13,27 @@ const char* NameOrNull(const char* text) { return IsEmptyText(text) ? nullptr : 
 
 }  // namespace
 
+int32_t ModelLibraryLookup::LibraryCount() const { return int32_t(model_.libraries.size()); }
+
+int32_t ModelLibraryLookup::CommandCount(int32_t library) const {
+  return int32_t(Commands(LibraryManager::ProgramLibrary(model_, library)).size());
+}
+
+const char* ModelLibraryLookup::CommandEnglishName(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c ? NameOrNull(c->englishName) : nullptr;
+}
+
+int32_t ModelLibraryLookup::CommandCategory(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c ? int32_t(c->category) : 0;
+}
+
+DataTypeCode ModelLibraryLookup::CommandReturnType(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c ? c->returnType : 0;
+}
+
 const char* ModelLibraryLookup::CommandName(int32_t library, int32_t command) const {
   const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
   return c ? NameOrNull(c->name) : nullptr;
@@ -43,7 +64,23 @@ bool ModelLibraryLookup::Parameter(int32_t library, int32_t command, int32_t ind
   out->name = SafeText(a.name);
   out->description = SafeText(a.description);
   out->type = a.type;  // a library type with high word 0 stays "the command's own library"
+  out->flags = a.flags;
+  out->defaultNumber = 0;
+  out->defaultText = nullptr;
+  if (a.flags & kArgFlagHasDefault) {
+    if (a.type == libtype::kText) out->defaultText = SafeText(a.defaultValue.text);
+    else out->defaultNumber = a.defaultValue.number;
+  }
   return true;
+}
+
+int32_t ModelLibraryLookup::ConstantCount(int32_t library) const {
+  return int32_t(Constants(LibraryManager::ProgramLibrary(model_, library)).size());
+}
+
+const char* ModelLibraryLookup::ConstantEnglishName(int32_t library, int32_t constant) const {
+  const ConstantInfo* k = ConstantAt(LibraryManager::ProgramLibrary(model_, library), constant);
+  return k ? NameOrNull(k->englishName) : nullptr;
 }
 
 const char* ModelLibraryLookup::ConstantName(int32_t library, int32_t constant) const {
@@ -58,6 +95,36 @@ int32_t ModelLibraryLookup::DataTypeCount(int32_t library) const {
 const char* ModelLibraryLookup::DataTypeName(int32_t library, int32_t type) const {
   const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
   return t ? NameOrNull(t->name) : nullptr;
+}
+
+const char* ModelLibraryLookup::DataTypeEnglishName(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  return t ? NameOrNull(t->englishName) : nullptr;
+}
+
+int32_t ModelLibraryLookup::DataTypeMemberCount(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  return t ? int32_t(Members(*t).size()) : 0;
+}
+
+DataTypeCode ModelLibraryLookup::DataTypeMemberType(int32_t library, int32_t type,
+                                                    int32_t member) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  if (!t || member < 0) return 0;
+  auto members = Members(*t);
+  return size_t(member) < members.size() ? members[size_t(member)].type : 0;
+}
+
+int32_t ModelLibraryLookup::DataTypeMethodCount(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  return t ? int32_t(MemberCommandIndexes(*t).size()) : 0;
+}
+
+int32_t ModelLibraryLookup::DataTypeMethod(int32_t library, int32_t type, int32_t index) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  if (!t || index < 0) return -1;
+  auto methods = MemberCommandIndexes(*t);
+  return size_t(index) < methods.size() ? methods[size_t(index)] : -1;
 }
 
 const char* ModelLibraryLookup::DataTypeMemberName(int32_t library, int32_t type,

@@ -14,16 +14,28 @@ class ModelLibraryLookup : public LibraryLookup {
  public:
   explicit ModelLibraryLookup(const ProgramModel& model) : model_(model) {}
 
+  int32_t LibraryCount() const override;
+  int32_t CommandCount(int32_t library) const override;
   const char* CommandName(int32_t library, int32_t command) const override;
+  const char* CommandEnglishName(int32_t library, int32_t command) const override;
+  int32_t CommandCategory(int32_t library, int32_t command) const override;
+  DataTypeCode CommandReturnType(int32_t library, int32_t command) const override;
   int32_t CommandCode(int32_t library, int32_t command) const override;
   int32_t ParameterCount(int32_t library, int32_t command) const override;
   bool RepeatsLastParameter(int32_t library, int32_t command) const override;
   bool Parameter(int32_t library, int32_t command, int32_t index,
                  LibraryParameter* out) const override;
+  int32_t ConstantCount(int32_t library) const override;
   const char* ConstantName(int32_t library, int32_t constant) const override;
+  const char* ConstantEnglishName(int32_t library, int32_t constant) const override;
   int32_t DataTypeCount(int32_t library) const override;
   const char* DataTypeName(int32_t library, int32_t type) const override;
+  const char* DataTypeEnglishName(int32_t library, int32_t type) const override;
+  int32_t DataTypeMemberCount(int32_t library, int32_t type) const override;
   const char* DataTypeMemberName(int32_t library, int32_t type, int32_t member) const override;
+  DataTypeCode DataTypeMemberType(int32_t library, int32_t type, int32_t member) const override;
+  int32_t DataTypeMethodCount(int32_t library, int32_t type) const override;
+  int32_t DataTypeMethod(int32_t library, int32_t type, int32_t index) const override;
 
  private:
   const ProgramModel& model_;

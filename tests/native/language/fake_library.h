@@ -25,22 +25,38 @@ class FakeLibraries : public LibraryLookup {
     std::vector<std::string> paramNames;
     std::vector<DataTypeCode> paramTypes;
     bool repeatsLast = false;
+    std::string englishName;
+    int32_t category = 1;              // -1 for a method of a data type
+    DataTypeCode returnType = 0;
+    std::vector<int32_t> paramFlags;   // per parameter; missing entries are 0
+    std::vector<int32_t> defaultNumbers;
+    std::vector<std::string> defaultTexts;
   };
   struct DataType {
     std::string name;
     std::vector<std::string> members;
+    std::vector<DataTypeCode> memberTypes;
+    std::vector<int32_t> methods;  // command indexes
+    std::string englishName;
   };
   struct Library {
     std::vector<Command> commands;
     std::vector<std::string> constants;
     std::vector<DataType> types;
+    std::vector<std::string> constantEnglishNames;
   };
 
   FakeLibraries() {
     Library core;
     auto add = [&](std::string name, int32_t code, std::vector<std::string> params = {},
                    std::vector<DataTypeCode> types = {}, bool repeats = false) {
-      core.commands.push_back(Command{std::move(name), code, std::move(params), std::move(types), repeats});
+      Command c;
+      c.name = std::move(name);
+      c.code = code;
+      c.paramNames = std::move(params);
+      c.paramTypes = std::move(types);
+      c.repeatsLast = repeats;
+      core.commands.push_back(std::move(c));
     };
     add("如果", kCodeIf, {"条件"}, {kTypeBool});
     add("如果真", kCodeIfTrue, {"条件"}, {kTypeBool});
@@ -65,11 +81,15 @@ class FakeLibraries : public LibraryLookup {
     add("取文本长度", 0, {"文本数据"}, {kTypeText});
     add("输出调试文本", 0, {"准备输出的调试信息"}, {0x80000000}, true);
     core.constants = {"信息图标", "红色", "蓝色"};
-    core.types = {{"窗口", {}}, {"按钮", {}}, {"坐标", {"横", "纵"}}};
+    core.types = {{"窗口", {}}, {"按钮", {}}, {"坐标", {"横", "纵"}, {kTypeInt, kTypeInt}}};
     libs.push_back(std::move(core));
 
     Library extra;
-    extra.commands.push_back(Command{"播放音乐", 0, {"欲播放的音乐"}, {0x00000001}});
+    Command play;
+    play.name = "播放音乐";
+    play.paramNames = {"欲播放的音乐"};
+    play.paramTypes = {0x00000001};
+    extra.commands.push_back(std::move(play));
     extra.constants = {"循环播放"};
     extra.types = {{"音乐", {}}};
     libs.push_back(std::move(extra));
@@ -80,6 +100,22 @@ class FakeLibraries : public LibraryLookup {
         size_t(cmd) >= libs[size_t(lib)].commands.size())
       return nullptr;
     return &libs[size_t(lib)].commands[size_t(cmd)];
+  }
+  int32_t LibraryCount() const override { return int32_t(libs.size()); }
+  int32_t CommandCount(int32_t lib) const override {
+    return lib >= 0 && size_t(lib) < libs.size() ? int32_t(libs[size_t(lib)].commands.size()) : 0;
+  }
+  const char* CommandEnglishName(int32_t lib, int32_t cmd) const override {
+    const Command* c = Cmd(lib, cmd);
+    return c && !c->englishName.empty() ? c->englishName.c_str() : nullptr;
+  }
+  int32_t CommandCategory(int32_t lib, int32_t cmd) const override {
+    const Command* c = Cmd(lib, cmd);
+    return c ? c->category : 0;
+  }
+  DataTypeCode CommandReturnType(int32_t lib, int32_t cmd) const override {
+    const Command* c = Cmd(lib, cmd);
+    return c ? c->returnType : 0;
   }
   const char* CommandName(int32_t lib, int32_t cmd) const override {
     const Command* c = Cmd(lib, cmd);
@@ -103,7 +139,19 @@ class FakeLibraries : public LibraryLookup {
     out->name = c->paramNames[size_t(index)].c_str();
     out->description = "参数说明";
     out->type = c->paramTypes[size_t(index)];
+    size_t i = size_t(index);
+    out->flags = i < c->paramFlags.size() ? c->paramFlags[i] : 0;
+    out->defaultNumber = i < c->defaultNumbers.size() ? c->defaultNumbers[i] : 0;
+    out->defaultText = i < c->defaultTexts.size() ? c->defaultTexts[i].c_str() : nullptr;
     return true;
+  }
+  int32_t ConstantCount(int32_t lib) const override {
+    return lib >= 0 && size_t(lib) < libs.size() ? int32_t(libs[size_t(lib)].constants.size()) : 0;
+  }
+  const char* ConstantEnglishName(int32_t lib, int32_t k) const override {
+    if (k < 0 || k >= ConstantCount(lib)) return nullptr;
+    const auto& names = libs[size_t(lib)].constantEnglishNames;
+    return size_t(k) < names.size() && !names[size_t(k)].empty() ? names[size_t(k)].c_str() : nullptr;
   }
   const char* ConstantName(int32_t lib, int32_t k) const override {
     if (lib < 0 || size_t(lib) >= libs.size() || k < 0 || size_t(k) >= libs[size_t(lib)].constants.size())
@@ -116,6 +164,28 @@ class FakeLibraries : public LibraryLookup {
   const char* DataTypeName(int32_t lib, int32_t t) const override {
     if (t < 0 || t >= DataTypeCount(lib)) return nullptr;
     return libs[size_t(lib)].types[size_t(t)].name.c_str();
+  }
+  const char* DataTypeEnglishName(int32_t lib, int32_t t) const override {
+    if (t < 0 || t >= DataTypeCount(lib)) return nullptr;
+    const std::string& n = libs[size_t(lib)].types[size_t(t)].englishName;
+    return n.empty() ? nullptr : n.c_str();
+  }
+  int32_t DataTypeMemberCount(int32_t lib, int32_t t) const override {
+    if (t < 0 || t >= DataTypeCount(lib)) return 0;
+    return int32_t(libs[size_t(lib)].types[size_t(t)].members.size());
+  }
+  DataTypeCode DataTypeMemberType(int32_t lib, int32_t t, int32_t m) const override {
+    if (t < 0 || t >= DataTypeCount(lib)) return 0;
+    const auto& types = libs[size_t(lib)].types[size_t(t)].memberTypes;
+    return m >= 0 && size_t(m) < types.size() ? types[size_t(m)] : 0;
+  }
+  int32_t DataTypeMethodCount(int32_t lib, int32_t t) const override {
+    if (t < 0 || t >= DataTypeCount(lib)) return 0;
+    return int32_t(libs[size_t(lib)].types[size_t(t)].methods.size());
+  }
+  int32_t DataTypeMethod(int32_t lib, int32_t t, int32_t i) const override {
+    if (i < 0 || i >= DataTypeMethodCount(lib, t)) return -1;
+    return libs[size_t(lib)].types[size_t(t)].methods[size_t(i)];
   }
   const char* DataTypeMemberName(int32_t lib, int32_t t, int32_t m) const override {
     if (t < 0 || t >= DataTypeCount(lib)) return nullptr;

@@ -1,0 +1,250 @@
+// The line parser against the language itself: typed lines and the statements they become
+// (checked through the text form, which renders them back), the codes of every error the
+// parser raises, the questions about missing items and what agreeing or refusing does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "code_fixture.h"
+#include "fake_library.h"
+#include "language/line_parser.h"
+#include "language/statement_text.h"
+
+namespace lumo::test {
+namespace {
+
+// Records the questions and answers them with a fixed answer.
+class RecordingRequests : public RequestService {
+ public:
+  RequestAnswer answer = RequestAnswer::kRefuse;
+  VariableScope scope = VariableScope::kLocal;
+  std::vector<Request> asked;
+  RequestReply Ask(const Request& r) override {
+    asked.push_back(r);
+    return {answer, scope};
+  }
+};
+
+class Parser : public ::testing::Test {
+ protected:
+  Parser() {
+    libs.libs[0].commands[kCmdMessageBox].englishName = "MsgBox";
+    // 信息框's button parameter has a default of 0, its title may be omitted.
+    libs.libs[0].commands[kCmdMessageBox].paramFlags = {0, 0x01, 0x02};
+    libs.libs[0].commands[kCmdMessageBox].defaultNumbers = {0, 0, 0};
+    libs.libs[0].constantEnglishNames = {"InfoIcon"};
+  }
+
+  ParsedLine Statement(const std::string& text) {
+    return parser.ParseStatement(f.sub, text);
+  }
+  // The text form of a parsed statement ("" when it did not parse).
+  std::string Rendered(const std::string& typed) {
+    ParsedLine r = Statement(typed);
+    if (r.status != ParsedLine::Status::kParsed) return "<" + errors.Format() + ">";
+    std::vector<uint8_t> line{kLineStatement};
+    line.insert(line.end(), r.bytes.begin(), r.bytes.end());
+    StatementText t(f.model, libs, symbols);
+    return t.Line(CodeView{line.data(), int32_t(line.size())}, 0);
+  }
+  int32_t ErrorOf(const std::string& typed, bool statement = true) {
+    ParsedLine r = statement ? Statement(typed) : parser.ParseParameter(f.sub, typed);
+    if (r.status != ParsedLine::Status::kError) return 0;
+    return errors.entries().empty() ? -1 : errors.entries()[0].code;
+  }
+
+  CodeFixture f;
+  FakeLibraries libs;
+  StatementSymbols symbols;
+  ErrorList errors;
+  RecordingRequests requests;
+  NameInput names;
+  LineParser parser{f.model, libs, errors, requests, names};
+};
+
+TEST_F(Parser, TypedLinesBecomeStatements) {
+  struct Case {
+    const char* typed;
+    const char* text;
+  } cases[] = {
+      {"信息框(\"你好\", 0, \"标题\")", "信息框(“你好”, 0, “标题”)"},
+      {"信息框（“你好”，0，“标题”）", "信息框(“你好”, 0, “标题”)"},
+      // Omitted arguments take the parameter's default, or stay empty.
+      {"信息框(\"你好\")", "信息框(“你好”, 0, )"},
+      {"MSGBOX(\"a\",,)", "信息框(“a”, 0, )"},
+      {"甲 = 甲 + 1", "甲 ＝ 甲 ＋ 1"},
+      {"甲＝甲＋１", "甲 ＝ 甲 ＋ 1"},
+      {"甲 = 1 + 2 * 3", "甲 ＝ 1 ＋ 2 × 3"},
+      {"甲 = (1 + 2) * 3", "甲 ＝ (1 ＋ 2) × 3"},
+      {"甲 = 1 - (2 - 3)", "甲 ＝ 1 － (2 － 3)"},
+      {"甲 = 1 + 2 + 3", "甲 ＝ 1 ＋ 2 ＋ 3"},
+      {"甲 = 1--2", "甲 ＝ 1 ＋ 2"},
+      {"甲 = 1+-2", "甲 ＝ 1 － 2"},
+      {"甲 = -甲", "甲 ＝ －甲"},
+      {"甲 = -5", "甲 ＝ -5"},
+      {"甲 = 甲 = 1", "甲 ＝ 甲 ＝ 1"},
+      {"参数三 = 甲 > 1 OR 甲 = 2", "参数三 ＝ 甲 ＞ 1 或 甲 ＝ 2"},
+      {"参数三 = 甲 > 1 或 甲 = 2 且 真", "参数三 ＝ 甲 ＞ 1 或 甲 ＝ 2 且 真"},
+      {"甲 = 7 MOD 2", "甲 ＝ 7 ％ 2"},
+      {"甲 = 7 ＼ 2 ÷ 1", "甲 ＝ 7 ＼ 2 ÷ 1"},
+      {"甲 = 取文本长度(参数一)", "甲 ＝ 取文本长度(参数一)"},
+      {"输出调试文本(1, 2, 3, 4)", "输出调试文本(1, 2, 3, 4)"},
+      {"输出调试文本(#最大值, #信息图标, #InfoIcon, &计算)", "输出调试文本(#最大值, #信息图标, #信息图标, &计算)"},
+      {"输出调试文本({1, 2, 3}, {\"a\"}, {真, 假})", "输出调试文本({ 1, 2, 3 }, { “a” }, { 真, 假 })"},
+      {"输出调试文本([2024年2月29日], [2024/1/2/3:4:5], [2024年1月2日 3时])",
+       "输出调试文本([2024年2月29日], [2024年1月2日3时4分5秒], [2024年1月2日3时])"},
+      {"输出调试文本(点.横坐标, 全局甲#, 集变量@)", "输出调试文本(点.横坐标, 全局甲, 集变量)"},
+      {"输出调试文本(窗口1.按钮1, 按钮1)", "输出调试文本(窗口1.按钮1, 窗口1.按钮1)"},
+      {"输出调试文本(次数[1], 次数[甲], 次数[甲 + 1])", "输出调试文本(次数[1], 次数[甲], 次数[甲 ＋ 1])"},
+      {"计算()", "计算()"},
+      {"计算", "计算()"},
+      {"计算#(1)", "计算(1)"},
+      {"取窗口句柄(\"x\")", "取窗口句柄(“x”)"},
+      {"如果 (甲 ＞ 1)", "如果(甲 ＞ 1)"},
+      {"输出调试文本(1.5E2, 1D5, .5)", "输出调试文本(150, 1, 0.5)"},
+      {"输出调试文本(“a b”)", "输出调试文本(“a b”)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rendered(c.typed), c.text) << c.typed;
+  EXPECT_TRUE(requests.asked.empty());
+}
+
+TEST_F(Parser, ErrorCodes) {
+  struct Case {
+    const char* typed;
+    int32_t code;
+  } cases[] = {
+      {"信息框(\"a)", kErrTextNotClosed},
+      {"甲 = -", kErrMisplacedMinus},
+      {"甲 = 1 -", kErrMissingRightOperand},
+      {"输出调试文本(-)", kErrMisplacedMinus},
+      {"输出调试文本(-\"a\")", kErrMisplacedMinus},
+      {"输出调试文本(-真)", kErrMisplacedMinus},
+      {"甲 = 1 (2)", kErrMisplacedOpenParen},
+      {"甲 = (1 + )", kErrMisplacedCloseParen},
+      {"甲 = 1)", kErrParenthesesUnbalanced},
+      {"甲 = (1", kErrParenthesesUnbalanced},
+      {"甲 = 次数[(1]", kErrParenthesisInBrackets},
+      {"输出调试文本(1 +, 2)", kErrMisplacedComma},
+      {"输出调试文本([2024年1月1日)", kErrDateNotClosed},
+      {"甲 = 1 $ 2", kErrInvalidToken},
+      {"甲 = \"a\".长度", kErrMisplacedDot},
+      {"甲 = 1.按钮", kErrInvalidToken},  // "1." is a number
+      {"甲 = 1[1]", kErrMisplacedOpenBracket},
+      {"甲 = 次数[1", kErrBracketsUnbalanced},
+      {"输出调试文本(次数[\"a\"])", kErrMisplacedCloseBracket},
+      {"次数[甲 = 1] = 2", kErrBadAssignment},
+      {"甲 = 1 +", kErrMissingRightOperand},
+      {"{1, 2} + 1", kErrBadLeftOperand},
+      {"1", kErrNotACommand},
+      {"\"文本\"", kErrNotACommand},
+      {"输出调试文本([2023年2月29日])", kErrBadDateTime},
+      {"输出调试文本([2023年13月1日])", kErrBadDateTime},
+      {"输出调试文本(&;jisuan)", kErrSubprogramMissing},
+      {"输出调试文本(#)", kErrResourceMissing},
+      {"甲 = ()", kErrBadParentheses},
+      {"甲 = (1, 2)", kErrBadParentheses},
+      {"输出调试文本(;buzai)", kErrVariableMissing},
+      {"输出调试文本(次数[1.5])", kErrFractionalIndex},
+      {"输出调试文本(次数[0])", kErrIndexBelowOne},
+      {"输出调试文本(次数[\"a\" + 1])", 0},  // an index expression is any call
+      {"输出调试文本(甲.横坐标)", kErrBadMemberSelection},
+      {"输出调试文本(点.不存在)", kErrMemberMissing},
+      {"#()", kErrMisplacedOpenParen},
+      {"@()", kErrInvalidToken},
+      {"点.不存在的方法()", kErrMethodMissing},
+      {";bucunzai()", kErrCalleeMissing},
+      {"取文本长度(1, 2)", kErrTooManyArguments},
+      {"输出调试文本({1, 2)", kErrSetNotClosed},
+      {"输出调试文本({1, {2}})", kErrBadSet},
+      {"输出调试文本({1, ??})", kErrBadSet},
+      {"输出调试文本({1,})", kErrEmptySetElement},
+      {"输出调试文本({1, 真})", kErrMixedSetElements},
+      {"输出调试文本({-真})", kErrMisplacedMinus},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.typed), c.code) << c.typed;
+  // Parameter rows take any element, but a failure is a failure there too.
+  EXPECT_EQ(ErrorOf("1 + 2", false), 0);
+  EXPECT_EQ(ErrorOf("\"a\"", false), 0);
+  EXPECT_EQ(ErrorOf("1 +", false), kErrMissingRightOperand);
+}
+
+TEST_F(Parser, ErrorListLinesAreTheFormattedMessages) {
+  EXPECT_EQ(Statement("甲 = -").status, ParsedLine::Status::kError);
+  EXPECT_EQ(errors.Format(), "错误(6): 负号处于错误位置。\r\n");
+  // The list is emptied by the next parse.
+  EXPECT_EQ(Statement("计算()").status, ParsedLine::Status::kParsed);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Parser, MissingItemsAreOfferedAndReserved) {
+  uint32_t serial = f.model.nextSerial;
+  // Refused: the row stays in editing, nothing is reserved, the serials are given back.
+  ParsedLine r = Statement("新变量 = 新子程序() + #新常量");
+  EXPECT_EQ(r.status, ParsedLine::Status::kRefused);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(f.model.nextSerial, serial);
+  ASSERT_EQ(requests.asked.size(), 1u);
+  EXPECT_EQ(requests.asked[0].kind, RequestKind::kAddVariable);
+  EXPECT_EQ(requests.asked[0].scope, VariableScope::kUserChoice);
+
+  // Agreed: each missing item is asked for once and reserved.
+  requests.asked.clear();
+  requests.answer = RequestAnswer::kCreate;
+  requests.scope = VariableScope::kGlobal;
+  r = Statement("新变量 = 新子程序(新变量) + #新常量 + 新命令@()");
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed) << errors.Format();
+  ASSERT_EQ(r.reservations.size(), 4u);
+  EXPECT_EQ(requests.asked.size(), 4u);
+  EXPECT_EQ(r.reservations[0].scope, VariableScope::kGlobal);
+  EXPECT_TRUE(parser.CreateReserved(f.sub, r.reservations));
+  EXPECT_TRUE(f.model.globals().FindIdByName("新变量").valid());
+  EXPECT_TRUE(f.model.subprograms().FindIdByName("新子程序").valid());
+  EXPECT_TRUE(f.model.dllCommands().FindIdByName("新命令").valid());
+  EXPECT_TRUE(f.model.constants().FindIdByName("新常量").valid());
+  // The new subprogram went to the end of the current program set.
+  const ProgramSet* set = f.model.programSets().Find(f.set);
+  EXPECT_EQ(set->SubprogramIdAt(set->SubprogramCount() - 1), r.reservations[1].id);
+  // Now they exist: the same line parses without a question.
+  requests.asked.clear();
+  EXPECT_EQ(Statement("新变量 = 新子程序(新变量) + #新常量 + 新命令@()").status, ParsedLine::Status::kParsed);
+  EXPECT_TRUE(requests.asked.empty());
+
+  // A scope suffix decides where a variable goes; a lead ";" offers nothing.
+  r = Statement("集新@ = 1");
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed);
+  EXPECT_EQ(r.reservations[0].scope, VariableScope::kSetVariable);
+  EXPECT_EQ(ErrorOf("输出调试文本(;xin)"), kErrVariableMissing);
+  // A member selection on a missing variable is an error, not a question.
+  requests.asked.clear();
+  EXPECT_EQ(ErrorOf("输出调试文本(无此.横坐标)"), kErrVariableMissing);
+  EXPECT_TRUE(requests.asked.empty());
+}
+
+TEST_F(Parser, DraftAnswerAndPreviousRowContent) {
+  requests.answer = RequestAnswer::kDraft;
+  EXPECT_EQ(Statement("新东西()").status, ParsedLine::Status::kDraft);
+  // The breakpoint, the comment and the expanded state of the row's old content carry over.
+  std::vector<uint8_t> old;
+  CodeWriter(old).Line(kLineStatement, kCmdDebugOut, 0, kCallBreakpoint | kCallExpanded | kCallGenerated, "说明")
+      .NoTarget().Number(1).EndCall();
+  CallRecord previous;
+  ASSERT_TRUE(ReadCallRecord(CodeView{old.data(), int32_t(old.size())}, 1, &previous));
+  ParsedLine r = parser.ParseStatement(f.sub, "计算()", &previous);
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed);
+  CallRecord now;
+  ASSERT_TRUE(ReadCallRecord(CodeView{r.bytes.data(), int32_t(r.bytes.size())}, 0, &now));
+  EXPECT_EQ(now.flags, kCallBreakpoint | kCallExpanded);
+  EXPECT_EQ(now.comment, "说明");
+}
+
+TEST_F(Parser, EmptyLinesAndFlowCommands) {
+  EXPECT_EQ(Statement("   　").status, ParsedLine::Status::kEmpty);
+  ParsedLine r = Statement("如果真(甲 > 1)");
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed);
+  EXPECT_EQ(r.flowCode, kCodeIfTrue);
+  EXPECT_EQ(Statement("计算()").flowCode, 0);
+}
+
+}  // namespace
+}  // namespace lumo::test

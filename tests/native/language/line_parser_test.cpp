@@ -63,11 +63,15 @@ class Parser : public ::testing::Test {
   LineParser parser{f.model, libs, errors, requests, names};
 };
 
-TEST_F(Parser, TypedLinesBecomeStatements) {
-  struct Case {
-    const char* typed;
-    const char* text;
-  } cases[] = {
+struct TypedLine {
+  const char* typed;
+  const char* text;
+  // A unit named alone is stored as the unit and written with its window in front, which
+  // reads back as the window and its unit: the same unit, other bytes.
+  bool sameCodeWhenReparsed = true;
+};
+
+const TypedLine kTypedLines[] = {
       {"信息框(\"你好\", 0, \"标题\")", "信息框(“你好”, 0, “标题”)"},
       {"信息框（“你好”，0，“标题”）", "信息框(“你好”, 0, “标题”)"},
       // Omitted arguments take the parameter's default, or stay empty.
@@ -95,7 +99,7 @@ TEST_F(Parser, TypedLinesBecomeStatements) {
       {"输出调试文本([2024年2月29日], [2024/1/2/3:4:5], [2024年1月2日 3时])",
        "输出调试文本([2024年2月29日], [2024年1月2日3时4分5秒], [2024年1月2日3时])"},
       {"输出调试文本(点.横坐标, 全局甲#, 集变量@)", "输出调试文本(点.横坐标, 全局甲, 集变量)"},
-      {"输出调试文本(窗口1.按钮1, 按钮1)", "输出调试文本(窗口1.按钮1, 窗口1.按钮1)"},
+      {"输出调试文本(窗口1.按钮1, 按钮1)", "输出调试文本(窗口1.按钮1, 窗口1.按钮1)", false},
       {"输出调试文本(次数[1], 次数[甲], 次数[甲 + 1])", "输出调试文本(次数[1], 次数[甲], 次数[甲 ＋ 1])"},
       {"计算()", "计算()"},
       {"计算", "计算()"},
@@ -104,9 +108,31 @@ TEST_F(Parser, TypedLinesBecomeStatements) {
       {"如果 (甲 ＞ 1)", "如果(甲 ＞ 1)"},
       {"输出调试文本(1.5E2, 1D5, .5)", "输出调试文本(150, 1, 0.5)"},
       {"输出调试文本(“a b”)", "输出调试文本(“a b”)"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Rendered(c.typed), c.text) << c.typed;
+};
+
+TEST_F(Parser, TypedLinesBecomeStatements) {
+  for (const TypedLine& c : kTypedLines) EXPECT_EQ(Rendered(c.typed), c.text) << c.typed;
   EXPECT_TRUE(requests.asked.empty());
+}
+
+// What the text form writes parses back into the same statement, in the plain and in the
+// qualified form (names with their scope suffixes).
+TEST_F(Parser, RenderedStatementsParseBackToTheSameCode) {
+  for (bool qualified : {false, true}) {
+    StatementTextOptions o;
+    o.qualified = qualified;
+    StatementText t(f.model, libs, symbols, o);
+    for (const TypedLine& c : kTypedLines) {
+      ParsedLine first = Statement(c.typed);
+      ASSERT_EQ(first.status, ParsedLine::Status::kParsed) << c.typed;
+      std::vector<uint8_t> line{kLineStatement};
+      line.insert(line.end(), first.bytes.begin(), first.bytes.end());
+      std::string text = t.Line(CodeView{line.data(), int32_t(line.size())}, 0);
+      ParsedLine again = Statement(text);
+      ASSERT_EQ(again.status, ParsedLine::Status::kParsed) << text << errors.Format();
+      if (c.sameCodeWhenReparsed) EXPECT_EQ(again.bytes, first.bytes) << c.typed << " -> " << text;
+    }
+  }
 }
 
 TEST_F(Parser, ErrorCodes) {

@@ -1,0 +1,85 @@
+// The line parser's speed over typical lines: calls, assignments, flow-control heads, text and
+// number literals, nested expressions, indexes and members. Reports lines per second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "language/line_parser.h"
+#include "libraries/model_library_lookup.h"
+#include "model/container_record.h"
+#include "model/program_model.h"
+#include "records/core_library.h"
+
+namespace lumo {
+namespace {
+
+struct ParserProgram {
+  ProgramModel model;
+  ItemId sub;
+
+  ParserProgram() {
+    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
+    model.libraryStates.emplace_back();
+    model.libraryStates[0].info = corelib::Library();
+    auto set = std::make_unique<ProgramSet>(&model);
+    set->name = "程序集1";
+    ItemId setId = model.programSets().Add(std::move(set));
+    auto s = std::make_unique<Subprogram>(&model);
+    s->name = "处理";
+    for (auto [name, type] : {std::pair{"甲", kTypeInt}, {"乙", kTypeInt}, {"总数", kTypeDouble},
+                              {"文本", kTypeText}, {"标志", kTypeBool}, {"表", kTypeInt}}) {
+      ContainerRecord c;
+      c.name = name;
+      c.type = type;
+      AddContainer(s->locals, c, kTagLocalVariable);
+    }
+    sub = model.AddSubprogramToSet(setId, std::move(s));
+  }
+};
+
+// Lines of the shapes a program is made of.
+std::vector<std::string> TypicalLines(int count) {
+  const char* shapes[] = {
+      "甲 ＝ 甲 ＋ 1",
+      "文本 ＝ 文本 ＋ “第” ＋ 到文本 (甲) ＋ “行”",
+      "如果 (甲 ＞ 10 且 乙 ＜ 5)",
+      "信息框 (“处理完成”, 0, “提示”)",
+      "总数 ＝ 总数 ＋ 表 [甲] × 1.5 － 乙 ÷ 2",
+      "计次循环首 (100, 乙)",
+      "标志 ＝ 取文本长度 (文本) ≥ 20 或 甲 ＝ 0",
+      "文本 ＝ 取文本左边 (文本, 取文本长度 (文本) － 1)",
+  };
+  std::vector<std::string> lines;
+  lines.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) lines.push_back(shapes[i % std::size(shapes)]);
+  return lines;
+}
+
+void BM_ParseLines(benchmark::State& state) {
+  ParserProgram p;
+  ModelLibraryLookup libs(p.model);
+  ErrorList errors;
+  FixedRequests requests(RequestAnswer::kRefuse);
+  NameInput names;
+  LineParser parser(p.model, libs, errors, requests, names);
+  std::vector<std::string> lines = TypicalLines(int(state.range(0)));
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      ParsedLine r = parser.ParseStatement(p.sub, line);
+      if (r.status != ParsedLine::Status::kParsed) {
+        state.SkipWithError(("did not parse: " + line).c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(r.bytes.data());
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParseLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumo

@@ -1,32 +1,9 @@
 #pragma once
-// Where the program file reader and writer report. The IDE shows errors and warnings as
-// deferred message boxes; tests and lumoc collect them.
-#include <string>
-#include <vector>
+// Messages of the program file reader and writer: they report through the message sink of
+// base/; the failed save has its own error-list code and text.
+#include "base/message_sink.h"
 
 namespace lumo {
-
-enum class MessageKind { Error, Warning };
-
-struct FileMessage {
-  MessageKind kind;
-  std::string text;  // GBK
-  int code = 0;      // error-list code where the message belongs in the error list (10000 ...)
-};
-
-class MessageSink {
- public:
-  virtual ~MessageSink() = default;
-  virtual void Report(const FileMessage& message) = 0;
-  void Error(std::string text, int code = 0) { Report({MessageKind::Error, std::move(text), code}); }
-  void Warning(std::string text) { Report({MessageKind::Warning, std::move(text), 0}); }
-};
-
-class CollectingSink : public MessageSink {
- public:
-  void Report(const FileMessage& message) override { messages.push_back(message); }
-  std::vector<FileMessage> messages;
-};
 
 // Error-list code and text of a failed save.
 constexpr int kSaveFailedCode = 10000;

@@ -1,8 +1,8 @@
 #include "shell/colour_scheme.h"
 
 #include "base/le.h"
+#include "base/message_sink.h"
 #include "platform/files.h"
-#include "programfile/file_messages.h"
 
 namespace lumo {
 

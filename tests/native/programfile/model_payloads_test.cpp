@@ -11,13 +11,13 @@
 #include "programfile/library_compaction.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
-#include "programfile/program_file_options.h"
 #include "programfile/record_forms.h"
 #include "programfile/removed_names_rebuild.h"
 #include "programfile/section.h"
 #include "rich_model.h"
 #include "stream_builder.h"
 #include "records/core_library.h"
+#include "shell/program_file_options.h"
 #include "shell/system_config.h"
 
 namespace lumo {

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "base/le.h"
+#include "base/message_sink.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
-#include "programfile/file_messages.h"
 #include "shell/colour_scheme.h"
 
 namespace lumo {

@@ -1,4 +1,4 @@
-#include "programfile/program_file_options.h"
+#include "shell/program_file_options.h"
 
 #include "shell/system_config.h"
 

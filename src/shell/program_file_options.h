@@ -1,5 +1,6 @@
 #pragma once
-// The container's options taken from the system configuration.
+// The program file container's options taken from the system configuration. The translation
+// lives with the configuration, so the program file layer knows nothing of the shell.
 #include "programfile/program_file.h"
 
 namespace lumo {

@@ -9,6 +9,8 @@ int Info(const std::vector<std::string>& args);
 int New(const std::vector<std::string>& args);   // new [--module] [--start-subprogram] FILE
 int Text(const std::vector<std::string>& args);  // text FILE
 int Libs(const std::vector<std::string>& args);  // libs [DIR]
+int Parse(const std::vector<std::string>& args);   // parse FILE SUBPROGRAM LINE [--write] [--create]
+int Import(const std::vector<std::string>& args);  // import TEXT FILE
 
 // Writes GBK text to stdout as UTF-8.
 void Out(const std::string& gbk);

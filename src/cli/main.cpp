@@ -21,6 +21,11 @@ void PrintHelp() {
       "                常量与资源、窗口及其单元）\n"
       "  libs [目录]   像编辑环境一样扫描支持库目录（默认为本程序旁的 lib 目录），\n"
       "                列出载入的支持库及其说明，以及未能载入的文件和原因\n"
+      "  parse 文件 子程序名 \"语句\" [--write] [--create]\n"
+      "                把语句作为新行加到子程序末尾，显示其代码（十六进制）与文本，或错误列表；\n"
+      "                --create 建立语句中未找到的名称，--write 保存程序\n"
+      "  import 文本文件 程序文件\n"
+      "                读入 lumoc text 所列的程序文本并写成程序文件\n"
       "  help          显示本说明\n"
       "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n",
       stdout);
@@ -41,6 +46,8 @@ int main(int argc, char** argv) {
   if (verb == "new") return lumo::cli::New(rest);
   if (verb == "text") return lumo::cli::Text(rest);
   if (verb == "libs") return lumo::cli::Libs(rest);
+  if (verb == "parse") return lumo::cli::Parse(rest);
+  if (verb == "import") return lumo::cli::Import(rest);
   std::fprintf(stderr, "lumoc: 未知命令 “%s”。用 lumoc help 查看可用命令。\n", verb.c_str());
   return 2;
 }

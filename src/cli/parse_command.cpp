@@ -1,0 +1,124 @@
+// lumoc parse FILE SUBPROGRAM LINE [--write] [--create]: parses LINE as a new statement at the
+// end of the subprogram and prints the new code in hex with its text form, or the formatted
+// error list. Missing names are refused unless --create is given; --write saves the program.
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/core_libraries.h"
+#include "language/code_edits.h"
+#include "language/code_reader.h"
+#include "language/code_writer.h"
+#include "language/flow_blocks.h"
+#include "language/index_rebuild.h"
+#include "language/line_parser.h"
+#include "language/statement_text.h"
+#include "libraries/model_library_lookup.h"
+#include "model/program_model.h"
+#include "platform/text_codec.h"
+#include "programfile/model_payloads.h"
+#include "programfile/program_file.h"
+
+namespace lumo::cli {
+
+namespace {
+
+std::string Hex(const uint8_t* p, int32_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (int32_t i = 0; i < n; ++i) {
+    if (i > 0) out += ' ';
+    out += kDigits[p[i] >> 4];
+    out += kDigits[p[i] & 15];
+  }
+  return out;
+}
+
+void PrintMessages(const CollectingSink& sink) {
+  for (const FileMessage& m : sink.messages) {
+    std::string text = m.text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::fputs(GbkToUtf8(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text + "\n").c_str(),
+               stderr);
+  }
+}
+
+}  // namespace
+
+int Parse(const std::vector<std::string>& args) {
+  bool write = false, create = false;
+  std::vector<std::string> plain;
+  for (const std::string& a : args) {
+    if (a == "--write") write = true;
+    else if (a == "--create") create = true;
+    else plain.push_back(a);
+  }
+  if (plain.size() != 3 || plain[0].empty() || plain[0][0] == '-') {
+    std::fputs("用法: lumoc parse 文件 子程序名 \"语句\" [--write] [--create]\n", stderr);
+    return 2;
+  }
+  CoreLibraries libraries;
+  ProgramModel model;
+  ModelSectionPayloads payloads(&libraries.manager());
+  ProgramFileOptions options;
+  CollectingSink sink;
+  ReadRequest request;
+  request.filePath = plain[0];
+  bool opened = OpenProgram(model, request, payloads, options, sink);
+  PrintMessages(sink);
+  if (!opened) return 1;
+
+  ItemId subId = model.subprograms().FindIdByName(plain[1]);
+  Subprogram* sub = model.subprograms().Find(subId);
+  if (!sub) {
+    Out("错误：没有名为“" + plain[1] + "”的子程序。\n");
+    return 1;
+  }
+  ModelLibraryLookup lookup(model);
+  ErrorList errors;
+  FixedRequests requests(create ? RequestAnswer::kCreate : RequestAnswer::kRefuse);
+  NameInput names;
+  LineParser parser(model, lookup, errors, requests, names);
+  ParsedLine r = parser.ParseStatement(subId, plain[2]);
+  switch (r.status) {
+    case ParsedLine::Status::kError: Out(errors.Format()); return 1;
+    case ParsedLine::Status::kRefused:
+    case ParsedLine::Status::kDraft:
+      Out("错误：语句中的名称未找到（用 --create 建立它们）。\n");
+      return 1;
+    case ParsedLine::Status::kEmpty: CodeWriter(r.bytes).CallHead(0, kLibNoCall).NoTarget().EndCall(); break;
+    case ParsedLine::Status::kParsed: break;
+  }
+  parser.CreateReserved(subId, r.reservations);
+
+  // The new row goes at the end of the code.
+  DirectCodeEdits edits(model);
+  int32_t row = CodeOf(*sub).size;
+  std::vector<uint8_t> empty;
+  CodeWriter(empty).EmptyLine();
+  SubprogramCode sc(*sub);
+  RebuildIndex(sc);
+  if (!edits.Insert(subId, row, empty.data(), int32_t(empty.size())) ||
+      (RebuildIndex(sc, row), !ReplaceRowWithStatement(model, subId, row, r.bytes, lookup, edits))) {
+    Out("错误：不能写入语句。\n");
+    return 1;
+  }
+  CodeView code = CodeOf(*sub);
+  StatementSymbols symbols;
+  StatementText text(model, lookup, symbols);
+  for (int32_t p = row; code.Has(p);) {
+    int32_t n = UnitLength(code, p);
+    if (n <= 0) break;
+    std::string line = CarriesCall(code.data[p]) ? text.Line(code, p) : std::string();
+    Out(Hex(code.data + p, n) + (line.empty() ? "" : "    " + line) + "\n");
+    p += n;
+  }
+  if (!write) return 0;
+  CollectingSink saveSink;
+  bool saved = SaveProgram(model, plain[0], true, payloads, options, saveSink);
+  PrintMessages(saveSink);
+  if (!saved) return 1;
+  Out("已保存“" + plain[0] + "”。\n");
+  return 0;
+}
+
+}  // namespace lumo::cli

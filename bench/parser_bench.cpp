@@ -1,4 +1,4 @@
-// The line parser's speed over typical lines: calls, assignments, flow-control heads, text and
+// The line parser's speed over typical lines, and importing whole programs from text: calls, assignments, flow-control heads, text and
 // number literals, nested expressions, indexes and members. Reports lines per second.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "libraries/model_library_lookup.h"
 #include "model/container_record.h"
 #include "model/program_model.h"
+#include "programfile/program_import.h"
 #include "records/core_library.h"
 
 namespace lumo {
@@ -80,6 +81,56 @@ void BM_ParseLines(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// A whole-program text of `lines` code lines: one subprogram of typical statements, with
+// 如果 blocks and counted loops nested in it.
+std::string ProgramTextOfLines(int lines) {
+  std::string text = "程序集：程序集1\r\n\r\n子程序：处理\r\n";
+  for (const char* local : {"局部容器：甲  数据类型：整数型", "局部容器：乙  数据类型：整数型",
+                            "局部容器：总数  数据类型：双精度小数型", "局部容器：文本  数据类型：文本型"})
+    text += std::string(local) + "\r\n";
+  int written = 0;
+  while (written < lines) {
+    text += "如果 (甲 ＞ 10 且 乙 ＜ 5)\r\n";
+    text += "    甲 ＝ 甲 ＋ 1\r\n";
+    text += "    计次循环首 (100, 乙)\r\n";
+    text += "        文本 ＝ 文本 ＋ “第” ＋ 到文本 (甲) ＋ “行”\r\n";
+    text += "        总数 ＝ 总数 ＋ 乙 × 1.5\r\n";
+    text += "    计次循环尾 ()\r\n";
+    text += "否则\r\n";
+    text += "    信息框 (“处理完成”, 0, “提示”)\r\n";
+    text += "如果结束\r\n";
+    written += 9;
+  }
+  return text;
+}
+
+void BM_ImportProgram(benchmark::State& state) {
+  std::string text = ProgramTextOfLines(int(state.range(0)));
+  for (auto _ : state) {
+    ProgramModel model;
+    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
+    model.libraryStates.emplace_back();
+    model.libraryStates[0].info = corelib::Library();
+    ModelLibraryLookup libs(model);
+    ImportError error;
+    if (!ImportProgramText(text, model, libs, &error)) {
+      state.SkipWithError(("import failed at line " + std::to_string(error.line)).c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                 benchmark::Counter::kIsRate);
+}
+// Linear in the size: lines per second stay the same from 10 000 to 100 000 lines.
+BENCHMARK(BM_ImportProgram)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumo

@@ -117,6 +117,8 @@ bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
   bool loop = kind == kLineLoopHead || kind == kLineLoopTail;
   if (oldKind == kind && (!loop || (old.command == h.command && old.library == h.library))) {
     int32_t start = rowOffset + 1;
+    if (old.end - start == typed.size && std::equal(call.begin(), call.end(), view.data + start))
+      return true;  // the row holds this statement already
     if (!edits.ReplaceRange(sub, start, old.end - start, call.data(), int32_t(call.size())))
       return false;
     Rebuild(model, sub, rowOffset);

@@ -65,9 +65,11 @@ inline constexpr const char kWrapCutsBranch[] = "错误：所定义块与某“�
 // 判断 branch row joins its statements to the branch in front) and the new content takes its
 // place.
 //
-// False, with nothing changed, when the subprogram does not exist, the code is not
-// well-formed, `rowOffset` is no statement row, `call` is not exactly one call record, or the
-// partner of a typed loop command does not exist in library 0.
+// True when the row holds the statement afterwards: also when it held exactly this call
+// already, in which case no byte operation is made. False, with nothing changed, when the
+// subprogram does not exist, the code is not well-formed, `rowOffset` is no statement row,
+// `call` is not exactly one call record, or the partner of a typed loop command does not exist
+// in library 0.
 bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
                              const std::vector<uint8_t>& call, const LibraryLookup& libs,
                              CodeEdits& edits);

@@ -139,6 +139,14 @@ TEST_F(Typing, RetypingKeepsTheBlockAndChangesOnlyTheCallBytes) {
   EXPECT_EQ(Text(), Expect("IF2 s1 50 s2 51 72 s3"));
 }
 
+TEST_F(Typing, RetypingTheSameStatementMakesNoEdit) {
+  Set("s0 IF1 s1 50 s2 51 72");
+  EXPECT_TRUE(ReplaceRowWithStatement(f.model, f.sub, Row(1), Call("IF1"), libs, edits));
+  EXPECT_TRUE(ReplaceRowWithStatement(f.model, f.sub, Row(0), Call("s0"), libs, edits));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_TRUE(edits.ops.empty());
+}
+
 TEST_F(Typing, CommentsAndExpansionOfTheTypedCallAreStoredAsGiven) {
   Set("e s1");
   std::vector<uint8_t> call;

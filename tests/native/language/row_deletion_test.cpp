@@ -32,6 +32,9 @@ TEST_F(Deletion, CutBlocksAreRepaired) {
       {"s0 WH1 s1 s2 55 WT_ s3", 0, 2, "s2 wt_ s3"},
       {"s0 WH1 s1 s2 55 WT_ s3", 3, 5, "s0 wh1 s1"},
       {"IF1 WH2 s1 55 WT_ 50 s2 51 72", 2, 4, "IF1 wh2 50 51 72"},
+      // Blocks truncated at two levels: the inner block's markers come first.
+      {"IF1 s1 IFT2 s2 52 73 50 s3 51 72 s4", 3, 5, "IF1 s1 IFT2 52 73 50 51 72"},
+      {"6D CASE1 IFT2 s1 52 73 53 CASE2 s2 53 6F s3 54 74", 2, 3, "6D CASE1 IFT2 52 73 s2 53 6F s3 54 74"},
       // One deletion through two blocks.
       {"IF1 s1 s2 50 s3 51 72 WH2 s4 s5 55 WT_", 2, 5, "IF1 s1 50 51 72 s5 wt_"},
       // 判断: the first branch row takes the 0x6D along, the surviving branches get a new one.

@@ -23,23 +23,23 @@ TEST(BlockStructure, AcceptsExactlyTheBlockShapes) {
       {"6D CASE1 53 6F 54 74", true},
       {"6D CASE1 s1 53 CASE2 53 6F s2 54 74", true},
       {"IF1 IFT2 WH3 6D CASE4 s1 53 6F 54 74 55 WT_ 52 73 50 51 72", true},
-      {"IF1 50 51", false},                    // not closed
-      {"IF1 51 50 72", false},                 // markers out of order
-      {"IF1 s1 50 s2 51 s3 72", false},        // a statement between 51 and 72
+      {"IF1 50 51", false},              // not closed
+      {"IF1 51 50 72", false},           // markers out of order
+      {"IF1 s1 50 s2 51 s3 72", false},  // a statement between 51 and 72
       {"IFT1 52 s1 73", false},
       {"WH1 55 s1 WT_", false},
-      {"WH1 s1 WT_", false},                   // no body end
-      {"6D s1 CASE1 53 6F 54 74", false},      // a statement before the first branch
-      {"6D CASE1 53 s1 6F 54 74", false},      // a statement between branches
-      {"6D CASE1 53 54 74", false},            // no default
-      {"6D 6F 54 74", false},                  // no branch
+      {"WH1 s1 WT_", false},               // no body end
+      {"6D s1 CASE1 53 6F 54 74", false},  // a statement before the first branch
+      {"6D CASE1 53 s1 6F 54 74", false},  // a statement between branches
+      {"6D CASE1 53 54 74", false},        // no default
+      {"6D 6F 54 74", false},              // no branch
       {"6D CASE1 53 6F 54 CASE2 53 74", false},
       {"s1 75 s2", false},
-      {"s1 50", false},                        // a body end at the top level
+      {"s1 50", false},  // a body end at the top level
       {"72", false},
-      {"WT_", false},                          // a tail without head
-      {"IF1 52 73", false},                    // another block's markers
-      {"IF1 IFT2 50 52 73 51 72", false},      // interleaved blocks
+      {"WT_", false},                      // a tail without head
+      {"IF1 52 73", false},                // another block's markers
+      {"IF1 IFT2 50 52 73 51 72", false},  // interleaved blocks
       {"IF1 50 51 72 6F", false},
   };
   for (const Case& c : cases) {
@@ -69,8 +69,10 @@ TEST(BlockStructure, PartsAndNestingOfTheSampleCode) {
     for (int32_t p : b.parts) out.push_back(st.units()[size_t(p)].offset);
     return out;
   };
-  EXPECT_EQ(offsets(st.blocks()[0]), (std::vector<int32_t>{s.ifHead, s.thenEnd, s.elseEnd, s.ifEnd}));
-  EXPECT_EQ(offsets(st.blocks()[1]), (std::vector<int32_t>{s.ifTrueHead, s.ifTrueBodyEnd, s.ifTrueEnd}));
+  EXPECT_EQ(offsets(st.blocks()[0]),
+            (std::vector<int32_t>{s.ifHead, s.thenEnd, s.elseEnd, s.ifEnd}));
+  EXPECT_EQ(offsets(st.blocks()[1]),
+            (std::vector<int32_t>{s.ifTrueHead, s.ifTrueBodyEnd, s.ifTrueEnd}));
   EXPECT_EQ(offsets(st.blocks()[2]), (std::vector<int32_t>{s.loopHead, s.loopBodyEnd, s.loopTail}));
   EXPECT_EQ(offsets(st.blocks()[3]),
             (std::vector<int32_t>{s.switchStart, s.case1, s.case1End, s.case2, s.case2End,

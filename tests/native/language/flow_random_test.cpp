@@ -19,7 +19,7 @@ enum Op { kType, kWrap, kConvert, kBranch, kDelete, kOpCount };
 const char* const kOpNames[] = {"type", "wrap", "convert", "branch", "delete"};
 
 // Block-making codes offered by the wrap and convert menus.
-const int32_t kBlockCodes[] = {kCodeIf, kCodeIfTrue, kCodeSwitch, kCodeWhileHead,
+const int32_t kBlockCodes[] = {kCodeIf,     kCodeIfTrue,    kCodeSwitch,     kCodeWhileHead,
                                kCodeDoHead, kCodeCountHead, kCodeForEachHead};
 
 class RandomBlocks : public FlowFixture {
@@ -31,19 +31,23 @@ class RandomBlocks : public FlowFixture {
   // A call record to type: a plain statement, an empty line, an expanded call with parameter
   // rows, or one of the flow-control commands.
   std::vector<uint8_t> RandomCall() {
-    static const char* const kTyped[] = {"s", "s", "e", "IF", "IFT", "CASE", "WH", "WT_", "CH",
-                                         "CT_", "DH_", "DT", "FH", "FT_", "x"};
+    static const char* const kTyped[] = {"s",  "s",   "e",   "IF", "IFT", "CASE", "WH", "WT_",
+                                         "CH", "CT_", "DH_", "DT", "FH",  "FT_",  "x"};
     std::string t = kTyped[Pick(std::size(kTyped))];
     if (t == "x") {
       std::vector<uint8_t> b;
       CodeWriter w(b);
       w.CallHead(kCmdDebugOut, 0, kCallExpanded).NoTarget().Number(Pick(9));
-      w.NestedCall(kCmdAdd, 0, Pick(2) ? kCallExpanded : 0).NoTarget().Number(1).Number(2).EndCall();
+      w.NestedCall(kCmdAdd, 0, Pick(2) ? kCallExpanded : 0)
+          .NoTarget()
+          .Number(1)
+          .Number(2)
+          .EndCall();
       w.Text("文本").EndCall();
       return b;
     }
-    if (t == "s" || t == "IF" || t == "IFT" || t == "CASE" || t == "WH" || t == "CH" ||
-        t == "DT" || t == "FH")
+    if (t == "s" || t == "IF" || t == "IFT" || t == "CASE" || t == "WH" || t == "CH" || t == "DT" ||
+        t == "FH")
       t += std::to_string(Pick(90));
     if (Pick(5) == 0) t += "!";
     return Call(t);
@@ -72,7 +76,8 @@ class RandomBlocks : public FlowFixture {
     for (int step = 0; step < steps; ++step) {
       std::vector<uint8_t> code = Bytes();
       std::vector<ByteBuffer> tables;
-      for (int block = kBlockLines; block <= kBlockConstantRefs; ++block) tables.push_back(f.code->Block(block));
+      for (int block = kBlockLines; block <= kBlockConstantRefs; ++block)
+        tables.push_back(f.code->Block(block));
       before = code;
       edits.ops.clear();
       std::vector<int32_t> rows = Rows(false), statements = Rows(true);
@@ -86,19 +91,23 @@ class RandomBlocks : public FlowFixture {
         case kType: {
           int32_t row = statements[Pick(uint32_t(statements.size()))];
           std::vector<uint8_t> call = RandomCall();
-          what += " at " + std::to_string(row) + ": " + TextOfCode(lumo::Bytes({std::vector<uint8_t>{kLineStatement}, call}));
+          what += " at " + std::to_string(row) + ": " +
+                  TextOfCode(lumo::Bytes({std::vector<uint8_t>{kLineStatement}, call}));
           ok = ReplaceRowWithStatement(f.model, f.sub, row, call, libs, edits);
           break;
         }
         case kWrap: {
           auto [first, last] = Range(rows, 6);
           int32_t command = kBlockCodes[Pick(std::size(kBlockCodes))];
-          what += " " + std::to_string(first) + ".." + std::to_string(last) + " code " + std::to_string(command);
+          what += " " + std::to_string(first) + ".." + std::to_string(last) + " code " +
+                  std::to_string(command);
           std::string status;
           ok = WrapRows(f.model, f.sub, first, f.sub, last, command, libs, edits, &status);
           // Refused only with one of the intersection messages.
           if (!ok) {
-            EXPECT_TRUE(status == kWrapCutsLoop || status == kWrapCutsBlock || status == kWrapCutsBranch) << status;
+            EXPECT_TRUE(status == kWrapCutsLoop || status == kWrapCutsBlock ||
+                        status == kWrapCutsBranch)
+                << status;
           } else {
             EXPECT_EQ(status, "");
           }
@@ -134,12 +143,14 @@ class RandomBlocks : public FlowFixture {
           what += " " + std::to_string(first) + ".." + std::to_string(last);
           ok = DeleteRows(f.model, f.sub, first, last, libs, edits);
           // Only a selection of parameter rows that are empty already changes nothing.
-          if (!ok) expected = RowClassAt(CodeView{code.data(), int32_t(code.size())}, first) == kRowStatement;
+          if (!ok)
+            expected =
+                RowClassAt(CodeView{code.data(), int32_t(code.size())}, first) == kRowStatement;
           break;
         }
       }
-      SCOPED_TRACE("step " + std::to_string(step) + " " + what + "\n  before: " +
-                   TextOfCode(code) + "\n  after:  " + Text());
+      SCOPED_TRACE("step " + std::to_string(step) + " " + what + "\n  before: " + TextOfCode(code) +
+                   "\n  after:  " + Text());
       if (op == kType || op == kBranch) {
         EXPECT_EQ(ok, expected);
       }

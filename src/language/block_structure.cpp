@@ -27,24 +27,24 @@ class UnitCollector : public CodeVisitor {
 
 // Where an open block stands in its shape: what may come next.
 enum class Expect : uint8_t {
-  kBody,        // statements, or the body end that closes this part
-  kNext,        // one of the block's own parts, directly
+  kBody,  // statements, or the body end that closes this part
+  kNext,  // one of the block's own parts, directly
 };
 
 struct OpenBlock {
   int32_t block;
-  int step;     // the step of its shape it has reached (kShapeSteps)
+  int step;  // the step of its shape it has reached (kShapeSteps)
   Expect expect;
 };
 
 // The own parts of each kind as steps of a small machine. A block opens at step 0; a body
 // step accepts statements and nested blocks before its next own part.
 struct ShapeStep {
-  uint8_t kind;    // BlockKind
-  int from;        // the step the block must be at
-  uint8_t byte;    // the own part that comes next
-  int to;          // the step after it, or -1 when it closes the block
-  Expect expect;   // what the new step accepts
+  uint8_t kind;   // BlockKind
+  int from;       // the step the block must be at
+  uint8_t byte;   // the own part that comes next
+  int to;         // the step after it, or -1 when it closes the block
+  Expect expect;  // what the new step accepts
 };
 constexpr ShapeStep kShapeSteps[] = {
     {kBlockIf, 0, kEndThen, 1, Expect::kBody},

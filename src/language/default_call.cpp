@@ -30,10 +30,8 @@ bool HoldsNumberDefault(DataTypeCode type) {
     case kTypeFloat:
     case kTypeDouble:
     case kTypeAll:
-    case kTypeNumeric:
-      return true;
-    default:
-      return false;
+    case kTypeNumeric: return true;
+    default: return false;
   }
 }
 
@@ -57,16 +55,17 @@ void AppendDefaultArgument(const LibraryParameter& parameter, CodeWriter& w) {
   w.Empty();
 }
 
-std::vector<uint8_t> DefaultCallRecord(const LibraryLookup& libs, int32_t library,
-                                       int32_t command, uint16_t flags,
-                                       std::string_view comment) {
+std::vector<uint8_t> DefaultCallRecord(const LibraryLookup& libs, int32_t library, int32_t command,
+                                       uint16_t flags, std::string_view comment) {
   std::vector<uint8_t> out;
   CodeWriter w(out);
   w.CallHead(uint32_t(command), uint16_t(library), flags, {}, comment).NoTarget();
   for (int32_t i = 0, n = libs.ParameterCount(library, command); i < n; ++i) {
     LibraryParameter p;
-    if (libs.Parameter(library, command, i, &p)) AppendDefaultArgument(p, w);
-    else w.Empty();
+    if (libs.Parameter(library, command, i, &p))
+      AppendDefaultArgument(p, w);
+    else
+      w.Empty();
   }
   w.EndCall();
   return out;

@@ -31,8 +31,7 @@ void AppendDefaultArgument(const LibraryParameter& parameter, CodeWriter& w);
 // The call record (command field to the closing 0x01, no line kind) of command `command` of
 // library `library` with no target and one default argument per declared parameter. The
 // draft text is empty; `flags` and `comment` are written as given.
-std::vector<uint8_t> DefaultCallRecord(const LibraryLookup& libs, int32_t library,
-                                       int32_t command, uint16_t flags,
-                                       std::string_view comment = {});
+std::vector<uint8_t> DefaultCallRecord(const LibraryLookup& libs, int32_t library, int32_t command,
+                                       uint16_t flags, std::string_view comment = {});
 
 }  // namespace lumo

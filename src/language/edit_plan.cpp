@@ -25,10 +25,14 @@ bool EditPlan::Apply(CodeEdits& edits, ItemId owner) const {
   for (const Edit* e : order) {
     int32_t n = int32_t(e->bytes.size());
     bool ok;
-    if (e->oldLength == 0) ok = edits.Insert(owner, e->pos, e->bytes.data(), n);
-    else if (n == 0) ok = edits.Delete(owner, e->pos, e->oldLength);
-    else if (e->oldLength == 1 && n == 1) ok = edits.ReplaceByte(owner, e->pos, e->bytes[0]);
-    else ok = edits.ReplaceRange(owner, e->pos, e->oldLength, e->bytes.data(), n);
+    if (e->oldLength == 0)
+      ok = edits.Insert(owner, e->pos, e->bytes.data(), n);
+    else if (n == 0)
+      ok = edits.Delete(owner, e->pos, e->oldLength);
+    else if (e->oldLength == 1 && n == 1)
+      ok = edits.ReplaceByte(owner, e->pos, e->bytes[0]);
+    else
+      ok = edits.ReplaceRange(owner, e->pos, e->oldLength, e->bytes.data(), n);
     if (!ok) return false;
   }
   return true;

@@ -107,8 +107,10 @@ bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
     case kCodeIfTrue: kind = kLineIfTrue; break;
     case kCodeSwitch: kind = kLineCase; break;
     default:
-      if (IsLoopHeadCode(flow)) kind = kLineLoopHead;
-      else if (IsLoopTailCode(flow)) kind = kLineLoopTail;
+      if (IsLoopHeadCode(flow))
+        kind = kLineLoopHead;
+      else if (IsLoopTailCode(flow))
+        kind = kLineLoopTail;
       break;
   }
 
@@ -117,6 +119,8 @@ bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
   bool loop = kind == kLineLoopHead || kind == kLineLoopTail;
   if (oldKind == kind && (!loop || (old.command == h.command && old.library == h.library))) {
     int32_t start = rowOffset + 1;
+    if (old.end - start == typed.size && std::equal(call.begin(), call.end(), view.data + start))
+      return true;  // the row holds this statement already
     if (!edits.ReplaceRange(sub, start, old.end - start, call.data(), int32_t(call.size())))
       return false;
     Rebuild(model, sub, rowOffset);
@@ -133,8 +137,13 @@ bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
       content = Bytes({Line(kLineIfTrue, call), v, {kEndIfTrue, kLineIfTrueEnd}, v});
       break;
     case kLineCase:
-      content = Bytes({{kLineSwitch}, Line(kLineCase, call), v, {kEndCase, kLineDefault}, v,
-                       {kEndDefault, kLineSwitchEnd}, v});
+      content = Bytes({{kLineSwitch},
+                       Line(kLineCase, call),
+                       v,
+                       {kEndCase, kLineDefault},
+                       v,
+                       {kEndDefault, kLineSwitchEnd},
+                       v});
       break;
     case kLineLoopHead:
     case kLineLoopTail: {
@@ -146,9 +155,7 @@ bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
                     : Bytes({Line(kLineLoopHead, g), {kEndLoop}, Line(kLineLoopTail, call)});
       break;
     }
-    default:
-      content = Line(kLineStatement, call);
-      break;
+    default: content = Line(kLineStatement, call); break;
   }
 
   int32_t at = 0, changed = 0;
@@ -194,7 +201,8 @@ bool WrapRows(ProgramModel& model, ItemId firstSub, int32_t firstRow, ItemId las
   for (int32_t j = u2 + 1; j < int32_t(units.size()); ++j) {
     const CodeUnit& m = units[size_t(j)];
     if (!IsMarker(m.kind) || m.block < 0 || st.StartOf(m.block) < s) break;
-    if (m.kind == kLineIfEnd || m.kind == kLineIfTrueEnd || m.kind == kLineSwitchEnd) endUnit = j + 1;
+    if (m.kind == kLineIfEnd || m.kind == kLineIfTrueEnd || m.kind == kLineSwitchEnd)
+      endUnit = j + 1;
   }
   int32_t e = st.OffsetOf(endUnit);
 
@@ -219,7 +227,8 @@ bool WrapRows(ProgramModel& model, ItemId firstSub, int32_t firstRow, ItemId las
   switch (blockKind) {
     case kBlockLoop:
       before = Line(kLineLoopHead, h);
-      after = Bytes({{kEndLoop}, Line(kLineLoopTail, DefaultCallRecord(libs, kCoreLibrary, tail, 0))});
+      after =
+          Bytes({{kEndLoop}, Line(kLineLoopTail, DefaultCallRecord(libs, kCoreLibrary, tail, 0))});
       break;
     case kBlockIf:
       before = Line(kLineIf, h);
@@ -273,8 +282,8 @@ bool ConvertBlock(ProgramModel& model, ItemId sub, int32_t headRow, int32_t comm
   const CodeUnit& headLine = from == kBlockSwitch ? unit(1) : unit(0);
   CallRecord headCall;
   if (!ReadCallRecord(view, headLine.offset + 1, &headCall)) return false;
-  if (from == to && (to != kBlockLoop || (headCall.command == uint32_t(command) &&
-                                          headCall.library == kCoreLibrary)))
+  if (from == to && (to != kBlockLoop ||
+                     (headCall.command == uint32_t(command) && headCall.library == kCoreLibrary)))
     return false;
 
   EditPlan plan;
@@ -291,9 +300,9 @@ bool ConvertBlock(ProgramModel& model, ItemId sub, int32_t headRow, int32_t comm
     plan.Replace(headCall.start, 4, field);
     plan.Replace(headCall.start + 4, 2, {uint8_t(kCoreLibrary & 0xFF), uint8_t(kCoreLibrary >> 8)});
   } else {
-    plan.Replace(headCall.start, headCall.end - headCall.start,
-                 DefaultCallRecord(libs, kCoreLibrary, command, headCall.flags & kept,
-                                   headCall.comment));
+    plan.Replace(
+        headCall.start, headCall.end - headCall.start,
+        DefaultCallRecord(libs, kCoreLibrary, command, headCall.flags & kept, headCall.comment));
   }
   uint8_t newHeadKind = to == kBlockIf       ? kLineIf
                         : to == kBlockIfTrue ? kLineIfTrue
@@ -317,8 +326,8 @@ bool ConvertBlock(ProgramModel& model, ItemId sub, int32_t headRow, int32_t comm
       case kBlockIf: return Bytes({orEmpty(firstEmpty), {kEndThen}, v, {kEndElse, kLineIfEnd}});
       case kBlockIfTrue: return {kEndIfTrue, kLineIfTrueEnd};
       case kBlockSwitch:
-        return Bytes({orEmpty(firstEmpty), {kEndCase, kLineDefault}, v,
-                      {kEndDefault, kLineSwitchEnd}});
+        return Bytes(
+            {orEmpty(firstEmpty), {kEndCase, kLineDefault}, v, {kEndDefault, kLineSwitchEnd}});
       default: return Bytes({{kEndLoop}, tailLine(nullptr)});
     }
   };
@@ -382,8 +391,7 @@ bool ConvertBlock(ProgramModel& model, ItemId sub, int32_t headRow, int32_t comm
       plan.Replace(caseEnd.offset, 1, closing);
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
 
   int32_t first = plan.FirstPosition();
@@ -425,7 +433,8 @@ bool InsertSwitchBranch(ProgramModel& model, ItemId sub, int32_t row, const Libr
   int32_t command = CoreCommandWithCode(libs, kCodeSwitch);
   if (at < 0 || command < 0) return false;
   std::vector<uint8_t> branch =
-      Bytes({Line(kLineCase, DefaultCallRecord(libs, kCoreLibrary, command, 0)), EmptyLine(0),
+      Bytes({Line(kLineCase, DefaultCallRecord(libs, kCoreLibrary, command, 0)),
+             EmptyLine(0),
              {kEndCase}});
   if (!edits.Insert(sub, at, branch.data(), int32_t(branch.size()))) return false;
   Rebuild(model, sub, at);

@@ -16,7 +16,8 @@
 // - Every change of the code goes through `edits` (the undoable byte operations), and on
 //   return the line, block and reference tables of the subprogram equal what a full
 //   RebuildIndex gives. The caller marks the program modified and redraws.
-// - The result is true when the code changed, false when nothing changed.
+// - The result is true when the code changed, false when nothing changed (ReplaceRowWithStatement
+//   also answers true for a row that holds the typed statement already).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ inline constexpr const char kWrapCutsBlock[] =
 inline constexpr const char kWrapCutsBranch[] = "错误：所定义块与某“如果”或“判断”语句块的分支相交";
 
 // Stores the statement typed into a statement row. The line parser calls this after it has
-// built the row's new call record; it is the one way a typed statement reaches the code.
+// built the row's new call record and created the items reserved during the parse; it is the
+// one way a typed statement reaches the code, for plain statements and flow-control commands
+// alike. The tables are rebuilt here from the first changed row.
 //
 //   sub        the subprogram being edited
 //   rowOffset  the code offset of the statement row (a call-bearing line, not a parameter row)
@@ -61,20 +64,23 @@ inline constexpr const char kWrapCutsBranch[] = "错误：所定义块与某“�
 // for a loop head or tail also the same command, only the row's call record is overwritten and
 // every block around it stays: retyping the condition of a 如果 or of any 判断 branch keeps its
 // branches. Otherwise the row is deleted with the repair of DeleteRows (a block headed by it
-// dissolves into plain statements, a loop whose head or tail it was becomes two plain lines, a
-// 判断 branch row joins its statements to the branch in front) and the new content takes its
-// place.
+// dissolves into plain statements, the other end of a loop whose head or tail it was becomes a
+// plain line, a 判断 branch row joins its statements to the branch in front) and the new
+// content takes its place.
 //
-// False, with nothing changed, when the subprogram does not exist, the code is not
-// well-formed, `rowOffset` is no statement row, `call` is not exactly one call record, or the
-// partner of a typed loop command does not exist in library 0.
+// True when the row holds the statement afterwards: also when it held exactly this call
+// already, in which case no byte operation is made. False, with nothing changed, when the
+// subprogram does not exist, the code is not well-formed, `rowOffset` is no statement row,
+// `call` is not exactly one call record, or the partner of a typed loop command does not exist
+// in library 0.
 bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
                              const std::vector<uint8_t>& call, const LibraryLookup& libs,
                              CodeEdits& edits);
 
 // Wraps the selected rows into a new block (加到当前块首尾). `firstSub`/`firstRow` and
 // `lastSub`/`lastRow` are the two ends of the selection; `commandCode` is 1 如果, 2 如果真,
-// 3 判断 or a loop head code (4, 6, 8, 10); any other code does nothing.
+// 3 判断 or a loop head code (4, 6, 8, 10); any other code does nothing. (For the command
+// chosen in the library tree, FlowCodeOfCall in default_call.h gives its code.)
 //
 // Both ends move back from parameter rows to their statement rows; a selection that begins
 // at the first branch of a 判断 block takes the block's 0x6D along, and one that ends at the

@@ -48,19 +48,22 @@ bool DeleteUnitsWithRepair(ProgramModel& model, ItemId sub, CodeEdits& edits,
   auto at = [&](int32_t u) { return units[size_t(u)].offset; };
   auto kindOf = [&](int32_t u) { return units[size_t(u)].kind; };
 
-  EditPlan marks;                // bytes overwritten in place: 0x75, or 0x6A for a loop line
+  EditPlan marks;  // bytes overwritten in place: 0x75, or 0x6A for a loop line
   std::vector<int32_t> newSwitchAt;
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> closings;  // head offset, markers
 
   for (const BlockShape& block : st.blocks()) {
     Cut c;
     for (int32_t p : block.parts) {
-      if (p < ia) c.before.push_back(p);
-      else if (p < ib) c.inside.push_back(p);
-      else c.after.push_back(p);
+      if (p < ia)
+        c.before.push_back(p);
+      else if (p < ib)
+        c.inside.push_back(p);
+      else
+        c.after.push_back(p);
     }
-    if (c.inside.empty()) continue;                      // untouched, or cut within one body
-    if (c.before.empty() && c.after.empty()) continue;   // deleted whole
+    if (c.inside.empty()) continue;                     // untouched, or cut within one body
+    if (c.before.empty() && c.after.empty()) continue;  // deleted whole
     auto remove = [&](int32_t u) { marks.SetByte(at(u), kLineUnused); };
     std::vector<uint8_t> closing;
     switch (block.kind) {
@@ -116,8 +119,7 @@ bool DeleteUnitsWithRepair(ProgramModel& model, ItemId sub, CodeEdits& edits,
           }
         }
         break;
-      default:
-        break;
+      default: break;
     }
     if (!closing.empty()) closings.emplace_back(at(block.head()), std::move(closing));
   }
@@ -193,8 +195,9 @@ class ArgumentOwners : public CodeVisitor {
 
 // Empties or removes the selected parameter rows of the statement line at `line`; `*changed`
 // tells whether any argument changed.
-bool ClearParameterRows(Subprogram& code, ItemId sub, int32_t line, const std::vector<int32_t>& rows,
-                        const LibraryLookup& libs, CodeEdits& edits, bool* changed) {
+bool ClearParameterRows(Subprogram& code, ItemId sub, int32_t line,
+                        const std::vector<int32_t>& rows, const LibraryLookup& libs,
+                        CodeEdits& edits, bool* changed) {
   CodeView view = CodeOf(code);
   ArgumentOwners owners;
   if (CodeWalker(view, &owners).Unit(line) != WalkStatus::kDone) return false;
@@ -211,8 +214,10 @@ bool ClearParameterRows(Subprogram& code, ItemId sub, int32_t line, const std::v
     bool added = IsRealLibrary(it->library) &&
                  libs.RepeatsLastParameter(it->library, int32_t(it->command)) &&
                  it->index >= libs.ParameterCount(it->library, int32_t(it->command));
-    if (added) plan.Remove(row, n);
-    else if (view.At(row) != kElemEmpty || n != 1) plan.Replace(row, n, {kElemEmpty});
+    if (added)
+      plan.Remove(row, n);
+    else if (view.At(row) != kElemEmpty || n != 1)
+      plan.Replace(row, n, {kElemEmpty});
   }
   *changed = !plan.empty();
   return plan.Apply(edits, sub);
@@ -246,7 +251,8 @@ bool DeleteRows(ProgramModel& model, ItemId sub, int32_t firstRow, int32_t lastR
     }
     std::sort(parameterRows.begin(), parameterRows.end());
     firstStatement = u1 + 1;
-    while (firstStatement <= u2 && !CarriesCall(units[size_t(firstStatement)].kind)) ++firstStatement;
+    while (firstStatement <= u2 && !CarriesCall(units[size_t(firstStatement)].kind))
+      ++firstStatement;
   }
 
   int32_t changed = -1;
@@ -264,7 +270,8 @@ bool DeleteRows(ProgramModel& model, ItemId sub, int32_t firstRow, int32_t lastR
                             &cleared))
       return false;
     if (cleared)
-      changed = changed < 0 ? units[size_t(u1)].offset : std::min(changed, units[size_t(u1)].offset);
+      changed =
+          changed < 0 ? units[size_t(u1)].offset : std::min(changed, units[size_t(u1)].offset);
   }
   if (changed < 0) return false;
   if (CodeOf(*code).size == 0) {

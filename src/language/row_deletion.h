@@ -45,8 +45,8 @@ bool DeleteRows(ProgramModel& model, ItemId sub, int32_t firstRow, int32_t lastR
                 const LibraryLookup& libs, CodeEdits& edits);
 
 // The deletion itself, for the block operations that replace a row: deletes the units
-// [firstUnit, endUnit) of the code of `sub` as read into `structure` (a range that begins at the first
-// branch of a 判断 takes the 0x6D in front of it along) and repairs the blocks it cuts as
+// [firstUnit, endUnit) of the code of `sub` as read into `structure` (a range that begins at the
+// first branch of a 判断 takes the 0x6D in front of it along) and repairs the blocks it cuts as
 // above. Does not rebuild the tables and does not fill an emptied code. `*start` receives the
 // offset at which the deleted range now begins (where a replacement goes), `*firstChanged`
 // the lowest offset that changed. False when an edit was refused.

@@ -36,7 +36,12 @@
 namespace lumo::test {
 
 // The fake libraries with the two loop pairs they lack, appended to library 0.
-enum FlowCommand : uint32_t { kCmdDoHead = kCmdDebugOut + 1, kCmdDoTail, kCmdForEachHead, kCmdForEachTail };
+enum FlowCommand : uint32_t {
+  kCmdDoHead = kCmdDebugOut + 1,
+  kCmdDoTail,
+  kCmdForEachHead,
+  kCmdForEachTail
+};
 
 class FlowLibraries : public FakeLibraries {
  public:
@@ -97,7 +102,10 @@ inline std::vector<uint8_t> CodeOfText(const std::string& text, const LibraryLoo
       continue;
     }
     if (t[0] == 's') {
-      w.Line(kLineStatement, kCmdDebugOut, 0, flags).NoTarget().Number(std::stoi(t.substr(1))).EndCall();
+      w.Line(kLineStatement, kCmdDebugOut, 0, flags)
+          .NoTarget()
+          .Number(std::stoi(t.substr(1)))
+          .EndCall();
       continue;
     }
     bool found = false;
@@ -156,7 +164,8 @@ inline std::string TextOfCode(CodeView code) {
     if (kind == kLineStatement && call.IsEmptyLine()) {
       out += (call.flags & kCallGenerated) ? "g" : "e";
       if (call.flags & kCallBreakpoint) out += "!";
-    } else if (kind == kLineStatement && call.library == 0 && call.command == kCmdDebugOut && numberArg) {
+    } else if (kind == kLineStatement && call.library == 0 && call.command == kCmdDebugOut &&
+               numberArg) {
       out += "s" + arg + suffix;
     } else {
       const FlowName* name = nullptr;
@@ -219,14 +228,16 @@ class RecordingEdits : public CodeEdits {
 
   // Applies the recorded operations to `code` forwards (or undoes them backwards).
   void Replay(std::vector<uint8_t>& code, bool forwards) const {
-    auto apply = [&](const Op& op, const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+    auto apply = [&](const Op& op, const std::vector<uint8_t>& from,
+                     const std::vector<uint8_t>& to) {
       code.erase(code.begin() + op.pos, code.begin() + op.pos + int32_t(from.size()));
       code.insert(code.begin() + op.pos, to.begin(), to.end());
     };
     if (forwards)
       for (const Op& op : ops) apply(op, op.oldBytes, op.newBytes);
     else
-      for (size_t i = ops.size(); i > 0; --i) apply(ops[i - 1], ops[i - 1].newBytes, ops[i - 1].oldBytes);
+      for (size_t i = ops.size(); i > 0; --i)
+        apply(ops[i - 1], ops[i - 1].newBytes, ops[i - 1].oldBytes);
   }
 
  private:
@@ -240,7 +251,8 @@ class RecordingEdits : public CodeEdits {
   bool Record(ItemId owner, int32_t pos, int32_t, const uint8_t* bytes, int32_t n, bool ok) {
     return Keep(owner, pos, {}, std::vector<uint8_t>(bytes, bytes + n), ok);
   }
-  bool Keep(ItemId owner, int32_t pos, std::vector<uint8_t> old, std::vector<uint8_t> now, bool ok) {
+  bool Keep(ItemId owner, int32_t pos, std::vector<uint8_t> old, std::vector<uint8_t> now,
+            bool ok) {
     if (ok) ops.push_back({owner, pos, std::move(old), std::move(now)});
     return ok;
   }
@@ -271,8 +283,8 @@ inline ::testing::AssertionResult WellFormed(Subprogram& sub, const LibraryLooku
   if (!RebuildIndex(fc)) return ::testing::AssertionFailure() << "rebuild failed";
   for (int block = kBlockLines; block <= kBlockConstantRefs; ++block)
     if (!(sub.Block(block) == fresh.Block(block)))
-      return ::testing::AssertionFailure() << "table " << block << " differs from a rebuild: "
-                                           << TextOfCode(code);
+      return ::testing::AssertionFailure()
+             << "table " << block << " differs from a rebuild: " << TextOfCode(code);
   SubprogramCode sc(sub);
   if (sc.lines.Count() == 0) return ::testing::AssertionFailure() << "no row left";
   if (sc.blocks.Count() != int32_t(st.blocks().size()))
@@ -291,14 +303,13 @@ inline ::testing::AssertionResult WellFormed(Subprogram& sub, const LibraryLooku
              FindElseMarker(code, part(1) + 1) == part(2) &&
              FindBranchEnd(code, behind(shape.parts[0])) == part(1);
         break;
-      case kBlockIfTrue:
-        ok = FindIfTrueBodyEnd(code, behind(shape.parts[0])) == part(1);
-        break;
+      case kBlockIfTrue: ok = FindIfTrueBodyEnd(code, behind(shape.parts[0])) == part(1); break;
       case kBlockLoop: {
         ok = FindBranchEnd(code, behind(shape.parts[0])) == part(1);
         CallRecord head, tail;
-        ok = ok && ReadCallRecord(code, part(0) + 1, &head) && ReadCallRecord(code, part(2) + 1, &tail) &&
-             head.library == 0 && tail.library == 0 && tail.command == head.command + 1;
+        ok = ok && ReadCallRecord(code, part(0) + 1, &head) &&
+             ReadCallRecord(code, part(2) + 1, &tail) && head.library == 0 && tail.library == 0 &&
+             tail.command == head.command + 1;
         break;
       }
       case kBlockSwitch:
@@ -313,7 +324,9 @@ inline ::testing::AssertionResult WellFormed(Subprogram& sub, const LibraryLooku
         }
         break;
     }
-    if (!ok) return ::testing::AssertionFailure() << "scans disagree on block " << k << ": " << TextOfCode(code);
+    if (!ok)
+      return ::testing::AssertionFailure()
+             << "scans disagree on block " << k << ": " << TextOfCode(code);
   }
   for (int32_t u = 0; u < int32_t(st.units().size()); ++u) {
     const CodeUnit& unit = st.units()[size_t(u)];
@@ -327,7 +340,8 @@ inline ::testing::AssertionResult WellFormed(Subprogram& sub, const LibraryLooku
                    : unit.kind == kLineCase   ? kCodeSwitch
                                               : -1;
     int32_t have = call.library == 0 ? libs.CommandCode(0, int32_t(call.command)) : 0;
-    if (want >= 0 && have != want) return ::testing::AssertionFailure() << "head command at " << unit.offset;
+    if (want >= 0 && have != want)
+      return ::testing::AssertionFailure() << "head command at " << unit.offset;
     if (unit.kind == kLineLoopHead && !IsLoopHeadCode(have))
       return ::testing::AssertionFailure() << "loop head command at " << unit.offset;
     if (unit.kind == kLineLoopTail && !IsLoopTailCode(have))

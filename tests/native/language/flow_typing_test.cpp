@@ -15,7 +15,7 @@ TEST(DefaultCall, EachParameterGetsItsDefaultOrAnEmptyElement) {
   FakeLibraries::Command c;
   c.name = "样例";
   c.paramNames = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
-  c.paramTypes = {kTypeInt, kTypeBool, kTypeBool, kTypeText, kTypeDouble,
+  c.paramTypes = {kTypeInt, kTypeBool,     kTypeBool, kTypeText,    kTypeDouble,
                   kTypeAll, kTypeDateTime, kTypeText, kTypeNumeric, kTypeShort};
   c.paramFlags = {1, 1, 1, 1, 0, 1, 1, 1, 1, 2};
   c.defaultNumbers = {5, 1, 0, 0, 9, -3, 7, 0, 12, 4};
@@ -26,7 +26,8 @@ TEST(DefaultCall, EachParameterGetsItsDefaultOrAnEmptyElement) {
   int32_t cmd = int32_t(libs.libs[0].commands.size()) - 1;
   // The record of a text parameter without a text hands out a null pointer.
   struct NullText : FakeLibraries {
-    bool Parameter(int32_t lib, int32_t command, int32_t index, LibraryParameter* out) const override {
+    bool Parameter(int32_t lib, int32_t command, int32_t index,
+                   LibraryParameter* out) const override {
       bool ok = FakeLibraries::Parameter(lib, command, index, out);
       if (ok && index == 7) out->defaultText = nullptr;
       return ok;
@@ -38,16 +39,16 @@ TEST(DefaultCall, EachParameterGetsItsDefaultOrAnEmptyElement) {
   CodeWriter(want)
       .CallHead(uint32_t(cmd), 0, kCallGenerated, {}, "注")
       .NoTarget()
-      .Number(5)            // int with default
-      .Logic(true)          // logic, non-zero
-      .Logic(false)         // logic, zero
-      .Text("默认文本")     // text
-      .Empty()              // double without the default flag
-      .Number(-3)           // 通用型 with a number default
-      .Empty()              // date-time: no default form
-      .Empty()              // text default without a text
-      .Number(12)           // 数值型
-      .Empty()              // may be omitted, no default
+      .Number(5)         // int with default
+      .Logic(true)       // logic, non-zero
+      .Logic(false)      // logic, zero
+      .Text("默认文本")  // text
+      .Empty()           // double without the default flag
+      .Number(-3)        // 通用型 with a number default
+      .Empty()           // date-time: no default form
+      .Empty()           // text default without a text
+      .Number(12)        // 数值型
+      .Empty()           // may be omitted, no default
       .EndCall();
   EXPECT_EQ(DefaultCallRecord(nullText, 0, cmd, kCallGenerated, "注"), want);
 }
@@ -98,8 +99,10 @@ TEST_F(Typing, FlowCommandsBecomeBlocksAndPlainStatementsReplaceTheRow) {
       {"s1 s2", 1, "s9", "s1 s9"},
       {"IF1 s1 50 s2 51 72", 0, "IF9", "IF9 s1 50 s2 51 72"},
       {"IFT1 s1 52 73", 0, "IFT9!", "IFT9! s1 52 73"},
-      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 2, "CASE9", "6D CASE1 s1 53 CASE9 s2 53 6F s3 54 74"},
-      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 0, "CASE9", "6D CASE9 s1 53 CASE2 s2 53 6F s3 54 74"},
+      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 2, "CASE9",
+       "6D CASE1 s1 53 CASE9 s2 53 6F s3 54 74"},
+      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 0, "CASE9",
+       "6D CASE9 s1 53 CASE2 s2 53 6F s3 54 74"},
       {"WH1 s1 55 WT_g", 0, "WH9", "WH9 s1 55 WT_g"},
       {"WH1 s1 55 WT_g", 2, "WT_", "WH1 s1 55 WT_"},
       // A different kind, or another loop command: the old row goes with the repair.
@@ -139,16 +142,32 @@ TEST_F(Typing, RetypingKeepsTheBlockAndChangesOnlyTheCallBytes) {
   EXPECT_EQ(Text(), Expect("IF2 s1 50 s2 51 72 s3"));
 }
 
+TEST_F(Typing, RetypingTheSameStatementMakesNoEdit) {
+  Set("s0 IF1 s1 50 s2 51 72");
+  EXPECT_TRUE(ReplaceRowWithStatement(f.model, f.sub, Row(1), Call("IF1"), libs, edits));
+  EXPECT_TRUE(ReplaceRowWithStatement(f.model, f.sub, Row(0), Call("s0"), libs, edits));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_TRUE(edits.ops.empty());
+}
+
 TEST_F(Typing, CommentsAndExpansionOfTheTypedCallAreStoredAsGiven) {
   Set("e s1");
   std::vector<uint8_t> call;
-  CodeWriter(call).CallHead(kCmdIf, 0, kCallBreakpoint | kCallExpanded, {}, "条件说明").NoTarget().Logic(true).EndCall();
+  CodeWriter(call)
+      .CallHead(kCmdIf, 0, kCallBreakpoint | kCallExpanded, {}, "条件说明")
+      .NoTarget()
+      .Logic(true)
+      .EndCall();
   ASSERT_TRUE(ReplaceRowWithStatement(f.model, f.sub, Row(0), call, libs, edits));
   std::vector<uint8_t> want;
   CodeWriter w(want);
   w.Byte(kLineIf);
   want.insert(want.end(), call.begin(), call.end());
-  w.EmptyLine(kCallGenerated).Marker(kEndThen).EmptyLine(kCallGenerated).Marker(kEndElse).Marker(kLineIfEnd);
+  w.EmptyLine(kCallGenerated)
+      .Marker(kEndThen)
+      .EmptyLine(kCallGenerated)
+      .Marker(kEndElse)
+      .Marker(kLineIfEnd);
   w.EmptyLine(kCallGenerated);
   w.Line(kLineStatement, kCmdDebugOut, 0).NoTarget().Number(1).EndCall();
   EXPECT_EQ(Bytes(), want);
@@ -169,8 +188,8 @@ TEST_F(Typing, NothingChangesWhenTheRowOrTheCallIsNotUsable) {
     int32_t row;
     std::vector<uint8_t> call;
   } cases[] = {
-      {marker, good}, {Row(0) + 1, good}, {-1, good}, {int32_t(before.size()), good},
-      {Row(0), longer}, {Row(0), cut}, {Row(0), {}},
+      {marker, good},   {Row(0) + 1, good}, {-1, good},   {int32_t(before.size()), good},
+      {Row(0), longer}, {Row(0), cut},      {Row(0), {}},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReplaceRowWithStatement(f.model, f.sub, c.row, c.call, libs, edits));
@@ -192,7 +211,8 @@ TEST_F(Typing, ALoopWithoutItsPartnerInTheLibraryIsNotTyped) {
 }
 
 TEST_F(Typing, MalformedCodeIsLeftAlone) {
-  for (const char* code : {"IF1 s1 50 s2 51", "s1 75 s2", "s1 52", "WH1 55 s1 WT_", "6D 6F 54 74"}) {
+  for (const char* code :
+       {"IF1 s1 50 s2 51", "s1 75 s2", "s1 52", "WH1 55 s1 WT_", "6D 6F 54 74"}) {
     Set(code);
     EXPECT_FALSE(ReplaceRowWithStatement(f.model, f.sub, 0, Call("s9"), libs, edits)) << code;
     EXPECT_EQ(Bytes(), before) << code;

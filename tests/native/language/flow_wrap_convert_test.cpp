@@ -52,7 +52,8 @@ TEST_F(Wrap, BuildsTheBlockAroundTheWholeStatements) {
                  std::to_string(c.last) + " code " + std::to_string(c.command));
     Set(c.code);
     std::string status = "old";
-    EXPECT_TRUE(WrapRows(f.model, f.sub, Row(c.first), f.sub, Row(c.last), c.command, libs, edits, &status));
+    EXPECT_TRUE(WrapRows(f.model, f.sub, Row(c.first), f.sub, Row(c.last), c.command, libs, edits,
+                         &status));
     EXPECT_EQ(status, "");
     EXPECT_EQ(Text(), Expect(c.expect));
     EXPECT_EQ(Bytes(), CodeOfText(c.expect, libs));
@@ -67,10 +68,10 @@ TEST_F(Wrap, CutBlocksAndBranchesAreRefusedWithTheirMessage) {
     int32_t first, last;
     const char* message;
   } cases[] = {
-      {"s1 WH1 s2 55 WT_ s3", 0, 2, kWrapCutsLoop},   // the head inside, the tail behind
-      {"s1 WH1 s2 55 WT_ s3", 2, 4, kWrapCutsLoop},   // the head in front, the tail inside
-      {"s1 WH1 s2 55 WT_ s3", 3, 3, kWrapCutsLoop},   // the tail alone
-      {"s1 WH1 s2 55 WT_ s3", 1, 1, kWrapCutsLoop},   // the head alone
+      {"s1 WH1 s2 55 WT_ s3", 0, 2, kWrapCutsLoop},  // the head inside, the tail behind
+      {"s1 WH1 s2 55 WT_ s3", 2, 4, kWrapCutsLoop},  // the head in front, the tail inside
+      {"s1 WH1 s2 55 WT_ s3", 3, 3, kWrapCutsLoop},  // the tail alone
+      {"s1 WH1 s2 55 WT_ s3", 1, 1, kWrapCutsLoop},  // the head alone
       {"s1 IF1 s2 50 s3 51 72 s4", 0, 2, kWrapCutsBlock},
       {"s1 IF1 s2 50 s3 51 72 s4", 3, 4, kWrapCutsBlock},
       {"s1 IFT1 s2 52 73 s3", 2, 3, kWrapCutsBlock},
@@ -84,11 +85,13 @@ TEST_F(Wrap, CutBlocksAndBranchesAreRefusedWithTheirMessage) {
       {"IF1 WH1 s1 55 WT_ s2 50 s3 51 72", 2, 3, kWrapCutsLoop},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.code) + " | rows " + std::to_string(c.first) + ".." + std::to_string(c.last));
+    SCOPED_TRACE(std::string(c.code) + " | rows " + std::to_string(c.first) + ".." +
+                 std::to_string(c.last));
     Set(c.code);
     for (int32_t command : {kCodeIf, kCodeIfTrue, kCodeSwitch, kCodeWhileHead, kCodeCountHead}) {
       std::string status;
-      EXPECT_FALSE(WrapRows(f.model, f.sub, Row(c.first), f.sub, Row(c.last), command, libs, edits, &status));
+      EXPECT_FALSE(WrapRows(f.model, f.sub, Row(c.first), f.sub, Row(c.last), command, libs, edits,
+                            &status));
       EXPECT_EQ(status, c.message);
       EXPECT_EQ(Bytes(), before);
       EXPECT_TRUE(edits.ops.empty());
@@ -112,7 +115,8 @@ TEST_F(Wrap, OtherRefusals) {
   }
   EXPECT_FALSE(WrapRows(f.model, f.sub, Row(2), f.sub, Row(1), kCodeIf, libs, edits, &status));
   EXPECT_FALSE(WrapRows(f.model, f.sub, -5, f.sub, Row(1), kCodeIf, libs, edits, &status));
-  EXPECT_FALSE(WrapRows(f.model, f.sub, Row(0), f.sub, int32_t(before.size()), kCodeIf, libs, edits, &status));
+  EXPECT_FALSE(WrapRows(f.model, f.sub, Row(0), f.sub, int32_t(before.size()), kCodeIf, libs, edits,
+                        &status));
   libs.libs[0].commands[kCmdIfTrue].code = 0;
   EXPECT_FALSE(WrapRows(f.model, f.sub, Row(0), f.sub, Row(1), kCodeIfTrue, libs, edits, &status));
   EXPECT_EQ(status, "");
@@ -137,7 +141,8 @@ TEST_F(Wrap, ParameterRowsMoveToTheirStatementsAndTheHeadCarriesDefaults) {
   libs.libs[0].commands[kCmdCountHead].defaultNumbers = {10, 0};
   std::string status;
   // From a parameter row of the nested call to the last parameter row: the one statement.
-  ASSERT_TRUE(WrapRows(f.model, f.sub, Row(4), f.sub, Row(6), kCodeCountHead, libs, edits, &status));
+  ASSERT_TRUE(
+      WrapRows(f.model, f.sub, Row(4), f.sub, Row(6), kCodeCountHead, libs, edits, &status));
   std::vector<uint8_t> want = CodeOfText("s1", libs);
   CodeWriter x(want);
   x.Line(kLineLoopHead, kCmdCountHead, 0).NoTarget().Number(10).Empty().EndCall();
@@ -188,7 +193,8 @@ TEST_F(Convert, EveryPairOfKinds) {
        "IF1 s1 50 e 51 72 6D CASE2 s2 53 CASE3 s3 53 6F s4 54 74"},
       {"6D CASE1 s1 53 CASE2 s2 53 CASE3 s3 53 6F s4 54 74", 0, kCodeWhileHead,
        "WH1 s1 55 WT_ 6D CASE2 s2 53 CASE3 s3 53 6F s4 54 74"},
-      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 0, kCodeIfTrue, "IFT1 s1 52 73 6D CASE2 s2 53 6F s3 54 74"},
+      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 0, kCodeIfTrue,
+       "IFT1 s1 52 73 6D CASE2 s2 53 6F s3 54 74"},
       {"6D CASE1 s1 53 6F s2 54 74", 0, kCodeIfTrue, "IFT1 s1 52 73 s2"},
       {"6D CASE1 s1 53 6F s2 54 74 s3", 0, kCodeIf, "IF1 s1 50 e 51 72 s2 s3"},
       {"6D CASE1 s1 53 6F 54 74", 0, kCodeCountHead, "CH_ s1 55 CT_"},
@@ -197,7 +203,8 @@ TEST_F(Convert, EveryPairOfKinds) {
       {"IF1 s0 IFT2 s1 52 73 50 s2 51 72", 2, kCodeWhileHead, "IF1 s0 WH2 s1 55 WT_ 50 s2 51 72"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.code) + " | row " + std::to_string(c.row) + " → " + std::to_string(c.command));
+    SCOPED_TRACE(std::string(c.code) + " | row " + std::to_string(c.row) + " → " +
+                 std::to_string(c.command));
     Set(c.code);
     EXPECT_TRUE(IsConvertibleHead(f.View(), Row(c.row)));
     EXPECT_TRUE(ConvertBlock(f.model, f.sub, Row(c.row), c.command, libs, edits));
@@ -218,9 +225,9 @@ TEST_F(Convert, NothingHappensOffAHeadOrForTheSameCommand) {
       {"WH1 s1 55 WT_", 0, kCodeWhileHead},
       {"6D CASE1 s1 53 6F s2 54 74", 0, kCodeSwitch},
       {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 2, kCodeIf},  // not the first branch
-      {"WH1 s1 55 WT_", 2, kCodeIf},                            // a loop tail
-      {"IF1 s1 50 s2 51 72", 1, kCodeIfTrue},                   // a plain row
-      {"IF1 s1 50 s2 51 72", 0, kCodeWhileTail},                // not a head command
+      {"WH1 s1 55 WT_", 2, kCodeIf},                           // a loop tail
+      {"IF1 s1 50 s2 51 72", 1, kCodeIfTrue},                  // a plain row
+      {"IF1 s1 50 s2 51 72", 0, kCodeWhileTail},               // not a head command
       {"IF1 s1 50 s2 51 72", 0, kCodeAdd},
   };
   for (const Case& c : cases) {
@@ -239,7 +246,10 @@ TEST_F(Convert, NothingHappensOffAHeadOrForTheSameCommand) {
 TEST_F(Convert, ARebuiltHeadKeepsItsCommentAndBreakpointAndALoopTailItsOwn) {
   std::vector<uint8_t> code;
   CodeWriter w(code);
-  w.Line(kLineLoopHead, kCmdWhileHead, 0, kCallBreakpoint | kCallGenerated, "头注").NoTarget().Logic(true).EndCall();
+  w.Line(kLineLoopHead, kCmdWhileHead, 0, kCallBreakpoint | kCallGenerated, "头注")
+      .NoTarget()
+      .Logic(true)
+      .EndCall();
   w.Line(kLineStatement, kCmdDebugOut, 0).NoTarget().Number(1).EndCall();
   w.Marker(kEndLoop);
   w.Line(kLineLoopTail, kCmdWhileTail, 0, kCallBreakpoint, "尾注").NoTarget().EndCall();
@@ -247,7 +257,11 @@ TEST_F(Convert, ARebuiltHeadKeepsItsCommentAndBreakpointAndALoopTailItsOwn) {
   ASSERT_TRUE(ConvertBlock(f.model, f.sub, Row(0), kCodeCountHead, libs, edits));
   std::vector<uint8_t> want;
   CodeWriter x(want);
-  x.Line(kLineLoopHead, kCmdCountHead, 0, kCallBreakpoint, "头注").NoTarget().Empty().Empty().EndCall();
+  x.Line(kLineLoopHead, kCmdCountHead, 0, kCallBreakpoint, "头注")
+      .NoTarget()
+      .Empty()
+      .Empty()
+      .EndCall();
   x.Line(kLineStatement, kCmdDebugOut, 0).NoTarget().Number(1).EndCall();
   x.Marker(kEndLoop);
   x.Line(kLineLoopTail, kCmdCountTail, 0, kCallBreakpoint, "尾注").NoTarget().EndCall();
@@ -256,13 +270,24 @@ TEST_F(Convert, ARebuiltHeadKeepsItsCommentAndBreakpointAndALoopTailItsOwn) {
 
   // One argument and one parameter: the condition stays, with its flags and comment.
   code.clear();
-  CodeWriter(code).Line(kLineIf, kCmdIf, 0, kCallGenerated, "条件").NoTarget().Logic(true).EndCall()
-      .Marker(kEndThen).Marker(kEndElse).Marker(kLineIfEnd);
+  CodeWriter(code)
+      .Line(kLineIf, kCmdIf, 0, kCallGenerated, "条件")
+      .NoTarget()
+      .Logic(true)
+      .EndCall()
+      .Marker(kEndThen)
+      .Marker(kEndElse)
+      .Marker(kLineIfEnd);
   SetBytes(code);
   ASSERT_TRUE(ConvertBlock(f.model, f.sub, Row(0), kCodeIfTrue, libs, edits));
   want.clear();
-  CodeWriter(want).Line(kLineIfTrue, kCmdIfTrue, 0, kCallGenerated, "条件").NoTarget().Logic(true).EndCall()
-      .Marker(kEndIfTrue).Marker(kLineIfTrueEnd);
+  CodeWriter(want)
+      .Line(kLineIfTrue, kCmdIfTrue, 0, kCallGenerated, "条件")
+      .NoTarget()
+      .Logic(true)
+      .EndCall()
+      .Marker(kEndIfTrue)
+      .Marker(kLineIfTrueEnd);
   EXPECT_EQ(Bytes(), want);
 }
 
@@ -285,9 +310,11 @@ TEST_F(Branch, InsertedBeforeTheCursorsBranchOrBeforeTheDefault) {
     const char* expect;  // null: nothing happens
   } cases[] = {
       {"6D CASE1 s1 53 6F s2 54 74", 0, "6D CASE_ e 53 CASE1 s1 53 6F s2 54 74"},
-      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 2, "6D CASE1 s1 53 CASE_ e 53 CASE2 s2 53 6F s3 54 74"},
+      {"6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 2,
+       "6D CASE1 s1 53 CASE_ e 53 CASE2 s2 53 6F s3 54 74"},
       {"6D CASE1 s1 53 6F s2 s3 54 74", 2, "6D CASE1 s1 53 CASE_ e 53 6F s2 s3 54 74"},
-      {"6D CASE1 s1 53 6F IF1 e 50 e 51 72 54 74", 2, "6D CASE1 s1 53 CASE_ e 53 6F IF1 e 50 e 51 72 54 74"},
+      {"6D CASE1 s1 53 6F IF1 e 50 e 51 72 54 74", 2,
+       "6D CASE1 s1 53 CASE_ e 53 6F IF1 e 50 e 51 72 54 74"},
       {"6D CASE1 s1 53 6F s2 s3 54 74", 3, nullptr},  // the default's second row
       {"6D CASE1 s1 53 6F s2 54 74", 1, nullptr},     // a row of a branch body
       {"IF1 s1 50 s2 51 72", 2, nullptr},             // the first row of an else part

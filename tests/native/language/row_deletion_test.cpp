@@ -32,6 +32,10 @@ TEST_F(Deletion, CutBlocksAreRepaired) {
       {"s0 WH1 s1 s2 55 WT_ s3", 0, 2, "s2 wt_ s3"},
       {"s0 WH1 s1 s2 55 WT_ s3", 3, 5, "s0 wh1 s1"},
       {"IF1 WH2 s1 55 WT_ 50 s2 51 72", 2, 4, "IF1 wh2 50 51 72"},
+      // Blocks truncated at two levels: the inner block's markers come first.
+      {"IF1 s1 IFT2 s2 52 73 50 s3 51 72 s4", 3, 5, "IF1 s1 IFT2 52 73 50 51 72"},
+      {"6D CASE1 IFT2 s1 52 73 53 CASE2 s2 53 6F s3 54 74", 2, 3,
+       "6D CASE1 IFT2 52 73 s2 53 6F s3 54 74"},
       // One deletion through two blocks.
       {"IF1 s1 s2 50 s3 51 72 WH2 s4 s5 55 WT_", 2, 5, "IF1 s1 50 51 72 s5 wt_"},
       // 判断: the first branch row takes the 0x6D along, the surviving branches get a new one.
@@ -47,7 +51,8 @@ TEST_F(Deletion, CutBlocksAreRepaired) {
       // The head inside, the rest behind.
       {"s0 6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 0, 2, "6D CASE2 s2 53 6F s3 54 74"},
       {"s0 6D CASE1 s1 53 CASE2 s2 53 6F s3 54 74", 0, 4, "s3"},
-      {"s0 6D CASE1 s1 53 CASE2 s2 53 CASE3 s3 53 6F s4 54 74", 0, 3, "s2 6D CASE3 s3 53 6F s4 54 74"},
+      {"s0 6D CASE1 s1 53 CASE2 s2 53 CASE3 s3 53 6F s4 54 74", 0, 3,
+       "s2 6D CASE3 s3 53 6F s4 54 74"},
       {"s0 6D CASE1 s1 53 CASE2 s2 53 CASE3 s3 53 6F s4 54 74", 0, 4, "6D CASE3 s3 53 6F s4 54 74"},
       {"s0 IF1 s1 50 s2 51 72", 0, 2, "s2"},
       {"s0 IF1 s1 IFT2 s2 52 73 50 s3 51 72", 0, 3, "s2 s3"},
@@ -60,7 +65,8 @@ TEST_F(Deletion, CutBlocksAreRepaired) {
       {"s1", 0, 0, "e"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.code) + " | rows " + std::to_string(c.first) + ".." + std::to_string(c.last));
+    SCOPED_TRACE(std::string(c.code) + " | rows " + std::to_string(c.first) + ".." +
+                 std::to_string(c.last));
     Set(c.code);
     EXPECT_TRUE(DeleteRows(f.model, f.sub, Row(c.first), Row(c.last), libs, edits));
     EXPECT_EQ(Text(), Expect(c.expect));
@@ -111,23 +117,47 @@ TEST_F(Deletion, ParameterRowsAreEmptiedOrRemoved) {
   std::vector<Case> cases = {
       // The first argument is declared: emptied.
       {2, 2, call([](CodeWriter& w) {
-         w.Empty().NestedCall(kCmdMessageBox, 0, kCallExpanded).NoTarget().Number(2).Number(3).Empty().EndCall();
+         w.Empty()
+             .NestedCall(kCmdMessageBox, 0, kCallExpanded)
+             .NoTarget()
+             .Number(2)
+             .Number(3)
+             .Empty()
+             .EndCall();
          w.Text("文本").Number(4);
        })},
       // An argument of the nested call (信息框 repeats nothing): emptied.
       {4, 4, call([](CodeWriter& w) {
-         w.Number(1).NestedCall(kCmdMessageBox, 0, kCallExpanded).NoTarget().Empty().Number(3).Empty().EndCall();
+         w.Number(1)
+             .NestedCall(kCmdMessageBox, 0, kCallExpanded)
+             .NoTarget()
+             .Empty()
+             .Number(3)
+             .Empty()
+             .EndCall();
          w.Text("文本").Number(4);
        })},
       // Added arguments of 输出调试文本 are removed; the nested call goes whole with its row.
       {3, 8, call([](CodeWriter& w) { w.Number(1); })},
       {7, 7, call([](CodeWriter& w) {
-         w.Number(1).NestedCall(kCmdMessageBox, 0, kCallExpanded).NoTarget().Number(2).Number(3).Empty().EndCall();
+         w.Number(1)
+             .NestedCall(kCmdMessageBox, 0, kCallExpanded)
+             .NoTarget()
+             .Number(2)
+             .Number(3)
+             .Empty()
+             .EndCall();
          w.Number(4);
        })},
       // Parameter rows of the first statement, then whole statements.
       {8, 9, call([](CodeWriter& w) {
-         w.Number(1).NestedCall(kCmdMessageBox, 0, kCallExpanded).NoTarget().Number(2).Number(3).Empty().EndCall();
+         w.Number(1)
+             .NestedCall(kCmdMessageBox, 0, kCallExpanded)
+             .NoTarget()
+             .Number(2)
+             .Number(3)
+             .Empty()
+             .EndCall();
          w.Text("文本");
        })},
   };

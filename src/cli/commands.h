@@ -10,7 +10,4 @@ int New(const std::vector<std::string>& args);   // new [--module] [--start-subp
 int Text(const std::vector<std::string>& args);  // text FILE
 int Libs(const std::vector<std::string>& args);  // libs [DIR]
 
-// Writes GBK text to stdout as UTF-8.
-void Out(const std::string& gbk);
-
 }  // namespace lumo::cli

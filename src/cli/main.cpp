@@ -1,17 +1,17 @@
 // lumoc: the command-line companion of the environment. Each command is a thin shell over the
 // portable code; output is UTF-8. Exit codes: 0 success, 1 the program reported a failure,
 // 2 bad usage.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "platform/console.h"
 
 namespace {
 
 void PrintHelp() {
-  std::fputs(
+  lumo::cli::Out(
       "用法: lumoc 命令 [参数]\n"
       "  info 文件     列出程序文件的每个数据段（序号、键、名称、标志、尺寸、校验），\n"
       "                用户信息，以及读入时的消息\n"
@@ -22,8 +22,7 @@ void PrintHelp() {
       "  libs [目录]   像编辑环境一样扫描支持库目录（默认为本程序旁的 lib 目录），\n"
       "                列出载入的支持库及其说明，以及未能载入的文件和原因\n"
       "  help          显示本说明\n"
-      "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n",
-      stdout);
+      "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n");
 }
 
 }  // namespace
@@ -41,6 +40,6 @@ int main(int argc, char** argv) {
   if (verb == "new") return lumo::cli::New(rest);
   if (verb == "text") return lumo::cli::Text(rest);
   if (verb == "libs") return lumo::cli::Libs(rest);
-  std::fprintf(stderr, "lumoc: 未知命令 “%s”。用 lumoc help 查看可用命令。\n", verb.c_str());
+  lumo::cli::Err("lumoc: 未知命令 “" + verb + "”。用 lumoc help 查看可用命令。\n");
   return 2;
 }

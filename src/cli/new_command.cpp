@@ -1,9 +1,9 @@
 // lumoc new [--module] [--start-subprogram] FILE: writes the template of a new program (or a
 // new module) to FILE as a source program file.
-#include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/core_libraries.h"
+#include "cli/output.h"
 #include "model/program_model.h"
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
@@ -28,7 +28,7 @@ int New(const std::vector<std::string>& args) {
     }
   }
   if (path.empty()) {
-    std::fputs("用法: lumoc new [--module] [--start-subprogram] 文件\n", stderr);
+    Err("用法: lumoc new [--module] [--start-subprogram] 文件\n");
     return 2;
   }
 

@@ -8,6 +8,7 @@
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
 #include "programfile/program_file.h"
+#include "shell/system_config.h"
 
 namespace lumo::cli {
 
@@ -37,7 +38,10 @@ int New(const std::vector<std::string>& args) {
   std::string error;
   int32_t startMode = startSubprogram ? kNewProgramStartThroughSubprogram
                                       : kNewProgramStartThroughWindow;
-  if (!NewProgram(model, libraries.manager(), module, startMode, {}, error)) {
+  // The start window has the new-window size of a default system configuration.
+  const SystemConfig config = SystemConfig::Defaults();
+  const NewWindowSize windowSize(config.newWindowWidth, config.newWindowHeight);
+  if (!NewProgram(model, libraries.manager(), module, startMode, windowSize, error)) {
     Out("错误：" + error + "\n");
     return 1;
   }

@@ -19,6 +19,8 @@ namespace {
 
 using Guid = std::array<uint8_t, 16>;
 
+constexpr NewWindowSize kWindowSize{380, 250};
+
 std::vector<uint8_t> Save(ProgramModel& model) {
   ModelSectionPayloads payloads;
   CollectingSink sink;
@@ -48,6 +50,11 @@ bool ProgramSectionHolds(const std::vector<uint8_t>& stream, const Guid& guid) {
 }
 
 struct ProgramGuidTest : ::testing::Test {
+  // A new program (or module) from the template into `m`.
+  void New(ProgramModel& m, bool module, int32_t startMode) {
+    ASSERT_TRUE(NewProgram(m, libs.manager, module, startMode, kWindowSize, error)) << error;
+  }
+
   test::CoreLibraryLoader libs;
   ProgramModel source;  // the program a fragment is made of
   ProgramModel model;
@@ -61,32 +68,21 @@ TEST_F(ProgramGuidTest, SavedProgramsCarryTheirGuidAndKeepItAcrossSaveAndLoad) {
   };
   const Case cases[] = {
       {"new program started through its window",
-       [](ProgramGuidTest& t) {
-         ASSERT_TRUE(NewProgram(t.model, t.libs.manager, false, kNewProgramStartThroughWindow,
-                                {}, t.error));
-       }},
+       [](ProgramGuidTest& t) { t.New(t.model, false, kNewProgramStartThroughWindow); }},
       {"new program started through its start subprogram",
-       [](ProgramGuidTest& t) {
-         ASSERT_TRUE(NewProgram(t.model, t.libs.manager, false,
-                                kNewProgramStartThroughSubprogram, {}, t.error));
-       }},
+       [](ProgramGuidTest& t) { t.New(t.model, false, kNewProgramStartThroughSubprogram); }},
       {"new module",
-       [](ProgramGuidTest& t) {
-         ASSERT_TRUE(NewProgram(t.model, t.libs.manager, true, kNewProgramStartThroughWindow, {},
-                                t.error));
-       }},
+       [](ProgramGuidTest& t) { t.New(t.model, true, kNewProgramStartThroughWindow); }},
       {"fragment of a program (carries that program's GUID)",
        [](ProgramGuidTest& t) {
-         ASSERT_TRUE(NewProgram(t.source, t.libs.manager, false, kNewProgramStartThroughWindow,
-                                {}, t.error));
+         t.New(t.source, false, kNewProgramStartThroughWindow);
          t.model.MakeFragmentOf(t.source);
          EXPECT_EQ(t.model.guid, t.source.guid);
        }},
       {"program loaded from a file written without a GUID",
        [](ProgramGuidTest& t) {
          ProgramModel old;
-         ASSERT_TRUE(NewProgram(old, t.libs.manager, false, kNewProgramStartThroughWindow, {},
-                                t.error));
+         t.New(old, false, kNewProgramStartThroughWindow);
          old.programFlags &= ~ProgramModel::kFlagGuidStored;
          std::vector<uint8_t> bytes = Save(old);
          ASSERT_FALSE(ProgramSectionHolds(bytes, old.guid));
@@ -118,8 +114,8 @@ TEST_F(ProgramGuidTest, SavedProgramsCarryTheirGuidAndKeepItAcrossSaveAndLoad) {
 }
 
 TEST_F(ProgramGuidTest, TwoNewProgramsAreDifferentPrograms) {
-  ASSERT_TRUE(NewProgram(source, libs.manager, false, kNewProgramStartThroughWindow, {}, error));
-  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, {}, error));
+  New(source, false, kNewProgramStartThroughWindow);
+  New(model, false, kNewProgramStartThroughWindow);
   ProgramModel a, b;
   ASSERT_TRUE(Load(a, Save(source)));
   ASSERT_TRUE(Load(b, Save(model)));

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+// Every command prints through Out and Err (GBK in, UTF-8 out).
+#include "cli/output.h"
+
 namespace lumo::cli {
 
 // Each takes the arguments after the verb (GBK) and returns the process exit code.

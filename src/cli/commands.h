@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+// Every command prints through Out and Err (GBK in, UTF-8 out).
+#include "cli/output.h"
+
 namespace lumo::cli {
 
 // Each takes the arguments after the verb (GBK) and returns the process exit code.
@@ -11,8 +14,5 @@ int Text(const std::vector<std::string>& args);  // text FILE
 int Libs(const std::vector<std::string>& args);  // libs [DIR]
 int Parse(const std::vector<std::string>& args);   // parse FILE SUBPROGRAM LINE [--write] [--create]
 int Import(const std::vector<std::string>& args);  // import TEXT FILE
-
-// Writes GBK text to stdout as UTF-8.
-void Out(const std::string& gbk);
 
 }  // namespace lumo::cli

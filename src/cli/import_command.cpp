@@ -20,7 +20,7 @@ namespace lumo::cli {
 int Import(const std::vector<std::string>& args) {
   if (args.size() != 2 || args[0].empty() || args[0][0] == '-' || args[1].empty() ||
       args[1][0] == '-') {
-    std::fputs("用法: lumoc import 文本文件 程序文件\n", stderr);
+    Err("用法: lumoc import 文本文件 程序文件\n");
     return 2;
   }
   std::vector<uint8_t> bytes;
@@ -48,6 +48,7 @@ int Import(const std::vector<std::string>& args) {
     return 1;
   }
   model.state |= ProgramModel::kStateComplete;
+  model.KeepGuid();
   ModelSectionPayloads payloads(&libraries.manager());
   ProgramFileOptions options;
   options.startThroughWindow = model.windows().Count() > 0 && model.subprograms().Count() == 0;

@@ -11,19 +11,17 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "libraries/library_line.h"
 #include "libraries/library_manager.h"
 #include "model/program_model.h"
 #include "platform/module_loader.h"
 #include "platform/files.h"
-#include "platform/text_codec.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
 #include "programfile/section.h"
 
 namespace lumo::cli {
-
-void Out(const std::string& gbk) { std::fputs(GbkToUtf8(gbk).c_str(), stdout); }
 
 namespace {
 
@@ -101,7 +99,7 @@ void PrintContents(const ProgramModel& model, const ModelSectionPayloads& payloa
 
 int Info(const std::vector<std::string>& args) {
   if (args.size() != 1) {
-    std::fputs("用法: lumoc info 文件\n", stderr);
+    Err("用法: lumoc info 文件\n");
     return 2;
   }
   const std::string& path = args[0];

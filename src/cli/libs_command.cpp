@@ -1,9 +1,9 @@
 // lumoc libs [DIR]: scans a lib directory as the environment does and prints each accepted
 // library with the description of the library settings dialog, then each refused file with the
 // loader's error.
-#include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "libraries/library_manager.h"
 #include "libraries/library_walk.h"
 #include "platform/files.h"
@@ -33,7 +33,7 @@ std::string Indented(const std::string& text) {
 
 int Libs(const std::vector<std::string>& args) {
   if (args.size() > 1) {
-    std::fputs("用法: lumoc libs [支持库目录]\n", stderr);
+    Err("用法: lumoc libs [支持库目录]\n");
     return 2;
   }
   std::string dir = WithSeparator(args.empty() ? ExecutableDirectory() + "lib\\" : args[0]);

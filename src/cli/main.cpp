@@ -1,17 +1,17 @@
 // lumoc: the command-line companion of the environment. Each command is a thin shell over the
 // portable code; output is UTF-8. Exit codes: 0 success, 1 the program reported a failure,
 // 2 bad usage.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "platform/console.h"
 
 namespace {
 
 void PrintHelp() {
-  std::fputs(
+  lumo::cli::Out(
       "用法: lumoc 命令 [参数]\n"
       "  info 文件     列出程序文件的每个数据段（序号、键、名称、标志、尺寸、校验），\n"
       "                用户信息，以及读入时的消息\n"
@@ -27,8 +27,7 @@ void PrintHelp() {
       "  import 文本文件 程序文件\n"
       "                读入 lumoc text 所列的程序文本并写成程序文件\n"
       "  help          显示本说明\n"
-      "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n",
-      stdout);
+      "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n");
 }
 
 }  // namespace
@@ -48,6 +47,6 @@ int main(int argc, char** argv) {
   if (verb == "libs") return lumo::cli::Libs(rest);
   if (verb == "parse") return lumo::cli::Parse(rest);
   if (verb == "import") return lumo::cli::Import(rest);
-  std::fprintf(stderr, "lumoc: 未知命令 “%s”。用 lumoc help 查看可用命令。\n", verb.c_str());
+  lumo::cli::Err("lumoc: 未知命令 “" + verb + "”。用 lumoc help 查看可用命令。\n");
   return 2;
 }

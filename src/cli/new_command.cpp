@@ -1,13 +1,14 @@
 // lumoc new [--module] [--start-subprogram] FILE: writes the template of a new program (or a
 // new module) to FILE as a source program file.
-#include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/core_libraries.h"
+#include "cli/output.h"
 #include "model/program_model.h"
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
 #include "programfile/program_file.h"
+#include "shell/system_config.h"
 
 namespace lumo::cli {
 
@@ -28,7 +29,7 @@ int New(const std::vector<std::string>& args) {
     }
   }
   if (path.empty()) {
-    std::fputs("用法: lumoc new [--module] [--start-subprogram] 文件\n", stderr);
+    Err("用法: lumoc new [--module] [--start-subprogram] 文件\n");
     return 2;
   }
 
@@ -37,7 +38,10 @@ int New(const std::vector<std::string>& args) {
   std::string error;
   int32_t startMode = startSubprogram ? kNewProgramStartThroughSubprogram
                                       : kNewProgramStartThroughWindow;
-  if (!NewProgram(model, libraries.manager(), module, startMode, {}, error)) {
+  // The start window has the new-window size of a default system configuration.
+  const SystemConfig config = SystemConfig::Defaults();
+  const NewWindowSize windowSize(config.newWindowWidth, config.newWindowHeight);
+  if (!NewProgram(model, libraries.manager(), module, startMode, windowSize, error)) {
     Out("错误：" + error + "\n");
     return 1;
   }

@@ -37,8 +37,7 @@ void PrintMessages(const CollectingSink& sink) {
   for (const FileMessage& m : sink.messages) {
     std::string text = m.text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::fputs(GbkToUtf8(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text + "\n").c_str(),
-               stderr);
+    Err(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text + "\n");
   }
 }
 
@@ -53,7 +52,7 @@ int Parse(const std::vector<std::string>& args) {
     else plain.push_back(a);
   }
   if (plain.size() != 3 || plain[0].empty() || plain[0][0] == '-') {
-    std::fputs("用法: lumoc parse 文件 子程序名 \"语句\" [--write] [--create]\n", stderr);
+    Err("用法: lumoc parse 文件 子程序名 \"语句\" [--write] [--create]\n");
     return 2;
   }
   CoreLibraries libraries;

@@ -1,12 +1,11 @@
 // lumoc text FILE: the whole program as text, every page in the copy-as-text form.
-#include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/core_libraries.h"
+#include "cli/output.h"
 #include "language/statement_symbols.h"
 #include "libraries/model_library_lookup.h"
 #include "model/program_model.h"
-#include "platform/text_codec.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
 #include "programfile/program_text.h"
@@ -15,7 +14,7 @@ namespace lumo::cli {
 
 int Text(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-    std::fputs("用法: lumoc text 文件\n", stderr);
+    Err("用法: lumoc text 文件\n");
     return 2;
   }
   CoreLibraries libraries;
@@ -31,9 +30,7 @@ int Text(const std::vector<std::string>& args) {
   for (const FileMessage& m : sink.messages) {
     std::string text = m.text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::fputs(GbkToUtf8(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text +
-                         "\n").c_str(),
-               stderr);
+    Err(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text + "\n");
   }
   if (!ok) return 1;
 

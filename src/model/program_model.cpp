@@ -73,6 +73,7 @@ void ProgramModel::MakeFragmentOf(const ProgramModel& source) {
   if (&source == this) return;
   Reset();
   guid = source.guid;
+  KeepGuid();
   nextSerial = source.nextSerial;
   libraries = source.libraries;
   libraryStates = source.libraryStates;

@@ -63,9 +63,15 @@ class ProgramModel {
   // flags and start item 0; the system information of a new file, empty user information; a new
   // GUID.
   void Reset();
-  // Resets this model into a fragment of `source`: same GUID, NextSerial and library list with
-  // per-library state, state bit 1 set, so that library numbers mean the same libraries.
+  // Resets this model into a fragment of `source`: same GUID (stored, see KeepGuid), NextSerial
+  // and library list with per-library state, state bit 1 set, so that library numbers mean the
+  // same libraries.
   void MakeFragmentOf(const ProgramModel& source);
+  // Makes the GUID part of what is written (program flags bit 0): files and fragments written
+  // from the model carry it and reading them gives it back. Done when a model becomes a program
+  // (the new-program template, a completed read) or a fragment of one; without it every load
+  // would make the program a new one.
+  void KeepGuid() { programFlags |= kFlagGuidStored; }
 
   // Issues a serial: a counter at 0xFFFFFF (or beyond) first goes back to 0xFFFF; then it is
   // incremented and the new value is the serial. Serials of a reset model start at 0x10000.

@@ -8,27 +8,11 @@
 
 namespace lumo {
 
-void RecordTable::Clear() {
-  count_ = 0;
-  buffer_.Clear();
-}
+void RecordTable::Clear() { store_.Clear(); }
 
-void RecordTable::WriteTo(ByteWriter& w) const {
-  w.I32(count_);
-  buffer_.WriteTo(w);
-}
+void RecordTable::WriteTo(ByteWriter& w) const { store_.WriteTo(w); }
 
-bool RecordTable::ReadFrom(ByteReader& r) {
-  Clear();
-  int32_t count = r.I32();
-  ByteBuffer b;
-  if (r.failed() || !b.ReadFrom(r)) return false;
-  if (!Assign(count, std::move(b))) {
-    r.Fail();
-    return false;
-  }
-  return true;
-}
+bool RecordTable::ReadFrom(ByteReader& r) { return store_.ReadFrom(r, &ValidLayout); }
 
 bool RecordTable::ValidLayout(int32_t count, const uint8_t* data, int32_t size) {
   if (count < 0 || size < 0) return false;
@@ -49,65 +33,44 @@ bool RecordTable::ValidLayout(int32_t count, const uint8_t* data, int32_t size) 
 }
 
 bool RecordTable::Assign(int32_t count, ByteBuffer buffer) {
-  if (!ValidLayout(count, buffer.data(), buffer.size())) return false;
-  count_ = count;
-  buffer_ = std::move(buffer);
-  if (count_ == 0) buffer_.Clear();
-  return true;
+  return store_.Assign(count, std::move(buffer), &ValidLayout);
 }
 
 ItemId RecordTable::Add(const void* bytes, int32_t length, uint32_t tag) {
   if (!owner_ || length < 0 || (length > 0 && !bytes)) return ItemId();
   // Check the room first so that a failed store does not use up a serial.
-  if (!buffer_.Reserve(buffer_.size() + 12 + length)) return ItemId();
+  if (!store_.ReserveEntry(int64_t(4) + length)) return ItemId();
   ItemId id = ItemId::Make(tag, kind_, owner_->NextSerial());
-  if (!Insert(count_, id, bytes, length)) return ItemId();
+  if (!Insert(Count(), id, bytes, length)) return ItemId();
   return id;
 }
 
 bool RecordTable::Insert(int32_t position, ItemId id, const void* bytes, int32_t length) {
   if (length < 0 || (length > 0 && !bytes)) return false;
   if (Contains(id)) return false;
-  if (length > ByteBuffer::kMaxSize - 12 - buffer_.size()) return false;
+  int32_t count = Count();
   if (position < 0) position = 0;
-  if (position > count_) position = count_;
-  // Keep the source alive if it lies inside this table's own buffer.
-  ByteBuffer copy;
-  if (length > 0 && buffer_.data() && static_cast<const uint8_t*>(bytes) >= buffer_.data() &&
-      static_cast<const uint8_t*>(bytes) < buffer_.data() + buffer_.size()) {
-    if (!copy.Assign(bytes, length)) return false;
-    bytes = copy.data();
-  }
-  // Reserve everything up front so the three inserts below cannot fail half way.
-  if (!buffer_.Reserve(buffer_.size() + 12 + length)) return false;
-  int32_t areaSize = buffer_.size() - AreaStart();
-  int32_t recordOffset = position < count_ ? OffsetAt(position) : areaSize;
-
-  uint8_t word[4];
-  StoreLE32(word, uint32_t(length));
-  int32_t abs = AreaStart() + recordOffset;
-  buffer_.Insert(abs, bytes, length);
-  buffer_.Insert(abs, word, 4);
-  StoreLE32(word, uint32_t(recordOffset));
-  buffer_.Insert(4 * count_ + 4 * position, word, 4);
-  StoreLE32(word, id.value);
-  buffer_.Insert(4 * position, word, 4);
-  ++count_;
+  if (position > count) position = count;
+  int32_t recordOffset = position < count ? OffsetAt(position) : store_.AreaSize();
+  // The record goes in with its length word in front of it.
+  uint8_t lengthWord[4];
+  StoreLE32(lengthWord, uint32_t(length));
+  const uint32_t words[2] = {id.value, uint32_t(recordOffset)};
+  if (!store_.InsertEntry(position, words, recordOffset, {{lengthWord, 4}, {bytes, length}}))
+    return false;
   ShiftOffsets(position + 1, length + 4);
   return true;
 }
 
 void RecordTable::ShiftOffsets(int32_t from, int32_t delta) {
   if (delta == 0) return;
-  for (int32_t j = from; j < count_; ++j)
-    buffer_.WriteU32(4 * (count_ + j), uint32_t(OffsetAt(j) + delta));
+  for (int32_t j = from; j < Count(); ++j) store_.SetWord(kOffsets, j, uint32_t(OffsetAt(j) + delta));
 }
 
 int32_t RecordTable::IndexOf(ItemId id) const {
-  if (!id.valid() || count_ == 0) return -1;
-  if (buffer_.ReadU32(0) == id.value) return 0;
-  for (int32_t i = 1; i < count_; ++i)
-    if (buffer_.ReadU32(4 * i) == id.value) return i;
+  if (!id.valid() || Count() == 0) return -1;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (store_.Word(kIds, i) == id.value) return i;
   return -1;
 }
 
@@ -119,10 +82,10 @@ const uint8_t* RecordTable::Find(ItemId id, int32_t* length, int32_t* index) con
 }
 
 const uint8_t* RecordTable::At(int32_t index, int32_t* length) const {
-  if (index < 0 || index >= count_) return nullptr;
-  int32_t abs = AreaStart() + OffsetAt(index);
-  if (length) *length = int32_t(buffer_.ReadU32(abs));
-  return buffer_.data() + abs + 4;
+  if (index < 0 || index >= Count()) return nullptr;
+  int32_t off = OffsetAt(index);
+  if (length) *length = RecordLengthAt(index);
+  return store_.Area() + off + 4;
 }
 
 uint8_t* RecordTable::MutableAt(int32_t index, int32_t* length) {
@@ -130,49 +93,43 @@ uint8_t* RecordTable::MutableAt(int32_t index, int32_t* length) {
 }
 
 ItemId RecordTable::IdAt(int32_t index) const {
-  if (index < 0 || index >= count_) return ItemId();
-  return ItemId(buffer_.ReadU32(4 * index));
+  if (index < 0 || index >= Count()) return ItemId();
+  return ItemId(store_.Word(kIds, index));
 }
 
 bool RecordTable::Remove(int32_t index) {
-  if (index < 0 || index >= count_) return false;
-  if (count_ == 1) {
+  if (index < 0 || index >= Count()) return false;
+  if (Count() == 1) {
     Clear();
     return true;
   }
   int32_t off = OffsetAt(index);
   int32_t len = RecordLengthAt(index);
-  buffer_.Erase(AreaStart() + off, len + 4);
-  buffer_.Erase(4 * count_ + 4 * index, 4);
-  buffer_.Erase(4 * index, 4);
-  --count_;
+  if (!store_.EraseEntries(index, 1, off, len + 4)) return false;
   ShiftOffsets(index, -(len + 4));
   return true;
 }
 
 bool RecordTable::RemoveRange(int32_t first, int32_t last) {
-  if (first < 0 || last >= count_ || first > last) return false;
+  if (first < 0 || last >= Count() || first > last) return false;
   if (owner_) {
     RemovedNameRegistry& reg = owner_->removedNames();
     for (int32_t i = first; i <= last; ++i) reg.Register(IdAt(i), NameAt(i));
   }
   int32_t n = last - first + 1;
-  if (n == count_) {
+  if (n == Count()) {
     Clear();
     return true;
   }
   int32_t start = OffsetAt(first);
   int32_t end = OffsetAt(last) + 4 + RecordLengthAt(last);
-  buffer_.Erase(AreaStart() + start, end - start);
-  buffer_.Erase(4 * count_ + 4 * first, 4 * n);
-  buffer_.Erase(4 * first, 4 * n);
-  count_ -= n;
+  if (!store_.EraseEntries(first, n, start, end - start)) return false;
   ShiftOffsets(first, -(end - start));
   return true;
 }
 
 bool RecordTable::Move(int32_t from, int32_t to) {
-  if (from < 0 || from >= count_ || to < 0 || to >= count_ || from == to) return false;
+  if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return false;
   int32_t len = 0;
   const uint8_t* rec = At(from, &len);
   ByteBuffer copy(rec, len);
@@ -190,9 +147,9 @@ bool RecordTable::ReplaceBytes(ItemId id, int32_t pos, int32_t oldLength, const 
   if (pos < 0 || oldLength < 0 || newLength < 0 || pos > len || oldLength > len - pos) return false;
   if (newLength > 0 && !bytes) return false;
   int32_t delta = newLength - oldLength;
-  int32_t abs = AreaStart() + OffsetAt(index);
-  if (!buffer_.Replace(abs + 4 + pos, oldLength, bytes, newLength)) return false;
-  buffer_.WriteU32(abs, uint32_t(len + delta));
+  int32_t off = OffsetAt(index);
+  if (!store_.ReplaceArea(off + 4 + pos, oldLength, bytes, newLength)) return false;
+  store_.SetAreaU32(off, uint32_t(len + delta));
   ShiftOffsets(index + 1, delta);
   return true;
 }
@@ -284,7 +241,7 @@ std::string_view RecordTable::RemarkAt(int32_t index) const {
 
 bool RecordTable::CopyRangeTo(int32_t first, int32_t last, RecordTable& dest,
                               int32_t position) const {
-  if (first < 0 || last >= count_ || first > last) return false;
+  if (first < 0 || last >= Count() || first > last) return false;
   if (&dest == this) {
     // Copying into itself always meets its own ids.
     return false;
@@ -301,7 +258,7 @@ bool RecordTable::CopyRangeTo(int32_t first, int32_t last, RecordTable& dest,
 }
 
 bool RecordTable::CopyRangeToBuffer(int32_t first, int32_t last, ByteBuffer& out) const {
-  if (first < 0 || last >= count_ || first > last) return false;
+  if (first < 0 || last >= Count() || first > last) return false;
   int32_t n = last - first + 1;
   int32_t start = OffsetAt(first);
   int32_t end = OffsetAt(last) + 4 + RecordLengthAt(last);
@@ -310,32 +267,30 @@ bool RecordTable::CopyRangeToBuffer(int32_t first, int32_t last, ByteBuffer& out
   out.AppendI32(8 * n + (end - start));
   for (int32_t i = first; i <= last; ++i) out.AppendU32(IdAt(i).value);
   for (int32_t i = first; i <= last; ++i) out.AppendU32(uint32_t(OffsetAt(i) - start));
-  return out.Append(buffer_.data() + AreaStart() + start, end - start);
+  return out.Append(store_.Area() + start, end - start);
 }
 
 bool RecordTable::InsertFromBuffer(int32_t position, const uint8_t* data, int32_t size) {
   if (size < 0 || (size > 0 && !data)) return false;
   ByteReader r(data, size_t(size));
-  int32_t n = r.I32();
-  ByteBuffer b;
-  if (r.failed() || !b.ReadFrom(r)) return false;
-  if (!ValidLayout(n, b.data(), b.size())) return false;
+  CountedBuffer from(2);
+  if (!from.ReadFrom(r, &ValidLayout)) return false;
+  int32_t n = from.count();
   // Ids must be new to this table and distinct among themselves.
   std::vector<uint32_t> ids;
   for (int32_t i = 0; i < n; ++i) {
-    uint32_t id = b.ReadU32(4 * i);
+    uint32_t id = from.Word(kIds, i);
     if (Contains(ItemId(id))) return false;
     for (uint32_t seen : ids)
       if (seen == id && ItemId(id).valid()) return false;
     ids.push_back(id);
   }
   RecordTable* self = this;
-  int32_t at = position < 0 || position > count_ ? count_ : position;
+  int32_t at = position < 0 || position > Count() ? Count() : position;
   for (int32_t i = 0; i < n; ++i) {
-    int32_t off = int32_t(b.ReadU32(4 * (n + i)));
-    int32_t abs = 8 * n + off;
-    int32_t len = int32_t(b.ReadU32(abs));
-    if (!self->Insert(at++, ItemId(ids[size_t(i)]), b.data() + abs + 4, len)) return false;
+    int32_t off = int32_t(from.Word(kOffsets, i));
+    int32_t len = int32_t(from.AreaU32(off));
+    if (!self->Insert(at++, ItemId(ids[size_t(i)]), from.Area() + off + 4, len)) return false;
   }
   return true;
 }

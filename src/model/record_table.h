@@ -1,5 +1,6 @@
 #pragma once
-// RecordTable: items whose data are small packed records, all in one ByteBuffer laid out as
+// RecordTable: items whose data are small packed records, all in one counted buffer (see
+// counted_buffer.h) with two arrays:
 //   count ids (32-bit), count offsets (32-bit, relative to the record area, each pointing at the
 //   record's length word), then the record area: per item a 32-bit length and the record bytes.
 // Records lie in table order. Every record places the item's name as a zero-terminated text at a
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "model/byte_buffer.h"
+#include "model/counted_buffer.h"
 #include "model/named_table.h"
 
 namespace lumo {
@@ -30,10 +32,10 @@ class RecordTable : public NamedTable {
   ProgramModel* owner() const { return owner_; }
   void setOwner(ProgramModel* owner) { owner_ = owner; }
   uint32_t kind() const { return kind_; }
-  int32_t Count() const override { return count_; }
-  bool empty() const { return count_ == 0; }
+  int32_t Count() const override { return store_.count(); }
+  bool empty() const { return store_.count() == 0; }
   // The table's buffer (ids, offsets, records), as it is written after the count.
-  const ByteBuffer& buffer() const { return buffer_; }
+  const ByteBuffer& buffer() const { return store_.buffer(); }
 
   virtual void Clear();
   // Record-table form: int32 count, then the buffer in its serialized form.
@@ -99,11 +101,12 @@ class RecordTable : public NamedTable {
   virtual int32_t NameOffset(const uint8_t* record, int32_t length) const = 0;
 
  private:
-  int32_t OffsetAt(int32_t index) const { return int32_t(buffer_.ReadU32(4 * (count_ + index))); }
-  int32_t AreaStart() const { return 8 * count_; }
-  int32_t RecordLengthAt(int32_t index) const {
-    return int32_t(buffer_.ReadU32(AreaStart() + OffsetAt(index)));
-  }
+  // The two parallel arrays of the stored shape.
+  static constexpr int32_t kIds = 0;
+  static constexpr int32_t kOffsets = 1;
+
+  int32_t OffsetAt(int32_t index) const { return int32_t(store_.Word(kOffsets, index)); }
+  int32_t RecordLengthAt(int32_t index) const { return int32_t(store_.AreaU32(OffsetAt(index))); }
   void ShiftOffsets(int32_t from, int32_t delta);
   // Start and length of the name (without terminator) inside record `index`, and whether the
   // name ends with a zero inside the record.
@@ -112,8 +115,7 @@ class RecordTable : public NamedTable {
 
   ProgramModel* owner_;
   uint32_t kind_;
-  int32_t count_ = 0;
-  ByteBuffer buffer_;
+  CountedBuffer store_{2};
 };
 
 // Window units and menu items (kind 6): name at record offset 24.

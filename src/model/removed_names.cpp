@@ -6,10 +6,7 @@
 
 namespace lumo {
 
-void RemovedNameRegistry::Clear() {
-  count_ = 0;
-  buffer_.Clear();
-}
+void RemovedNameRegistry::Clear() { store_.Clear(); }
 
 uint32_t RemovedNameRegistry::Hash(std::string_view name) {
   uint32_t sum = 0;
@@ -20,28 +17,29 @@ uint32_t RemovedNameRegistry::Hash(std::string_view name) {
 }
 
 int32_t RemovedNameRegistry::IndexOf(ItemId id) const {
-  for (int32_t i = 0; i < count_; ++i)
-    if (buffer_.ReadU32(4 * i) == id.value) return i;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (store_.Word(kIds, i) == id.value) return i;
   return -1;
 }
 
 ItemId RemovedNameRegistry::IdAt(int32_t index) const {
-  if (index < 0 || index >= count_) return ItemId();
-  return ItemId(buffer_.ReadU32(4 * index));
+  if (index < 0 || index >= Count()) return ItemId();
+  return ItemId(store_.Word(kIds, index));
 }
 
 uint32_t RemovedNameRegistry::HashAt(int32_t index) const {
-  if (index < 0 || index >= count_) return 0;
-  return buffer_.ReadU32(4 * (count_ + index));
+  if (index < 0 || index >= Count()) return 0;
+  return store_.Word(kHashes, index);
 }
 
 std::string_view RemovedNameRegistry::NameAt(int32_t index) const {
-  if (index < 0 || index >= count_) return {};
-  int32_t start = NameAreaStart() + OffsetAt(index);
-  if (start < NameAreaStart() || start >= buffer_.size()) return {};
-  const char* p = reinterpret_cast<const char*>(buffer_.data() + start);
-  const void* z = std::memchr(p, 0, size_t(buffer_.size() - start));
-  size_t len = z ? size_t(static_cast<const char*>(z) - p) : size_t(buffer_.size() - start);
+  if (index < 0 || index >= Count()) return {};
+  int32_t start = OffsetAt(index);
+  int32_t areaSize = store_.AreaSize();
+  if (start < 0 || start >= areaSize) return {};
+  const char* p = reinterpret_cast<const char*>(store_.Area() + start);
+  const void* z = std::memchr(p, 0, size_t(areaSize - start));
+  size_t len = z ? size_t(static_cast<const char*>(z) - p) : size_t(areaSize - start);
   return std::string_view(p, len);
 }
 
@@ -58,66 +56,47 @@ bool RemovedNameRegistry::Register(ItemId id, std::string_view name) {
     int32_t off = OffsetAt(index);
     int32_t oldLength = int32_t(NameAt(index).size()) + 1;
     bool shared = false;  // a stored registry may let entries point into the same name
-    for (int32_t i = 0; i < count_ && !shared; ++i)
+    for (int32_t i = 0; i < Count() && !shared; ++i)
       shared = i != index && OffsetAt(i) >= off && OffsetAt(i) < off + oldLength;
     if (shared) {
-      int32_t end = buffer_.size() - NameAreaStart();
-      if (!buffer_.Append(text.data(), text.size())) return false;
-      buffer_.WriteU32(4 * (2 * count_ + index), uint32_t(end));
-      buffer_.WriteU32(4 * (count_ + index), hash);
+      int32_t end = store_.AreaSize();
+      if (!store_.AppendArea(text.data(), text.size())) return false;
+      store_.SetWord(kOffsets, index, uint32_t(end));
+      store_.SetWord(kHashes, index, hash);
       return true;
     }
-    int32_t start = NameAreaStart() + off;
-    if (oldLength > buffer_.size() - start) oldLength = buffer_.size() - start;
-    if (!buffer_.Replace(start, oldLength, text.data(), text.size())) return false;
+    if (oldLength > store_.AreaSize() - off) oldLength = store_.AreaSize() - off;
+    if (!store_.ReplaceArea(off, oldLength, text.data(), text.size())) return false;
     int32_t delta = text.size() - oldLength;
     if (delta != 0) {
-      for (int32_t i = 0; i < count_; ++i) {
+      for (int32_t i = 0; i < Count(); ++i) {
         int32_t o = OffsetAt(i);
-        if (o > off) buffer_.WriteU32(4 * (2 * count_ + i), uint32_t(o + delta));
+        if (o > off) store_.SetWord(kOffsets, i, uint32_t(o + delta));
       }
     }
-    buffer_.WriteU32(4 * (count_ + index), hash);
+    store_.SetWord(kHashes, index, hash);
     return true;
   }
 
-  int32_t c = count_;
-  int32_t nameOffset = buffer_.size() - NameAreaStart();
-  if (!buffer_.Reserve(buffer_.size() + 12 + text.size())) return false;
-  uint8_t word[4];
-  StoreLE32(word, id.value);
-  buffer_.Insert(4 * c, word, 4);
-  StoreLE32(word, hash);
-  buffer_.Insert(8 * c + 4, word, 4);
-  StoreLE32(word, uint32_t(nameOffset));
-  buffer_.Insert(12 * c + 8, word, 4);
-  buffer_.Append(text.data(), text.size());
-  ++count_;
-  return true;
+  // A new entry goes to the end of the arrays, its name to the end of the name area.
+  int32_t nameOffset = store_.AreaSize();
+  const uint32_t words[3] = {id.value, hash, uint32_t(nameOffset)};
+  return store_.InsertEntry(Count(), words, nameOffset, {{text.data(), text.size()}});
 }
 
 bool RemovedNameRegistry::Lookup(ItemId id, std::string* name) {
   int32_t index = IndexOf(id);
   if (index < 0) return false;
   if (name) *name = std::string(NameAt(index));
-  if (index > kMoveToFrontAfter) {
-    // Move the entry to position 0; the entries before it shift up by one in all three arrays.
-    uint8_t* d = buffer_.data();
-    for (int32_t array = 0; array < 3; ++array) {
-      uint8_t* base = d + 4 * count_ * array;
-      uint8_t saved[4];
-      std::memcpy(saved, base + 4 * index, 4);
-      std::memmove(base + 4, base, size_t(4 * index));
-      std::memcpy(base, saved, 4);
-    }
-  }
+  // Move the entry to position 0; the entries before it shift up by one in all three arrays.
+  if (index > kMoveToFrontAfter) store_.MoveToFront(index);
   return true;
 }
 
 ItemId RemovedNameRegistry::FindIdByName(std::string_view name) const {
   if (name.empty()) return ItemId();
   uint32_t hash = Hash(name);
-  for (int32_t i = 0; i < count_; ++i) {
+  for (int32_t i = 0; i < Count(); ++i) {
     // Length and folded sum agree for names equal under the comparison; the first byte keeps
     // its case, so it is left out here.
     if ((HashAt(i) & 0xFFFFFF00u) != (hash & 0xFFFFFF00u)) continue;
@@ -126,10 +105,7 @@ ItemId RemovedNameRegistry::FindIdByName(std::string_view name) const {
   return ItemId();
 }
 
-void RemovedNameRegistry::WriteTo(ByteWriter& w) const {
-  w.I32(count_);
-  buffer_.WriteTo(w);
-}
+void RemovedNameRegistry::WriteTo(ByteWriter& w) const { store_.WriteTo(w); }
 
 bool RemovedNameRegistry::ValidLayout(int32_t count, const uint8_t* data, int32_t size) {
   if (count < 0 || size < 0) return false;
@@ -146,23 +122,9 @@ bool RemovedNameRegistry::ValidLayout(int32_t count, const uint8_t* data, int32_
 }
 
 bool RemovedNameRegistry::Assign(int32_t count, ByteBuffer buffer) {
-  if (!ValidLayout(count, buffer.data(), buffer.size())) return false;
-  count_ = count;
-  buffer_ = std::move(buffer);
-  if (count_ == 0) buffer_.Clear();
-  return true;
+  return store_.Assign(count, std::move(buffer), &ValidLayout);
 }
 
-bool RemovedNameRegistry::ReadFrom(ByteReader& r) {
-  Clear();
-  int32_t count = r.I32();
-  ByteBuffer b;
-  if (r.failed() || !b.ReadFrom(r)) return false;
-  if (!Assign(count, std::move(b))) {
-    r.Fail();
-    return false;
-  }
-  return true;
-}
+bool RemovedNameRegistry::ReadFrom(ByteReader& r) { return store_.ReadFrom(r, &ValidLayout); }
 
 }  // namespace lumo

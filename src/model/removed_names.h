@@ -1,13 +1,14 @@
 #pragma once
 // RemovedNameRegistry: the last name of every removed item, so that statements still referring
-// to it can be shown. One count and one ByteBuffer laid out as count ids, count name hashes,
-// count offsets (all 32-bit), then the zero-terminated names; offsets are relative to the start
-// of the name area.
+// to it can be shown. One counted buffer (see counted_buffer.h) with three arrays: count ids,
+// count name hashes, count offsets (all 32-bit), then the zero-terminated names; offsets are
+// relative to the start of the name area.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "model/byte_buffer.h"
+#include "model/counted_buffer.h"
 #include "model/item_id.h"
 
 namespace lumo {
@@ -17,8 +18,8 @@ class RemovedNameRegistry {
   // Entries found at a position above this one move to position 0 when looked up.
   static constexpr int32_t kMoveToFrontAfter = 10;
 
-  int32_t Count() const { return count_; }
-  const ByteBuffer& buffer() const { return buffer_; }
+  int32_t Count() const { return store_.count(); }
+  const ByteBuffer& buffer() const { return store_.buffer(); }
   void Clear();
 
   // Bits 24-31: length with the terminating zero (low 8 bits); bits 8-23: 16-bit sum of the
@@ -45,11 +46,14 @@ class RemovedNameRegistry {
   static bool ValidLayout(int32_t count, const uint8_t* data, int32_t size);
 
  private:
-  int32_t NameAreaStart() const { return 12 * count_; }
-  int32_t OffsetAt(int32_t i) const { return int32_t(buffer_.ReadU32(4 * (2 * count_ + i))); }
+  // The three parallel arrays of the stored shape.
+  static constexpr int32_t kIds = 0;
+  static constexpr int32_t kHashes = 1;
+  static constexpr int32_t kOffsets = 2;
 
-  int32_t count_ = 0;
-  ByteBuffer buffer_;
+  int32_t OffsetAt(int32_t i) const { return int32_t(store_.Word(kOffsets, i)); }
+
+  CountedBuffer store_{3};
 };
 
 }  // namespace lumo

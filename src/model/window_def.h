@@ -17,8 +17,9 @@ inline constexpr int32_t kNewWindowTop = 50;
 
 class WindowDef : public ProgramItem {
  public:
-  // A new window: adds its own unit record (ids issued by `owner`, which must be set) with the
-  // default window size of the system configuration.
+  // A new window: adds its own unit record (ids issued by `owner`, which must be set) of the
+  // given size. Windows a user creates get the new-window size of the system configuration,
+  // which their creators pass; 400 × 300 is only the model's fallback.
   explicit WindowDef(ProgramModel* owner, int32_t width = kDefaultWindowWidth,
                      int32_t height = kDefaultWindowHeight);
   // An empty window for a reader that fills the unit table itself; issues no serials.

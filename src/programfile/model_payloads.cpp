@@ -73,6 +73,11 @@ PayloadResult ModelSectionPayloads::ReadPayload(uint32_t key, ProgramModel& mode
   bool ok = false;
   switch (key) {
     case kSectionProgram: {
+      if (programRead_) {
+        if (ctx.sink) ctx.sink->Error(kSecondProgramSectionMessage);
+        return PayloadResult::Refused;
+      }
+      programRead_ = true;
       ProgramSectionHead head;
       if (!ReadProgramSectionHead(data, head)) return PayloadResult::Malformed;
       model.nextSerial = head.nextSerial;

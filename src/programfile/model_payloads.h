@@ -25,6 +25,9 @@ class LibraryManager;
 // Second word of the program section; readers skip it.
 constexpr uint32_t kProgramSectionMark = 0x030BEF3F;
 
+// A stream with more than one program section is refused with this message.
+inline constexpr const char* kSecondProgramSectionMessage = "文件中有多个程序段，不能载入。";
+
 // Count of a list: 16 bits below 0xFFFF, otherwise 0xFFFF and an int32.
 void WriteListCount(ByteWriter& w, uint32_t count);
 // False on a short read or a negative count.
@@ -50,7 +53,10 @@ class ModelSectionPayloads : public SectionPayloads {
   bool PrepareWrite(ProgramModel& model, const WriteContext& ctx, MessageSink& sink) override;
   bool WritePayload(uint32_t key, const ProgramModel& model, const WriteContext& ctx,
                     std::vector<uint8_t>& out) override;
-  void ResetRead() override { unloaded_.clear(); }
+  void ResetRead() override {
+    unloaded_.clear();
+    programRead_ = false;
+  }
   PayloadResult ReadPayload(uint32_t key, ProgramModel& model, ByteReader& data,
                             uint32_t declaredSize, const ReadContext& ctx) override;
 
@@ -75,6 +81,9 @@ class ModelSectionPayloads : public SectionPayloads {
   LibraryPlan plan_;
   bool planned_ = false;
   std::vector<UnloadedLibrary> unloaded_;
+  // A program section was read in this read: a second one is refused (it would load the
+  // libraries again over the first set and mix two programs' tables).
+  bool programRead_ = false;
 };
 
 }  // namespace lumo

@@ -109,6 +109,7 @@ bool NewProgram(ProgramModel& model, LibraryManager& manager, bool asModule, int
     model.windows().Add(std::move(window));
   }
 
+  model.KeepGuid();
   model.state |= ProgramModel::kStateComplete;
   return true;
 }

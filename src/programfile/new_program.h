@@ -17,9 +17,13 @@ class ProgramModel;
 inline constexpr int32_t kNewProgramStartThroughWindow = 1;
 inline constexpr int32_t kNewProgramStartThroughSubprogram = 2;
 
+// Size of the start window: the new-window size of the system configuration. The caller reads
+// it from the configuration; program files know nothing of the configuration, and there is no
+// default here so that no caller can leave it out.
 struct NewWindowSize {
-  int32_t width = kDefaultWindowWidth;
-  int32_t height = kDefaultWindowHeight;
+  constexpr NewWindowSize(int32_t w, int32_t h) : width(w), height(h) {}
+  int32_t width;
+  int32_t height;
 };
 
 // Texts the template places.
@@ -41,7 +45,7 @@ bool EnsureCoreLibrary(ProgramModel& model, LibraryManager& manager, std::string
 
 // Resets the model and builds the template (see the file comment); the model is marked
 // complete. `startMode` is 1 (through the window) or 2 (through the start subprogram); a module
-// is always started through its start subprogram. False, with the model left reset and empty,
+// is always started through its start subprogram. A start window gets `windowSize`. False, with the model left reset and empty,
 // when the core library cannot be loaded.
 bool NewProgram(ProgramModel& model, LibraryManager& manager, bool asModule, int32_t startMode,
                 NewWindowSize windowSize, std::string& error);

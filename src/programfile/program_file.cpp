@@ -160,6 +160,9 @@ class StreamReader {
       }
       if (h.key == kSectionEnd) {
         if (!notes_.empty()) sink_.Warning(notes_);
+        // A file written without a GUID leaves the one the model was made with; from now on
+        // that one is the program's.
+        model_.KeepGuid();
         model_.state |= ProgramModel::kStateComplete;
         return true;
       }

@@ -15,14 +15,15 @@ run_lumoc(0 out help)
 expect_in("${out}" "new" "help")
 expect_in("${out}" "text" "help")
 
-# Ordinary program started through its window: only the start window.
+# Ordinary program started through its window: only the start window, of the new-window size
+# of a default system configuration (380 × 250).
 run_lumoc(0 out new "${WORK}/window.lumo")
 if(NOT EXISTS "${WORK}/window.lumo")
   message(SEND_ERROR "new did not write window.lumo")
 endif()
 run_lumoc(0 out text "${WORK}/window.lumo")
 string(REPLACE "\n" "|" listing "${out}")
-if(NOT listing STREQUAL "窗口：_启动窗口   左边：50    顶边：50    宽度：400   高度：300   备注：在程序启动后自动调入本窗口|")
+if(NOT listing STREQUAL "窗口：_启动窗口   左边：50    顶边：50    宽度：380   高度：250   备注：在程序启动后自动调入本窗口|")
   message(SEND_ERROR "text window.lumo:\n${out}")
 endif()
 run_lumoc(0 out info "${WORK}/window.lumo")

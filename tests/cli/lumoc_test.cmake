@@ -12,6 +12,28 @@ run_lumoc(2 out info)
 run_lumoc(0 out help)
 expect_in("${out}" "info" "help")
 
+# Help, usage lines and the unknown-command message are UTF-8 like every other output (the
+# texts are GBK inside lumoc). Each case: exit code, stream, expected text, then the arguments.
+foreach(case
+    "0|out|用法: lumoc 命令 [参数]|help"
+    "0|out|显示本说明|help"
+    "2|out|退出码: 0 成功, 1 程序报告失败, 2 用法错误"
+    "2|err|lumoc: 未知命令 “frobnicate”。用 lumoc help 查看可用命令。|frobnicate"
+    "2|err|用法: lumoc info 文件|info"
+    "2|err|用法: lumoc text 文件|text"
+    "2|err|用法: lumoc new [--module] [--start-subprogram] 文件|new"
+    "2|err|用法: lumoc libs [支持库目录]|libs|a|b")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields rc stream needle)
+  run_lumoc(${rc} got ${fields})
+  string(JOIN " " shown lumoc ${fields})
+  if(stream STREQUAL "err")
+    expect_in("${got_err}" "${needle}" "${shown} (standard error)")
+  else()
+    expect_in("${got}" "${needle}" "${shown}")
+  endif()
+endforeach()
+
 # A valid program file: every section listed, the user information, a successful read.
 run_lumoc(0 out info "${FIXTURES}/container/basic.lumo")
 foreach(needle "系统信息段" "用户信息段" "程序段" "程序资源段" "初始模块段" "可丢失程序段"

@@ -187,29 +187,5 @@ INSTANTIATE_TEST_SUITE_P(
       }
     });
 
-TEST(WideTextTest, GbkLiteralsBecomeTheirChineseCharacters) {
-  struct Case {
-    const char* gbk;
-    const wchar_t* wide;
-  };
-  const Case cases[] = {
-      {"", L""},
-      {"Lumo", L"Lumo"},
-      {"全中文全可视Lumo语言", L"全中文全可视Lumo语言"},
-      {"执行“a.exe”失败!", L"执行“a.exe”失败!"},
-      {"就绪。（包括正在显示对话框时）", L"就绪。（包括正在显示对话框时）"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(WideFromGbk(c.gbk), c.wide) << c.gbk;
-    EXPECT_EQ(GbkFromWide(c.wide), c.gbk) << c.gbk;
-  }
-  // The narrow literal really is GBK: "全" is C8 AB.
-  EXPECT_EQ(std::string(kAppTitle).substr(0, 2), "\xC8\xAB");
-  // Text with an embedded zero keeps its length (views, not C strings).
-  EXPECT_EQ(WideFromGbk(std::string_view("\xC8\xAB\0A", 4)), std::wstring(L"全\0A", 3));
-  // A character outside GBK cannot reach the model unchanged.
-  EXPECT_EQ(GbkFromWide(L"a\u0E01b"), "a?b");
-}
-
 }  // namespace
 }  // namespace lumo

@@ -21,8 +21,11 @@ std::vector<std::string> GbkArguments(int, char**) {
 }
 
 void PrepareUtf8Console() {
+  // Standard output and standard error share the console; either one writing to it is enough.
   DWORD mode;
-  if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) SetConsoleOutputCP(CP_UTF8);
+  if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+      GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode))
+    SetConsoleOutputCP(CP_UTF8);
 }
 
 }  // namespace lumo

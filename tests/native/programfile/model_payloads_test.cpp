@@ -518,6 +518,47 @@ TEST(ModelPayloads, LibrariesLoadThroughTheManagerWithTheirUsage) {
   EXPECT_EQ(loader.openCount(), 0);
 }
 
+TEST(ModelPayloads, SecondProgramSectionIsRefusedAndLeaksNoLibrary) {
+  InProcessModuleLoader loader;
+  loader.AddDirectory("C:\\lib\\");
+  loader.Register("C:\\lib\\tamrin.lmx",
+                  {{"GetLibInf", reinterpret_cast<void*>(&GetCoreRecords)}});
+  LibraryManager manager(loader, "C:\\lib\\");
+  const auto first = CoreOnlyStream(2);
+  const auto other = CoreOnlyStream(3);  // another program: its own ids
+  struct Case {
+    const char* what;
+    const std::vector<uint8_t>* second;  // whose program section comes a second time
+  };
+  const Case cases[] = {{"the same program section twice", &first},
+                        {"the program section of another program after it", &other}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::StreamBuilder b;
+    for (const SectionListing& s : ListSections(first.data(), first.size()).sections) {
+      if (s.key == kSectionEnd) break;
+      b.Section(s.key, s.name, s.flags, SectionData(first, s.key));
+      if (s.key == kSectionProgram)
+        b.Section(s.key, s.name, s.flags, SectionData(*c.second, kSectionProgram));
+    }
+    b.End();
+    {
+      ModelSectionPayloads payloads(&manager);
+      ProgramModel back;
+      CollectingSink sink;
+      EXPECT_FALSE(ReadProgram(back, b.bytes.data(), b.bytes.size(), {}, payloads, {}, sink));
+      ASSERT_FALSE(sink.messages.empty());
+      EXPECT_EQ(sink.messages[0].kind, MessageKind::Error);
+      EXPECT_EQ(sink.messages[0].text, "文件中有多个程序段，不能载入。");
+      EXPECT_TRUE(back.libraries.empty());
+      EXPECT_EQ(back.subprograms().Count(), 0);
+      // The first program section's libraries were released with the refused model.
+      EXPECT_EQ(loader.openCount(), 0);
+    }
+    EXPECT_EQ(loader.openCount(), 0);
+  }
+}
+
 TEST(ModelPayloads, RemovedNamesRebuiltAfterLoadKeepOnlyReferencedNames) {
   RichModel rich;
   ProgramModel& m = rich.model;

@@ -16,6 +16,9 @@
 namespace lumo {
 namespace {
 
+// The new-window size of a default system configuration, as the callers pass it.
+constexpr NewWindowSize kWindowSize{380, 250};
+
 std::vector<uint8_t> Bytes(const ByteBuffer& b) { return std::vector<uint8_t>(b.data(), b.data() + b.size()); }
 
 // The tables of a subprogram equal those rebuilt from scratch from its code.
@@ -41,7 +44,7 @@ struct NewProgramTest : ::testing::Test {
 };
 
 TEST_F(NewProgramTest, CoreLibraryIsLibraryZero) {
-  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, {}, error)) << error;
+  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, kWindowSize, error)) << error;
   ASSERT_EQ(model.libraries.size(), 1u);
   EXPECT_EQ(model.libraries[0], "tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
   EXPECT_EQ(CoreLibraryLine(), model.libraries[0]);
@@ -79,8 +82,22 @@ TEST_F(NewProgramTest, OrdinaryProgramStartedThroughTheWindowHoldsOnlyTheWindow)
   EXPECT_EQ(u.flags, 1u);
 }
 
+TEST_F(NewProgramTest, StartWindowTakesTheSizeTheCallerGives) {
+  const NewWindowSize sizes[] = {{380, 250}, {30, 30}, {2000, 1000}};
+  for (const NewWindowSize& size : sizes) {
+    ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, size, error));
+    ASSERT_EQ(model.windows().Count(), 1);
+    int32_t length = 0;
+    const uint8_t* record = model.windows().At(0)->units.At(0, &length);
+    UnitRecord u;
+    ASSERT_TRUE(UnitRecord::Parse(record, length, u));
+    EXPECT_EQ(u.width, size.width);
+    EXPECT_EQ(u.height, size.height);
+  }
+}
+
 TEST_F(NewProgramTest, ProgramStartedThroughTheStartSubprogram) {
-  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughSubprogram, {}, error));
+  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughSubprogram, kWindowSize, error));
   EXPECT_EQ(model.windows().Count(), 0);
   ASSERT_EQ(model.programSets().Count(), 1);
   const ProgramSet* set = model.programSets().At(0);
@@ -104,7 +121,7 @@ TEST_F(NewProgramTest, ProgramStartedThroughTheStartSubprogram) {
 
 TEST_F(NewProgramTest, ModuleTemplate) {
   // A module starts through its start subprogram whatever the configured start mode.
-  ASSERT_TRUE(NewProgram(model, libs.manager, true, kNewProgramStartThroughWindow, {}, error));
+  ASSERT_TRUE(NewProgram(model, libs.manager, true, kNewProgramStartThroughWindow, kWindowSize, error));
   EXPECT_EQ(model.windows().Count(), 0);
   ASSERT_EQ(model.programSets().Count(), 2);
   const ProgramSet* set = model.programSets().At(0);
@@ -159,8 +176,8 @@ TEST_F(NewProgramTest, ModuleTemplate) {
 }
 
 TEST_F(NewProgramTest, ReplacesWhatTheModelHeld) {
-  ASSERT_TRUE(NewProgram(model, libs.manager, true, kNewProgramStartThroughSubprogram, {}, error));
-  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, {}, error));
+  ASSERT_TRUE(NewProgram(model, libs.manager, true, kNewProgramStartThroughSubprogram, kWindowSize, error));
+  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, kWindowSize, error));
   EXPECT_EQ(model.programSets().Count(), 0);
   EXPECT_EQ(model.subprograms().Count(), 0);
   EXPECT_EQ(model.windows().Count(), 1);
@@ -178,7 +195,7 @@ TEST(NewProgramFailure, WithoutTheCoreLibraryNothingIsBuilt) {
   for (bool module : {false, true}) {
     for (int32_t mode : {kNewProgramStartThroughWindow, kNewProgramStartThroughSubprogram}) {
       error.clear();
-      EXPECT_FALSE(NewProgram(model, libs.manager, module, mode, {}, error));
+      EXPECT_FALSE(NewProgram(model, libs.manager, module, mode, kWindowSize, error));
       EXPECT_NE(error.find("tamrin.lmx"), std::string::npos) << error;
       EXPECT_TRUE(model.libraries.empty());
       EXPECT_EQ(model.windows().Count() + model.programSets().Count() + model.subprograms().Count(), 0);

@@ -255,7 +255,7 @@ TEST_F(ProgramTextTest, EveryPageWithItsRows) {
 
 TEST_F(ProgramTextTest, NewProgramsAsText) {
   std::string error;
-  ASSERT_TRUE(NewProgram(model, libs.manager, true, kNewProgramStartThroughWindow, {}, error));
+  ASSERT_TRUE(NewProgram(model, libs.manager, true, kNewProgramStartThroughWindow, {400, 300}, error));
   EXPECT_EQ(ProgramText(model, lookup, symbols),
             "程序集：程序集1\r\n"
             "\r\n"
@@ -270,7 +270,7 @@ TEST_F(ProgramTextTest, NewProgramsAsText) {
             "\r\n"
             "\r\n"
             "程序集：_接口程序集     备注：在本程序集中定义的子程序可被模块外部程序访问，注意如果不存在本程序集就不能作为Lumo模块编译。\r\n");
-  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, {}, error));
+  ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, {400, 300}, error));
   EXPECT_EQ(ProgramText(model, lookup, symbols),
             "窗口：_启动窗口   左边：50    顶边：50    宽度：400   高度：300   备注：在程序启动后自动调入本窗口\r\n");
 }

@@ -88,25 +88,30 @@ BENCHMARK(BM_ParseLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 namespace lumo {
 namespace {
 
-// A whole-program text of `lines` code lines: one subprogram of typical statements, with
-// 如果 blocks and counted loops nested in it.
+// A whole-program text of `lines` code lines: subprograms of about 180 typical statements each,
+// with 如果 blocks and counted loops nested in them. (One block operation checks the whole
+// code of its subprogram, so the import time grows with the square of one subprogram's length;
+// programs are many subprograms, and their import is linear in their number.)
 std::string ProgramTextOfLines(int lines) {
-  std::string text = "程序集：程序集1\r\n\r\n子程序：处理\r\n";
-  for (const char* local : {"局部容器：甲  数据类型：整数型", "局部容器：乙  数据类型：整数型",
-                            "局部容器：总数  数据类型：双精度小数型", "局部容器：文本  数据类型：文本型"})
-    text += std::string(local) + "\r\n";
+  std::string text = "程序集：程序集1\r\n";
   int written = 0;
-  while (written < lines) {
-    text += "如果 (甲 ＞ 10 且 乙 ＜ 5)\r\n";
-    text += "    甲 ＝ 甲 ＋ 1\r\n";
-    text += "    计次循环首 (100, 乙)\r\n";
-    text += "        文本 ＝ 文本 ＋ “第” ＋ 到文本 (甲) ＋ “行”\r\n";
-    text += "        总数 ＝ 总数 ＋ 乙 × 1.5\r\n";
-    text += "    计次循环尾 ()\r\n";
-    text += "否则\r\n";
-    text += "    信息框 (“处理完成”, 0, “提示”)\r\n";
-    text += "如果结束\r\n";
-    written += 9;
+  for (int sub = 1; written < lines; ++sub) {
+    text += "\r\n子程序：处理" + std::to_string(sub) + "\r\n";
+    for (const char* local : {"局部容器：甲  数据类型：整数型", "局部容器：乙  数据类型：整数型",
+                              "局部容器：总数  数据类型：双精度小数型", "局部容器：文本  数据类型：文本型"})
+      text += std::string(local) + "\r\n";
+    for (int block = 0; block < 20 && written < lines; ++block) {
+      text += "如果 (甲 ＞ 10 且 乙 ＜ 5)\r\n";
+      text += "    甲 ＝ 甲 ＋ 1\r\n";
+      text += "    计次循环首 (100, 乙)\r\n";
+      text += "        文本 ＝ 文本 ＋ “第” ＋ 到文本 (甲) ＋ “行”\r\n";
+      text += "        总数 ＝ 总数 ＋ 乙 × 1.5\r\n";
+      text += "    计次循环尾 ()\r\n";
+      text += "否则\r\n";
+      text += "    信息框 (“处理完成”, 0, “提示”)\r\n";
+      text += "如果结束\r\n";
+      written += 9;
+    }
   }
   return text;
 }

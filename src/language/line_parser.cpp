@@ -5,6 +5,7 @@
 
 #include "base/gbk.h"
 #include "language/code_writer.h"
+#include "language/default_call.h"
 #include "language/operators.h"
 #include "language/table_values.h"
 #include "model/constant_record.h"
@@ -19,21 +20,6 @@ namespace {
 constexpr DataTypeCode kCoreWindowType = LibraryTypeCode(0, 0);
 
 constexpr int32_t kLowestLevel = 8;  // the assignment
-
-bool IsNumericDefaultType(DataTypeCode t) {
-  switch (t) {
-    case kTypeByte:
-    case kTypeShort:
-    case kTypeInt:
-    case 0x80000401u:  // 长整数型
-    case kTypeFloat:
-    case kTypeDouble:
-    case 0x80000000u:  // 通用型
-    case 0x80000001u:  // 数值型
-      return true;
-    default: return false;
-  }
-}
 
 DataTypeCode RecordType(const RecordTable& table, ItemId id) {
   int32_t length = 0;
@@ -742,14 +728,11 @@ class LineParser::Builder {
     int32_t count = libs_.ParameterCount(c.library, int32_t(c.command));
     LibraryParameter p;
     int32_t at = index < count ? index : count - 1;
-    if (at < 0 || !libs_.Parameter(c.library, int32_t(c.command), at, &p) || !p.HasDefault()) {
+    if (at < 0 || !libs_.Parameter(c.library, int32_t(c.command), at, &p)) {
       w.Empty();
       return;
     }
-    if (p.type == kTypeBool) w.Logic(p.defaultNumber != 0);
-    else if (p.type == kTypeText) w.Text(Text(p.defaultText));
-    else if (IsNumericDefaultType(p.type)) w.Number(p.defaultNumber);
-    else w.Empty();
+    AppendDefaultArgument(p, w);
   }
 
   // The call record of an operator, a negation or a call chain.
@@ -921,13 +904,7 @@ ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRo
 int32_t LineParser::CoreCommand(int32_t code) {
   auto it = coreCommands_.find(code);
   if (it != coreCommands_.end()) return it->second;
-  int32_t found = -1;
-  for (int32_t c = 0, n = libs_.CommandCount(0); c < n; ++c) {
-    if (libs_.CommandCode(0, c) == code) {
-      found = c;
-      break;
-    }
-  }
+  int32_t found = CoreCommandWithCode(libs_, code);
   coreCommands_[code] = found;
   return found;
 }

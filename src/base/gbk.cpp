@@ -33,4 +33,14 @@ bool GbkNameStartsWith(std::string_view name, std::string_view prefix) {
   return MatchPrefix(name, prefix) != std::string_view::npos;
 }
 
+std::string GbkFoldName(std::string_view name) {
+  std::string out(name);
+  for (size_t i = 0; i < out.size();) {
+    size_t n = GbkCharLength(out, i);
+    if (n == 1) out[i] = char(AsciiUpper(uint8_t(out[i])));
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace lumo

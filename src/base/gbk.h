@@ -22,6 +22,10 @@ bool GbkNamesEqual(std::string_view a, std::string_view b);
 // character boundary of `name`.
 bool GbkNameStartsWith(std::string_view name, std::string_view prefix);
 
+// The name as names are compared: ASCII letters upper-cased, every GBK double-byte character
+// (its trail byte included) left alone, so two different Chinese names never fold together.
+std::string GbkFoldName(std::string_view name);
+
 // ASCII upper-casing of a byte, leaving every other byte alone.
 inline uint8_t AsciiUpper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 

@@ -29,15 +29,6 @@ DataTypeCode RecordType(const RecordTable& table, ItemId id) {
 
 }  // namespace
 
-std::string FoldName(std::string_view name) {
-  std::string out(name);
-  for (size_t i = 0; i < out.size();) {
-    size_t n = GbkCharLength(out, i);
-    if (n == 1) out[i] = char(AsciiUpper(uint8_t(out[i])));
-    i += n;
-  }
-  return out;
-}
 
 struct LineParser::Segment {
   int32_t name = -1;             // the name token
@@ -568,7 +559,7 @@ class LineParser::Builder {
   bool LibraryCommand(const LineToken& t, int32_t* lib, int32_t* cmd) {
     if (t.lead == 0) {
       p_.IndexLibraryCommands();
-      std::string key = FoldName(t.text);
+      std::string key = GbkFoldName(t.text);
       for (auto* index : {&p_.commandsByName_, &p_.commandsByEnglishName_}) {
         auto it = index->find(key);
         if (it != index->end() && !it->second.empty()) {
@@ -917,9 +908,9 @@ void LineParser::IndexLibraryCommands() {
       if (libs_.CommandCategory(l, c) == -1) continue;
       uint32_t entry = (uint32_t(l) << 16) | uint32_t(c);
       if (const char* name = libs_.CommandName(l, c); name && *name)
-        commandsByName_[FoldName(name)].push_back(entry);
+        commandsByName_[GbkFoldName(name)].push_back(entry);
       if (const char* name = libs_.CommandEnglishName(l, c); name && *name)
-        commandsByEnglishName_[FoldName(name)].push_back(entry);
+        commandsByEnglishName_[GbkFoldName(name)].push_back(entry);
     }
   }
 }

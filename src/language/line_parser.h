@@ -85,7 +85,4 @@ class LineParser {
   bool commandsIndexed_ = false;
 };
 
-// The name of a typed word as the language compares names: ASCII letters upper-cased.
-std::string FoldName(std::string_view name);
-
 }  // namespace lumo

@@ -4,25 +4,9 @@
 
 namespace lumo {
 
-namespace {
-
-// Folds ASCII letters to upper case; the trail byte of a GBK double-byte character is left alone
-// so that two different Chinese names never fold together.
-std::string FoldName(std::string_view name) {
-  std::string out(name);
-  for (size_t i = 0; i < out.size();) {
-    size_t n = GbkCharLength(out, i);
-    if (n == 1) out[i] = char(AsciiUpper(uint8_t(out[i])));
-    i += n;
-  }
-  return out;
-}
-
-}  // namespace
-
 MemorySettingsStore::Key MemorySettingsStore::MakeKey(std::string_view section,
                                                       std::string_view value) {
-  return {FoldName(section), FoldName(value)};
+  return {GbkFoldName(section), GbkFoldName(value)};
 }
 
 MemorySettingsStore::Entry* MemorySettingsStore::Find(std::string_view section,

@@ -35,9 +35,9 @@ class FakeLibraries : public LibraryLookup {
   struct DataType {
     std::string name;
     std::vector<std::string> members;
-    std::vector<DataTypeCode> memberTypes;
-    std::vector<int32_t> methods;  // command indexes
-    std::string englishName;
+    std::vector<DataTypeCode> memberTypes = {};
+    std::vector<int32_t> methods = {};  // command indexes
+    std::string englishName = {};
   };
   struct Library {
     std::vector<Command> commands;

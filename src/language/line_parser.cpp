@@ -546,6 +546,16 @@ class LineParser::Builder {
 
   ItemId FindSubprogram(const LineToken& t) const {
     const SubprogramTable& subs = model_.subprograms();
+    if (p_.namesFrozen_ && t.lead == 0) {
+      // The frozen index lists same-named subprograms in table order: the current set's first.
+      const std::vector<ItemId>* ids = p_.FrozenNames(p_.subprogramsByName_, t.text);
+      if (!ids) return ItemId();
+      for (ItemId id : *ids) {
+        const Subprogram* s = subs.Find(id);
+        if (s && sub_ && s->ownerSet == sub_->ownerSet) return id;
+      }
+      return ids->front();
+    }
     if (set_) {
       for (int32_t i = 0, n = set_->SubprogramCount(); i < n; ++i) {
         const Subprogram* s = subs.Find(set_->SubprogramIdAt(i));
@@ -553,6 +563,14 @@ class LineParser::Builder {
       }
     }
     return FindIn(subs, t);
+  }
+
+  ItemId FindDllCommand(const LineToken& t) const {
+    if (p_.namesFrozen_ && t.lead == 0) {
+      const std::vector<ItemId>* ids = p_.FrozenNames(p_.dllCommandsByName_, t.text);
+      return ids ? ids->front() : ItemId();
+    }
+    return FindIn(model_.dllCommands(), t);
   }
 
   // A library command that is not a method, by Chinese name and then by English name.
@@ -649,14 +667,14 @@ class LineParser::Builder {
         if (id.valid()) return SetItem(c, id, kLibSubprogram);
         break;
       case '@':
-        id = FindIn(model_.dllCommands(), t);
+        id = FindDllCommand(t);
         if (id.valid()) return SetItem(c, id, kLibDllCommand);
         break;
       case '!': return PointerCall(n, c, false);
       default: {
         id = FindSubprogram(t);
         if (id.valid()) return SetItem(c, id, kLibSubprogram);
-        id = FindIn(model_.dllCommands(), t);
+        id = FindDllCommand(t);
         if (id.valid()) return SetItem(c, id, kLibDllCommand);
         if (PointerCall(n, c, true)) return true;
         if (status != ParsedLine::Status::kParsed) return false;
@@ -913,6 +931,23 @@ void LineParser::IndexLibraryCommands() {
         commandsByEnglishName_[GbkFoldName(name)].push_back(entry);
     }
   }
+}
+
+void LineParser::FreezeProgramNames(bool frozen) {
+  namesFrozen_ = frozen;
+  subprogramsByName_.clear();
+  dllCommandsByName_.clear();
+  if (!frozen) return;
+  for (int32_t i = 0; i < model_.subprograms().Count(); ++i)
+    subprogramsByName_[GbkFoldName(model_.subprograms().NameAt(i))].push_back(model_.subprograms().IdAt(i));
+  for (int32_t i = 0; i < model_.dllCommands().Count(); ++i)
+    dllCommandsByName_[GbkFoldName(model_.dllCommands().NameAt(i))].push_back(model_.dllCommands().IdAt(i));
+}
+
+const std::vector<ItemId>* LineParser::FrozenNames(
+    const std::unordered_map<std::string, std::vector<ItemId>>& index, std::string_view name) const {
+  auto it = index.find(GbkFoldName(name));
+  return it == index.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& reservations) {

@@ -59,6 +59,12 @@ class LineParser {
   // Parses `text` typed into a parameter row: the result is one argument element.
   ParsedLine ParseParameter(ItemId sub, std::string_view text);
 
+  // While frozen, subprograms and DLL commands are found through an index of their names made
+  // now: the caller promises not to add, remove or rename any of them meanwhile (the importer
+  // reads whole programs this way; names typed with an input-method lead are still matched one
+  // by one). Items this parser reserves may not be created while frozen.
+  void FreezeProgramNames(bool frozen);
+
   // Creates the reserved items in their tables: variables (local in `sub`, program-set in its
   // set, global), subprograms at the end of `sub`'s program set, DLL commands and constants.
   bool CreateReserved(ItemId sub, const std::vector<Reservation>& reservations);
@@ -83,6 +89,10 @@ class LineParser {
   // command) in load order.
   std::unordered_map<std::string, std::vector<uint32_t>> commandsByName_, commandsByEnglishName_;
   bool commandsIndexed_ = false;
+  const std::vector<ItemId>* FrozenNames(
+      const std::unordered_map<std::string, std::vector<ItemId>>& index, std::string_view name) const;
+  bool namesFrozen_ = false;
+  std::unordered_map<std::string, std::vector<ItemId>> subprogramsByName_, dllCommandsByName_;
 };
 
 }  // namespace lumo

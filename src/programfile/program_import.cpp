@@ -332,6 +332,8 @@ class Importer {
   // ---- code
 
   bool AllCode() {
+    // Code creates no items, so the program's names stay as the definitions made them.
+    parser_.FreezeProgramNames(true);
     for (size_t k = 0; k < sections_.size(); ++k) {
       CodeSection s = sections_[k];
       // The empty line in front of the next definition row separates pages and subprograms;

@@ -247,6 +247,25 @@ TEST_F(Parser, MissingItemsAreOfferedAndReserved) {
   EXPECT_TRUE(requests.asked.empty());
 }
 
+TEST_F(Parser, FrozenNamesFindTheSameItems) {
+  // A second program set with a subprogram of the same name: the current set's comes first.
+  auto other = std::make_unique<ProgramSet>(&f.model);
+  other->name = "程序集2";
+  ItemId otherSet = f.model.programSets().Add(std::move(other));
+  auto twin = std::make_unique<Subprogram>(&f.model);
+  twin->name = "计算";
+  f.model.AddSubprogramToSet(otherSet, std::move(twin));
+  const char* lines[] = {"计算()", "计算#(1)", "输出调试文本(&计算)", "取窗口句柄(\"x\")", "JiSuan()"};
+  std::vector<ParsedLine> plain;
+  for (const char* l : lines) plain.push_back(Statement(l));
+  parser.FreezeProgramNames(true);
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    ParsedLine frozen = Statement(lines[i]);
+    EXPECT_EQ(frozen.status, plain[i].status) << lines[i];
+    EXPECT_EQ(frozen.bytes, plain[i].bytes) << lines[i];
+  }
+}
+
 TEST_F(Parser, DraftAnswerAndPreviousRowContent) {
   requests.answer = RequestAnswer::kDraft;
   EXPECT_EQ(Statement("新东西()").status, ParsedLine::Status::kDraft);

@@ -14,7 +14,6 @@
 #include "language/statement_text.h"
 #include "libraries/model_library_lookup.h"
 #include "model/program_model.h"
-#include "platform/text_codec.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
 
@@ -92,12 +91,10 @@ int Parse(const std::vector<std::string>& args) {
   // The new row goes at the end of the code.
   DirectCodeEdits edits(model);
   int32_t row = CodeOf(*sub).size;
-  std::vector<uint8_t> empty;
-  CodeWriter(empty).EmptyLine();
   SubprogramCode sc(*sub);
-  RebuildIndex(sc);
-  if (!edits.Insert(subId, row, empty.data(), int32_t(empty.size())) ||
-      (RebuildIndex(sc, row), !ReplaceRowWithStatement(model, subId, row, r.bytes, lookup, edits))) {
+  RebuildIndex(sc);  // a stored file's tables are not trusted
+  if (!InsertEmptyRow(model, subId, row, edits) ||
+      !ReplaceRowWithStatement(model, subId, row, r.bytes, lookup, edits)) {
     Out("错误：不能写入语句。\n");
     return 1;
   }

@@ -441,4 +441,24 @@ bool InsertSwitchBranch(ProgramModel& model, ItemId sub, int32_t row, const Libr
   return true;
 }
 
+bool InsertEmptyRow(ProgramModel& model, ItemId subId, int32_t at, CodeEdits& edits) {
+  Subprogram* sub = model.subprograms().Find(subId);
+  if (!sub) return false;
+  CodeView code = CodeOf(*sub);
+  // A unit boundary: the end of the code, or the start of a unit reached from the start.
+  int32_t p = 0;
+  while (p < at && code.Has(p)) {
+    int32_t n = UnitLength(code, p);
+    if (n <= 0) return false;
+    p += n;
+  }
+  if (p != at) return false;
+  std::vector<uint8_t> empty;
+  CodeWriter(empty).EmptyLine();
+  if (!edits.Insert(subId, at, empty.data(), int32_t(empty.size()))) return false;
+  SubprogramCode sc(*sub);
+  RebuildIndex(sc, at);
+  return true;
+}
+
 }  // namespace lumo

@@ -77,6 +77,11 @@ bool ReplaceRowWithStatement(ProgramModel& model, ItemId sub, int32_t rowOffset,
                              const std::vector<uint8_t>& call, const LibraryLookup& libs,
                              CodeEdits& edits);
 
+// Inserts an empty line (flags 0) at `at`, a unit boundary of the code, as a new row to type
+// into, and brings the tables up to date. False, with nothing changed, when the subprogram does
+// not exist or `at` is no unit boundary.
+bool InsertEmptyRow(ProgramModel& model, ItemId sub, int32_t at, CodeEdits& edits);
+
 // Wraps the selected rows into a new block (加到当前块首尾). `firstSub`/`firstRow` and
 // `lastSub`/`lastRow` are the two ends of the selection; `commandCode` is 1 如果, 2 如果真,
 // 3 判断 or a loop head code (4, 6, 8, 10); any other code does nothing. (For the command

@@ -61,6 +61,8 @@ class LibraryLookup {
   virtual int32_t DataTypeMemberCount(int32_t library, int32_t type) const = 0;
   // Name of member `member` (from 0) of data type `type` (a field of a structure type), or null.
   virtual const char* DataTypeMemberName(int32_t library, int32_t type, int32_t member) const = 0;
+  // The member's type as programs write it (a type of the member's own library carries that
+  // library's number).
   virtual DataTypeCode DataTypeMemberType(int32_t library, int32_t type, int32_t member) const = 0;
   // Methods of a data type: their number and the command index (in the same library) of each.
   virtual int32_t DataTypeMethodCount(int32_t library, int32_t type) const = 0;

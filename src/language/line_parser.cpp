@@ -49,9 +49,8 @@ struct LineParser::Node {
 // errors, questions to the user).
 class LineParser::Builder {
  public:
-  Builder(LineParser& p, ItemId subId, bool statementRow)
-      : p_(p), model_(p.model_), libs_(p.libs_), tokens_(p.lexed_.tokens),
-        statementRow_(statementRow) {
+  Builder(LineParser& p, ItemId subId)
+      : p_(p), model_(p.model_), libs_(p.libs_), tokens_(p.lexed_.tokens) {
     sub_ = model_.subprograms().Find(subId);
     if (sub_) set_ = model_.programSets().Find(sub_->ownerSet);
     if (set_) window_ = model_.windows().Find(set_->linkedItem);
@@ -387,11 +386,7 @@ class LineParser::Builder {
       for (int32_t m = 0, n = libs_.DataTypeMemberCount(lib, index); m < n; ++m) {
         if (Match(t, Text(libs_.DataTypeMemberName(lib, index, m)))) {
           *member = uint32_t(m);
-          DataTypeCode mt = libs_.DataTypeMemberType(lib, index, m);
-          // A library type without library number is a type of the same library.
-          if (IsLibraryType(mt | 0x00010000u) && (mt >> 16) == 0 && mt != 0)
-            mt = LibraryTypeCode(uint32_t(lib), (mt & 0xFFFF) - 1);
-          *type = mt;
+          *type = libs_.DataTypeMemberType(lib, index, m);
           return true;
         }
       }
@@ -823,7 +818,6 @@ class LineParser::Builder {
   ProgramModel& model_;
   const LibraryLookup& libs_;
   const std::vector<LineToken>& tokens_;
-  bool statementRow_;
   Subprogram* sub_ = nullptr;
   ProgramSet* set_ = nullptr;
   const WindowDef* window_ = nullptr;
@@ -883,7 +877,7 @@ ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRo
     return result;
   }
   if (statementRow) AppendArgumentListToBareName(lexed_.tokens);
-  Builder b(*this, sub, statementRow);
+  Builder b(*this, sub);
   int32_t root = b.ParseTop();
   bool ok = false;
   if (root >= 0) {

@@ -23,10 +23,6 @@ struct RelinkError {
   std::string text;         // the name that was not found
   int32_t lineOffset = -1;  // offset of the statement line that failed
 
-  // Adds the failure to an error list (nothing for malformed code, which has no message).
-  void AddTo(ErrorList& list) const {
-    if (code != 0) list.Add(code, text);
-  }
 };
 
 // A static local turned into a program-set variable by name linking: references to `from` are

@@ -112,7 +112,7 @@ DataTypeCode ModelLibraryLookup::DataTypeMemberType(int32_t library, int32_t typ
   const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
   if (!t || member < 0) return 0;
   auto members = Members(*t);
-  return size_t(member) < members.size() ? members[size_t(member)].type : 0;
+  return size_t(member) < members.size() ? ResolveRecordTypeCode(members[size_t(member)].type, library) : 0;
 }
 
 int32_t ModelLibraryLookup::DataTypeMethodCount(int32_t library, int32_t type) const {

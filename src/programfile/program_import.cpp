@@ -9,7 +9,6 @@
 #include "language/code_reader.h"
 #include "language/code_writer.h"
 #include "language/flow_blocks.h"
-#include "language/index_rebuild.h"
 #include "language/line_parser.h"
 #include "language/table_values.h"
 #include "model/array_bounds.h"
@@ -387,23 +386,17 @@ class Importer {
       }
       if (!Line(st, l.number, level, text, comment)) return false;
     }
-    return PlaceBlanks(st, false, 0);
+    return PlaceBlanks(st, false);
   }
 
   // The row at the cursor to type into: the placeholder, or a new empty row.
   bool RowAtCursor(CodeState& st, int32_t* row) {
-    if (!st.placeholder) {
-      std::vector<uint8_t> empty;
-      CodeWriter(empty).EmptyLine();
-      if (!edits_.Insert(st.id, st.cursor, empty.data(), int32_t(empty.size()))) return false;
-      SubprogramCode sc(*st.sub);
-      RebuildIndex(sc, st.cursor);
-    }
+    if (!st.placeholder && !lumo::InsertEmptyRow(model_, st.id, st.cursor, edits_)) return false;
     *row = st.cursor;
     return true;
   }
 
-  bool InsertEmptyRow(CodeState& st) {
+  bool AddEmptyRow(CodeState& st) {
     int32_t row = 0;
     if (!RowAtCursor(st, &row)) return false;
     st.cursor = row + UnitLength(View(st), row);
@@ -414,7 +407,7 @@ class Importer {
   // Empty text lines become empty rows. A row directly before the end of a then-branch or of
   // a 判断 branch, and a row directly behind a marker line, write no empty line: `beforeEnd`
   // says the rows go before such an end, so one more is needed.
-  bool PlaceBlanks(CodeState& st, bool beforeEnd, int32_t) {
+  bool PlaceBlanks(CodeState& st, bool beforeEnd) {
     int32_t rows = st.blanks;
     st.blanks = 0;
     if (rows == 0) return true;
@@ -428,7 +421,7 @@ class Importer {
       st.placeholder = false;
     }
     for (int32_t k = 0; k < rows; ++k)
-      if (!InsertEmptyRow(st)) return false;
+      if (!AddEmptyRow(st)) return false;
     return true;
   }
 
@@ -468,7 +461,7 @@ class Importer {
     CodeView code = View(st);
     if (text == "否则") {
       if (top.kind != Open::kIf) return wrong();
-      if (!PlaceBlanks(st, true, 0)) return false;
+      if (!PlaceBlanks(st, true)) return false;
       code = View(st);
       int32_t marker = FindElseMarker(code, top.head + UnitLength(code, top.head));
       if (marker < 0 || code.At(marker) != kEndThen) return wrong();
@@ -477,7 +470,7 @@ class Importer {
     }
     if (text == "默认") {
       if (top.kind != Open::kSwitch) return wrong();
-      if (!PlaceBlanks(st, true, 0)) return false;
+      if (!PlaceBlanks(st, true)) return false;
       int32_t def = DefaultMarker(st, top.head);
       if (def < 0) return wrong();
       MoveTo(st, def + 1);
@@ -485,7 +478,7 @@ class Importer {
     }
     Open expected = text == "如果结束" ? Open::kIf : text == "如果真结束" ? Open::kIfTrue : Open::kSwitch;
     if (top.kind != expected) return wrong();
-    if (!PlaceBlanks(st, false, 0)) return false;
+    if (!PlaceBlanks(st, false)) return false;
     int32_t end = 0;
     if (!EndOfBlock(st, top.head, &end)) return wrong();
     st.open.pop_back();
@@ -536,7 +529,7 @@ class Importer {
     if (!st.open.empty() && st.open.back().level == level) {
       OpenBlock top = st.open.back();
       if (flowCode == kCodeSwitch && top.kind == Open::kSwitch) {
-        if (!PlaceBlanks(st, true, 0)) return false;
+        if (!PlaceBlanks(st, true)) return false;
         int32_t def = DefaultMarker(st, top.head);
         if (def < 0 || !InsertSwitchBranch(model_, st.id, def + 1, libs_, edits_))
           return Fail(number, "不能插入判断分支。");
@@ -547,7 +540,7 @@ class Importer {
         return true;
       }
       if (IsLoopTailCode(flowCode) && top.kind == Open::kLoop) {
-        if (!PlaceBlanks(st, false, 0)) return false;
+        if (!PlaceBlanks(st, false)) return false;
         int32_t tail = 0;
         if (!EndOfBlock(st, top.head, &tail) ||
             !ReplaceRowWithStatement(model_, st.id, tail, call, libs_, edits_))
@@ -559,7 +552,7 @@ class Importer {
       }
     }
 
-    if (!PlaceBlanks(st, false, 0)) return false;
+    if (!PlaceBlanks(st, false)) return false;
     int32_t row = 0;
     if (!RowAtCursor(st, &row) || !ReplaceRowWithStatement(model_, st.id, row, call, libs_, edits_))
       return Fail(number, "不能写入语句。");

@@ -130,7 +130,9 @@ TEST_F(Parser, RenderedStatementsParseBackToTheSameCode) {
       std::string text = t.Line(CodeView{line.data(), int32_t(line.size())}, 0);
       ParsedLine again = Statement(text);
       ASSERT_EQ(again.status, ParsedLine::Status::kParsed) << text << errors.Format();
-      if (c.sameCodeWhenReparsed) EXPECT_EQ(again.bytes, first.bytes) << c.typed << " -> " << text;
+      if (c.sameCodeWhenReparsed) {
+        EXPECT_EQ(again.bytes, first.bytes) << c.typed << " -> " << text;
+      }
     }
   }
 }

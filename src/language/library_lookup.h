@@ -67,6 +67,46 @@ class LibraryLookup {
   // Methods of a data type: their number and the command index (in the same library) of each.
   virtual int32_t DataTypeMethodCount(int32_t library, int32_t type) const = 0;
   virtual int32_t DataTypeMethod(int32_t library, int32_t type, int32_t index) const = 0;
+  // Properties of a window or report unit type: the entries of its property array (for a window
+  // unit type the basic entries every unit has come first), their names and the type a value of
+  // the property is read and written as (0 for an unknown property kind).
+  virtual int32_t DataTypePropertyCount(int32_t library, int32_t type) const = 0;
+  virtual const char* DataTypePropertyName(int32_t library, int32_t type, int32_t property) const = 0;
+  virtual DataTypeCode DataTypePropertyType(int32_t library, int32_t type, int32_t property) const = 0;
+};
+
+// What a member selection (0x39) on a library data type names. A structure type's selections
+// name its members; a type without members (a window or report unit type) has its properties
+// selected instead. The member number in the code is the index into that list, so the parser
+// and the text form read both through this one view.
+class LibraryTypeMembers {
+ public:
+  LibraryTypeMembers(const LibraryLookup& libs, DataTypeCode owner)
+      : libs_(libs), library_(LibraryNumberOf(owner)), type_(LibraryTypeIndexOf(owner)) {
+    count_ = libs_.DataTypeMemberCount(library_, type_);
+    if (count_ <= 0) {
+      properties_ = true;
+      count_ = libs_.DataTypePropertyCount(library_, type_);
+    }
+  }
+  int32_t Count() const { return count_; }
+  bool AreProperties() const { return properties_; }
+  // The name and type of entry `index`; null and 0 out of range.
+  const char* Name(int32_t index) const {
+    return properties_ ? libs_.DataTypePropertyName(library_, type_, index)
+                       : libs_.DataTypeMemberName(library_, type_, index);
+  }
+  DataTypeCode Type(int32_t index) const {
+    return properties_ ? libs_.DataTypePropertyType(library_, type_, index)
+                       : libs_.DataTypeMemberType(library_, type_, index);
+  }
+
+ private:
+  const LibraryLookup& libs_;
+  int32_t library_;
+  int32_t type_;
+  int32_t count_ = 0;
+  bool properties_ = false;
 };
 
 }  // namespace lumo

@@ -349,10 +349,11 @@ class LineParser::Builder {
   }
 
   // A member of `owner` named by `t`: writes the member and the type it has.
-  bool Member(const LineToken& t, DataTypeCode owner, uint32_t* member, DataTypeCode* type) {
+  // `owner` may change: a property of a window is owned by the window's own unit type.
+  bool Member(const LineToken& t, DataTypeCode* owner, uint32_t* member, DataTypeCode* type) {
     if (t.text.empty()) return Fail(kErrBadMemberSelection) >= 0;
-    if (IsUserTypeCode(owner)) {
-      const UserType* u = model_.userTypes().Find(ItemId(owner));
+    if (IsUserTypeCode(*owner)) {
+      const UserType* u = model_.userTypes().Find(ItemId(*owner));
       if (!u) return Fail(kErrBadMemberSelection) >= 0;
       ItemId m = FindIn(u->members, t);
       if (!m.valid()) return Fail(kErrMemberMissing) >= 0;
@@ -360,8 +361,8 @@ class LineParser::Builder {
       *type = RecordType(u->members, m);
       return true;
     }
-    if (IsWindowTypeCode(owner)) {
-      const WindowDef* w = model_.windows().Find(ItemId(owner));
+    if (IsWindowTypeCode(*owner)) {
+      const WindowDef* w = model_.windows().Find(ItemId(*owner));
       if (!w) return Fail(kErrBadMemberSelection) >= 0;
       for (int32_t i = 0, n = w->units.Count(); i < n; ++i) {
         ItemId u = w->units.IdAt(i);
@@ -379,20 +380,37 @@ class LineParser::Builder {
           return true;
         }
       }
-      return Fail(kErrMemberMissing) >= 0;
-    }
-    if (IsLibraryType(owner)) {
-      int32_t lib = LibraryNumberOf(owner), index = LibraryTypeIndexOf(owner);
-      for (int32_t m = 0, n = libs_.DataTypeMemberCount(lib, index); m < n; ++m) {
-        if (Match(t, Text(libs_.DataTypeMemberName(lib, index, m)))) {
-          *member = uint32_t(m);
-          *type = libs_.DataTypeMemberType(lib, index, m);
+      // A property of the window itself: selected on the window's own unit type, which the
+      // selection names as its owner.
+      for (int32_t i = 0, n = w->units.Count(); i < n; ++i) {
+        ItemId u = w->units.IdAt(i);
+        if (u.tag() != kTagWindowItself) continue;
+        DataTypeCode unitType = RecordType(w->units, u);
+        if (IsLibraryType(unitType) && LibraryMember(t, unitType, member, type)) {
+          *owner = unitType;
           return true;
         }
       }
       return Fail(kErrMemberMissing) >= 0;
     }
+    if (IsLibraryType(*owner)) {
+      if (LibraryMember(t, *owner, member, type)) return true;
+      return Fail(kErrMemberMissing) >= 0;
+    }
     return Fail(kErrBadMemberSelection) >= 0;
+  }
+
+  // A member or property of a library type (LibraryTypeMembers says which the type has).
+  bool LibraryMember(const LineToken& t, DataTypeCode owner, uint32_t* member, DataTypeCode* type) {
+    LibraryTypeMembers members(libs_, owner);
+    for (int32_t m = 0, n = members.Count(); m < n; ++m) {
+      if (Match(t, Text(members.Name(m)))) {
+        *member = uint32_t(m);
+        *type = members.Type(m);
+        return true;
+      }
+    }
+    return false;
   }
 
   static std::string_view Text(const char* s) { return s ? std::string_view(s) : std::string_view(); }
@@ -409,7 +427,7 @@ class LineParser::Builder {
       if (k > 0) {
         uint32_t member = 0;
         DataTypeCode owner = *type;
-        if (!Member(Tok(s.name), owner, &member, type)) return false;
+        if (!Member(Tok(s.name), &owner, &member, type)) return false;
         w.Member(member, owner);
       }
       for (int32_t index : s.indexes)

@@ -305,8 +305,7 @@ std::string StatementText::HeadName(uint32_t id) {
 
 std::string StatementText::MemberName(uint32_t member, uint32_t ownerType) {
   if (IsLibraryType(ownerType) && !ItemId(member).valid()) {
-    const char* name = libs_.DataTypeMemberName(LibraryNumberOf(ownerType),
-                                                LibraryTypeIndexOf(ownerType), int32_t(member));
+    const char* name = LibraryTypeMembers(libs_, ownerType).Name(int32_t(member));
     return name ? name : "??";
   }
   return Name(member);

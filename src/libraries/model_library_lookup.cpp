@@ -136,4 +136,27 @@ const char* ModelLibraryLookup::DataTypeMemberName(int32_t library, int32_t type
   return NameOrNull(members[size_t(member)].name);
 }
 
+int32_t ModelLibraryLookup::DataTypePropertyCount(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  return t ? int32_t(Properties(*t).size()) : 0;
+}
+
+const char* ModelLibraryLookup::DataTypePropertyName(int32_t library, int32_t type,
+                                                     int32_t property) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  if (!t || property < 0) return nullptr;
+  auto properties = Properties(*t);
+  if (size_t(property) >= properties.size()) return nullptr;
+  return NameOrNull(properties[size_t(property)].name);
+}
+
+DataTypeCode ModelLibraryLookup::DataTypePropertyType(int32_t library, int32_t type,
+                                                      int32_t property) const {
+  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  if (!t || property < 0) return 0;
+  auto properties = Properties(*t);
+  if (size_t(property) >= properties.size()) return 0;
+  return PropertyKindDataType(properties[size_t(property)].kind);
+}
+
 }  // namespace lumo

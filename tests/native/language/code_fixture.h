@@ -26,6 +26,11 @@ struct CodeFixture {
     model.libraryStates.resize(2);
     auto w = std::make_unique<WindowDef>(&model);
     w->name = "窗口1";
+    UnitRecord itself;  // the window's own unit, whose type gives the window its properties
+    itself.type = LibraryTypeCode(0, 0);
+    itself.name = "窗口1";
+    std::vector<uint8_t> ib = itself.Build();
+    w->units.Add(ib.data(), int32_t(ib.size()), kTagWindowItself);
     UnitRecord u;
     u.type = LibraryTypeCode(0, 1);
     u.name = "按钮1";

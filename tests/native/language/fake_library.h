@@ -38,6 +38,8 @@ class FakeLibraries : public LibraryLookup {
     std::vector<DataTypeCode> memberTypes = {};
     std::vector<int32_t> methods = {};  // command indexes
     std::string englishName = {};
+    std::vector<std::string> properties = {};  // of a unit type, the basic entries first
+    std::vector<DataTypeCode> propertyTypes = {};
   };
   struct Library {
     std::vector<Command> commands;
@@ -82,6 +84,16 @@ class FakeLibraries : public LibraryLookup {
     add("输出调试文本", 0, {"准备输出的调试信息"}, {0x80000000}, true);
     core.constants = {"信息图标", "红色", "蓝色"};
     core.types = {{"窗口", {}}, {"按钮", {}}, {"坐标", {"横", "纵"}, {kTypeInt, kTypeInt}}};
+    // The unit types carry the eight basic property entries and then their own properties.
+    const std::vector<std::string> basic = {"左边", "顶边", "宽度", "高度", "标记", "可视", "禁止", "鼠标指针"};
+    const std::vector<DataTypeCode> basicTypes = {kTypeInt, kTypeInt,  kTypeInt,  kTypeInt,
+                                                  kTypeText, kTypeBool, kTypeBool, kTypeInt};
+    for (int t : {0, 1}) {
+      core.types[size_t(t)].properties = basic;
+      core.types[size_t(t)].propertyTypes = basicTypes;
+      core.types[size_t(t)].properties.push_back("标题");
+      core.types[size_t(t)].propertyTypes.push_back(kTypeText);
+    }
     libs.push_back(std::move(core));
 
     Library extra;
@@ -191,6 +203,20 @@ class FakeLibraries : public LibraryLookup {
     if (t < 0 || t >= DataTypeCount(lib)) return nullptr;
     const auto& members = libs[size_t(lib)].types[size_t(t)].members;
     return m >= 0 && size_t(m) < members.size() ? members[size_t(m)].c_str() : nullptr;
+  }
+
+  int32_t DataTypePropertyCount(int32_t lib, int32_t t) const override {
+    if (t < 0 || t >= DataTypeCount(lib)) return 0;
+    return int32_t(libs[size_t(lib)].types[size_t(t)].properties.size());
+  }
+  const char* DataTypePropertyName(int32_t lib, int32_t t, int32_t p) const override {
+    if (p < 0 || p >= DataTypePropertyCount(lib, t)) return nullptr;
+    return libs[size_t(lib)].types[size_t(t)].properties[size_t(p)].c_str();
+  }
+  DataTypeCode DataTypePropertyType(int32_t lib, int32_t t, int32_t p) const override {
+    if (p < 0 || p >= DataTypePropertyCount(lib, t)) return 0;
+    const auto& types = libs[size_t(lib)].types[size_t(t)].propertyTypes;
+    return size_t(p) < types.size() ? types[size_t(p)] : 0;
   }
 
   std::vector<Library> libs;

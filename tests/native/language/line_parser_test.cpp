@@ -100,6 +100,11 @@ const TypedLine kTypedLines[] = {
        "输出调试文本([2024年2月29日], [2024年1月2日3时4分5秒], [2024年1月2日3时])"},
       {"输出调试文本(点.横坐标, 全局甲#, 集变量@)", "输出调试文本(点.横坐标, 全局甲, 集变量)"},
       {"输出调试文本(窗口1.按钮1, 按钮1)", "输出调试文本(窗口1.按钮1, 窗口1.按钮1)", false},
+      // Units and windows select their properties (the basic entries, then the type's own).
+      {"按钮1.标题 = \"确定\"", "窗口1.按钮1.标题 ＝ “确定”", false},
+      {"窗口1.按钮1.可视 = 假", "窗口1.按钮1.可视 ＝ 假"},
+      {"窗口1.标题 = 窗口1.按钮1.标题", "窗口1.标题 ＝ 窗口1.按钮1.标题"},
+      {"输出调试文本(窗口1.左边 + 1)", "输出调试文本(窗口1.左边 ＋ 1)"},
       {"输出调试文本(次数[1], 次数[甲], 次数[甲 + 1])", "输出调试文本(次数[1], 次数[甲], 次数[甲 ＋ 1])"},
       {"计算()", "计算()"},
       {"计算", "计算()"},
@@ -178,6 +183,9 @@ TEST_F(Parser, ErrorCodes) {
       {"输出调试文本(次数[\"a\" + 1])", 0},  // an index expression is any call
       {"输出调试文本(甲.横坐标)", kErrBadMemberSelection},
       {"输出调试文本(点.不存在)", kErrMemberMissing},
+      {"输出调试文本(按钮1.不存在)", kErrMemberMissing},
+      {"输出调试文本(窗口1.不存在)", kErrMemberMissing},
+      {"输出调试文本(按钮1.标题.左边)", kErrBadMemberSelection},  // a text has no members
       {"#()", kErrMisplacedOpenParen},
       {"@()", kErrInvalidToken},
       {"点.不存在的方法()", kErrMethodMissing},

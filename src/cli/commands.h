@@ -14,5 +14,6 @@ int Text(const std::vector<std::string>& args);  // text FILE
 int Libs(const std::vector<std::string>& args);  // libs [DIR]
 int Parse(const std::vector<std::string>& args);   // parse FILE SUBPROGRAM LINE [--write] [--create]
 int Import(const std::vector<std::string>& args);  // import TEXT FILE
+int Run(const std::vector<std::string>& args);     // run FILE [ARGS...]
 
 }  // namespace lumo::cli

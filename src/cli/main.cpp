@@ -26,6 +26,8 @@ void PrintHelp() {
       "                --create 建立语句中未找到的名称，--write 保存程序\n"
       "  import 文本文件 程序文件\n"
       "                读入 lumoc text 所列的程序文本并写成程序文件\n"
+      "  run 文件 [参数...]\n"
+      "                运行程序（从“_启动子程序”开始），程序的输出写到标准输出，退出码为程序的返回值\n"
       "  help          显示本说明\n"
       "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n");
 }
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   if (verb == "libs") return lumo::cli::Libs(rest);
   if (verb == "parse") return lumo::cli::Parse(rest);
   if (verb == "import") return lumo::cli::Import(rest);
+  if (verb == "run") return lumo::cli::Run(rest);
   lumo::cli::Err("lumoc: 未知命令 “" + verb + "”。用 lumoc help 查看可用命令。\n");
   return 2;
 }

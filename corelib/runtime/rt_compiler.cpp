@@ -1,0 +1,962 @@
+#include "runtime/rt_compiler.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "base/le.h"
+#include "language/code_bytes.h"
+#include "language/code_reader.h"
+#include "language/command_codes.h"
+#include "libraries/library_manager.h"
+#include "model/constant_record.h"
+#include "model/container_record.h"
+#include "model/default_names.h"
+#include "runtime/rt_commands.h"
+
+namespace lumo::rt {
+
+Kind KindOfType(DataTypeCode type) {
+  switch (type) {
+    case kTypeByte: return Kind::kByte;
+    case kTypeShort: return Kind::kShort;
+    case kTypeInt: return Kind::kInt;
+    case kTypeInt64: return Kind::kLong;
+    case kTypeFloat: return Kind::kFloat;
+    case kTypeDouble: return Kind::kDouble;
+    case kTypeBool: return Kind::kBool;
+    case kTypeDateTime: return Kind::kDateTime;
+    case kTypeText: return Kind::kText;
+    case kTypeBin: return Kind::kBin;
+    case kTypeSubPtr: return Kind::kSubPtr;
+    default: return Kind::kVoid;
+  }
+}
+
+namespace {
+
+// The general parameter types of library commands (通用型, 数值型, ...): an argument keeps the
+// kind it has.
+constexpr DataTypeCode kAnyType = 0x80000000;
+constexpr DataTypeCode kNumericType = 0x80000001;
+
+// Where a variable lives: a slot of the frame or a global slot.
+struct Place {
+  int32_t slot = -1;
+  Kind kind = Kind::kVoid;
+  bool global = false;
+  bool array = false;
+};
+
+// The place a container record asks for; arrays, user types and units are not held in slots yet.
+Place PlaceOf(const ContainerRecord& r) {
+  Place p;
+  p.array = (!r.bounds.empty() && r.bounds[0] != 0) || (r.flags & kContainerArray);
+  p.kind = p.array ? Kind::kVoid : KindOfType(r.type);
+  return p;
+}
+
+// A compiled value: the slot that holds it and its kind. `producer` is the one instruction
+// that wrote a temporary (so that a store can retarget it), else -1.
+struct Operand {
+  int32_t slot = -1;
+  Kind kind = Kind::kVoid;
+  bool temp = false;
+  int32_t producer = -1;
+};
+
+// Open flow-control blocks while the lines are compiled.
+struct Block {
+  uint8_t kind = 0;                 // line kind of the head
+  int32_t code = 0;                 // command code of a loop head
+  std::vector<int32_t> toNext;      // jumps to the next branch / else part
+  std::vector<int32_t> toEnd;       // jumps past the block (break in a loop)
+  std::vector<int32_t> toContinue;  // 到循环尾 in a loop
+  int32_t loopStart = -1;
+  int32_t counter = -1, limit = -1, step = -1;  // hidden slots of counted loops
+  int32_t variable = -1;            // the loop variable operand for 容器循环首 (frame slot)
+  Place variablePlace;
+};
+
+// Command numbers of the core library that the compiler itself carries out.
+constexpr int32_t kCoreContinue = 11;
+constexpr int32_t kCoreBreak = 12;
+constexpr int32_t kCoreReturn = 13;
+constexpr int32_t kCoreEnd = 14;
+
+int Rank(Kind k) {
+  switch (k) {
+    case Kind::kByte: case Kind::kShort: case Kind::kInt: return 1;
+    case Kind::kLong: return 2;
+    case Kind::kFloat: case Kind::kDouble: case Kind::kDateTime: return 3;
+    default: return 0;
+  }
+}
+Kind ArithmeticKind(int rank) { return rank == 1 ? Kind::kInt : rank == 2 ? Kind::kLong : Kind::kDouble; }
+
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::kByte: return "字节型";
+    case Kind::kShort: return "短整数型";
+    case Kind::kInt: return "整数型";
+    case Kind::kLong: return "长整数型";
+    case Kind::kFloat: return "小数型";
+    case Kind::kDouble: return "双精度小数型";
+    case Kind::kBool: return "逻辑型";
+    case Kind::kDateTime: return "日期时间型";
+    case Kind::kText: return "文本型";
+    case Kind::kBin: return "字节集";
+    case Kind::kSubPtr: return "子程序指针";
+    default: return "无值";
+  }
+}
+
+struct Failure {};  // thrown inside one function's compilation; CompileProgram turns it into the error
+
+class ProgramCompiler;
+
+class FunctionCompiler {
+ public:
+  FunctionCompiler(ProgramCompiler& pc, const Subprogram& sub, Function& fn);
+  void Compile();
+
+ private:
+  // ---- slots
+  int32_t NewSlot(Kind k) {
+    fn_.slotKinds.push_back(k);
+    if (IsCounted(k)) fn_.countedSlots.push_back(int32_t(fn_.slotKinds.size() - 1));
+    return int32_t(fn_.slotKinds.size() - 1);
+  }
+  int32_t Temp(Kind k) {
+    auto& pool = free_[size_t(k)];
+    int32_t s;
+    if (!pool.empty()) {
+      s = pool.back();
+      pool.pop_back();
+    } else {
+      s = NewSlot(k);
+    }
+    used_.push_back(s);
+    return s;
+  }
+  void FreeStatementTemps() {
+    for (int32_t s : used_) free_[size_t(fn_.slotKinds[size_t(s)])].push_back(s);
+    used_.clear();
+  }
+
+  // ---- emitting
+  int32_t Emit(Op op, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
+    Instr in;
+    in.op = op;
+    in.a = a;
+    in.b = b;
+    in.c = c;
+    in.statement = statement_;
+    fn_.code.push_back(in);
+    return int32_t(fn_.code.size() - 1);
+  }
+  int32_t Here() const { return int32_t(fn_.code.size()); }
+  void PatchTo(const std::vector<int32_t>& jumps, int32_t target) {
+    for (int32_t j : jumps) fn_.code[size_t(j)].b = target;
+  }
+  [[noreturn]] void Fail(std::string message);
+
+  // ---- values
+  Operand Element(int32_t pos);
+  Operand Constant(Kind k, double number, std::string_view text);
+  Operand Variable(int32_t pos);
+  Place Resolve(int32_t reference);
+  Operand Convert(Operand v, Kind to);
+  Operand Call(int32_t pos, int32_t dest = -1);
+  Operand Operator(int32_t code, const CallRecord& call, int32_t dest);
+  Operand Arithmetic(int32_t code, Operand a, Operand b, int32_t dest);
+  Operand Compare(int32_t code, Operand a, Operand b, int32_t dest);
+  Operand Logic(int32_t code, const CallRecord& call, int32_t dest);
+  void Assign(int32_t referencePos, int32_t valuePos);
+  void Store(const Place& p, Operand v);
+  Operand Load(const Place& p);
+  std::vector<int32_t> Arguments(const CallRecord& call);
+  Operand Result(Kind k, int32_t dest) {
+    if (k == Kind::kVoid) return {};
+    if (dest >= 0 && fn_.slotKinds[size_t(dest)] == k) return {dest, k, false, -1};
+    return {Temp(k), k, true, -1};
+  }
+
+  // ---- lines
+  void Line(int32_t pos);
+  void Statement(const CallRecord& call, int32_t pos);
+  void LoopHead(const CallRecord& call, Block& b);
+  void LoopTail(const CallRecord& call, Block& b);
+  Block* InnermostLoop();
+  // The condition argument of a 如果, 如果真 or 判断 line.
+  Operand Condition(const CallRecord& call) {
+    std::vector<int32_t> args = Arguments(call);
+    if (args.empty() || code_.At(args[0]) == kElemEmpty) Fail("流程控制命令缺少条件。");
+    return Convert(Element(args[0]), Kind::kBool);
+  }
+
+  ProgramCompiler& pc_;
+  const Subprogram& sub_;
+  Function& fn_;
+  CodeView code_;
+  std::unordered_map<uint32_t, Place> locals_;
+  std::vector<Block> blocks_;
+  std::vector<std::vector<int32_t>> free_{size_t(Kind::kSubPtr) + 1};
+  std::vector<int32_t> used_;
+  int32_t statement_ = 0;
+};
+
+class ProgramCompiler {
+ public:
+  ProgramCompiler(const ProgramModel& model, const LibraryLookup& libs, Program& program)
+      : model(model), libs(libs), program(program) {}
+
+  bool Run(CompileError* error) {
+    // Globals: the global variables and every program set's variables, one slot each.
+    AddGlobals(model.globals());
+    for (int32_t i = 0, n = model.programSets().Count(); i < n; ++i)
+      if (const ProgramSet* set = model.programSets().Find(model.programSets().IdAt(i)))
+        AddGlobals(set->variables);
+    const SubprogramTable& subs = model.subprograms();
+    for (int32_t i = 0, n = subs.Count(); i < n; ++i) {
+      ItemId id = subs.IdAt(i);
+      functionOf[id.value] = i;
+      Function f;
+      f.subprogramId = id.value;
+      if (const Subprogram* s = subs.Find(id)) {
+        f.name = s->name;
+        f.returnKind = KindOfType(s->returnType);
+        if (s->name == kStartSubprogramItemName) program.startFunction = i;
+      }
+      program.functions.push_back(std::move(f));
+    }
+    for (int32_t i = 0, n = subs.Count(); i < n; ++i) {
+      const Subprogram* s = subs.Find(subs.IdAt(i));
+      if (!s) continue;
+      try {
+        FunctionCompiler(*this, *s, program.functions[size_t(i)]).Compile();
+      } catch (const Failure&) {
+        *error = failure;
+        error->subprogramId = subs.IdAt(i).value;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  int32_t String(std::string_view text) {
+    auto it = strings.find(std::string(text));
+    if (it != strings.end()) return it->second;
+    program.strings.push_back(NewBytes(text.data(), int32_t(text.size())));
+    int32_t index = int32_t(program.strings.size() - 1);
+    strings.emplace(std::string(text), index);
+    return index;
+  }
+
+  const ProgramModel& model;
+  const LibraryLookup& libs;
+  Program& program;
+  std::unordered_map<uint32_t, Place> globals;
+  std::unordered_map<uint32_t, int32_t> functionOf;
+  std::unordered_map<std::string, int32_t> strings;
+  CompileError failure;
+
+ private:
+  void AddGlobals(const ContainerTable& table) {
+    for (int32_t i = 0, n = table.Count(); i < n; ++i) {
+      int32_t length = 0;
+      const uint8_t* rec = table.At(i, &length);
+      ContainerRecord r;
+      if (!rec || !ContainerRecord::Parse(rec, length, r)) continue;
+      Place p = PlaceOf(r);
+      p.slot = int32_t(program.globals.size());
+      p.global = true;
+      Slot zero;
+      zero.l = 0;
+      program.globals.push_back(zero);
+      program.globalKinds.push_back(p.kind);
+      globals[table.IdAt(i).value] = p;
+    }
+  }
+};
+
+FunctionCompiler::FunctionCompiler(ProgramCompiler& pc, const Subprogram& sub, Function& fn)
+    : pc_(pc), sub_(sub), fn_(fn) {
+  code_ = CodeView{sub.Block(kCodeBlockCount).data(), sub.Block(kCodeBlockCount).size()};
+}
+
+void FunctionCompiler::Fail(std::string message) {
+  pc_.failure.message = std::move(message);
+  pc_.failure.statement = statement_;
+  throw Failure{};
+}
+
+void FunctionCompiler::Compile() {
+  auto addLocals = [&](const ContainerTable& table, bool parameters) {
+    for (int32_t i = 0, n = table.Count(); i < n; ++i) {
+      int32_t length = 0;
+      const uint8_t* rec = table.At(i, &length);
+      ContainerRecord r;
+      if (!rec || !ContainerRecord::Parse(rec, length, r)) continue;
+      Place p = PlaceOf(r);
+      if (!parameters && (r.flags & kContainerStatic)) {
+        // A static local keeps its value between calls: it lives among the globals.
+        p.slot = int32_t(pc_.program.globals.size());
+        p.global = true;
+        Slot zero;
+        zero.l = 0;
+        pc_.program.globals.push_back(zero);
+        pc_.program.globalKinds.push_back(p.kind);
+      } else {
+        p.slot = NewSlot(p.kind);
+      }
+      locals_[table.IdAt(i).value] = p;
+    }
+  };
+  addLocals(sub_.parameters, true);
+  fn_.parameterCount = int32_t(fn_.slotKinds.size());
+  addLocals(sub_.locals, false);
+
+  int32_t pos = 0;
+  while (pos < code_.size) {
+    int32_t length = UnitLength(code_, pos);
+    if (length <= 0) Fail("子程序的代码已损坏，无法运行。");
+    Line(pos);
+    FreeStatementTemps();
+    pos += length;
+  }
+  if (!blocks_.empty()) Fail("子程序中的流程控制块不完整。");
+  // Falling off the end returns the zero value of the return type.
+  statement_ = code_.size;
+  if (fn_.returnKind != Kind::kVoid) {
+    int32_t t = Temp(fn_.returnKind);
+    Emit(Op::kLoadL, t);
+    fn_.code.back().k.l = 0;
+    Emit(Op::kRet, t);
+  } else {
+    Emit(Op::kRet, -1);
+  }
+}
+
+Block* FunctionCompiler::InnermostLoop() {
+  for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it)
+    if (it->kind == kLineLoopHead) return &*it;
+  return nullptr;
+}
+
+void FunctionCompiler::Line(int32_t pos) {
+  const uint8_t kind = code_.At(pos);
+  statement_ = pos;
+  CallRecord call;
+  if (CarriesCall(kind) && !ReadCallRecord(code_, pos + 1, &call)) Fail("子程序的代码已损坏，无法运行。");
+  auto top = [&](uint8_t head) -> Block& {
+    if (blocks_.empty() || blocks_.back().kind != head) Fail("子程序中的流程控制块不完整。");
+    return blocks_.back();
+  };
+  switch (kind) {
+    case kLineStatement:
+      if (call.library != kLibNoCall) Statement(call, pos);
+      return;
+    case kLineIf:
+    case kLineIfTrue: {
+      Block b;
+      b.kind = kind;
+      Operand c = Condition(call);
+      b.toNext.push_back(Emit(Op::kJmpF, c.slot));
+      blocks_.push_back(std::move(b));
+      return;
+    }
+    case kEndThen: {
+      Block& b = top(kLineIf);
+      b.toEnd.push_back(Emit(Op::kJmp));
+      PatchTo(b.toNext, Here());
+      b.toNext.clear();
+      return;
+    }
+    case kEndElse: top(kLineIf); return;
+    case kLineIfEnd: {
+      Block& b = top(kLineIf);
+      PatchTo(b.toEnd, Here());
+      blocks_.pop_back();
+      return;
+    }
+    case kEndIfTrue: {
+      Block& b = top(kLineIfTrue);
+      PatchTo(b.toNext, Here());
+      b.toNext.clear();
+      return;
+    }
+    case kLineIfTrueEnd: top(kLineIfTrue); blocks_.pop_back(); return;
+    case kLineSwitch: {
+      Block b;
+      b.kind = kLineSwitch;
+      blocks_.push_back(std::move(b));
+      return;
+    }
+    case kLineCase: {
+      Block& b = top(kLineSwitch);
+      Operand c = Condition(call);
+      b.toNext.push_back(Emit(Op::kJmpF, c.slot));
+      return;
+    }
+    case kEndCase: {
+      Block& b = top(kLineSwitch);
+      b.toEnd.push_back(Emit(Op::kJmp));
+      PatchTo(b.toNext, Here());
+      b.toNext.clear();
+      return;
+    }
+    case kLineDefault:
+    case kEndDefault: top(kLineSwitch); return;
+    case kLineSwitchEnd: {
+      Block& b = top(kLineSwitch);
+      PatchTo(b.toEnd, Here());
+      blocks_.pop_back();
+      return;
+    }
+    case kLineLoopHead: {
+      Block b;
+      b.kind = kLineLoopHead;
+      b.code = call.library == 0 ? pc_.libs.CommandCode(0, int32_t(call.command)) : 0;
+      LoopHead(call, b);
+      blocks_.push_back(std::move(b));
+      return;
+    }
+    case kEndLoop: top(kLineLoopHead); return;
+    case kLineLoopTail: {
+      Block& b = top(kLineLoopHead);
+      LoopTail(call, b);
+      PatchTo(b.toEnd, Here());
+      blocks_.pop_back();
+      return;
+    }
+    default:
+      Fail("子程序的代码中有无法识别的行。");
+  }
+}
+
+// The arguments of a call record, as offsets of their elements.
+std::vector<int32_t> FunctionCompiler::Arguments(const CallRecord& call) {
+  std::vector<int32_t> out;
+  for (ElementCursor e(code_, call.arguments); e.Valid(); e.Next()) out.push_back(e.Offset());
+  return out;
+}
+
+void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
+  std::vector<int32_t> args = Arguments(call);
+  auto arg = [&](size_t i) -> int32_t {
+    if (i >= args.size() || code_.At(args[i]) == kElemEmpty) return -1;
+    return args[i];
+  };
+  switch (b.code) {
+    case kCodeWhileHead: {
+      b.loopStart = Here();
+      if (arg(0) < 0) Fail("“判断循环首”缺少条件。");
+      Operand c = Convert(Element(arg(0)), Kind::kBool);
+      b.toEnd.push_back(Emit(Op::kJmpF, c.slot));
+      return;
+    }
+    case kCodeDoHead:
+      b.loopStart = Here();
+      return;
+    case kCodeCountHead: {
+      // counter from 0; each round: stop at the limit, count, copy into the variable.
+      if (arg(0) < 0) Fail("“计次循环首”缺少循环次数。");
+      b.limit = NewSlot(Kind::kInt);
+      b.counter = NewSlot(Kind::kInt);
+      Store(Place{b.limit, Kind::kInt, false}, Element(arg(0)));
+      Emit(Op::kLoadI, b.counter, 0);
+      b.loopStart = Here();
+      int32_t test = Emit(Op::kJmpGeI, b.counter, b.limit);
+      b.toEnd.push_back(-test - 1);  // a JmpGeI keeps its target in k.l
+      Emit(Op::kAddIK, b.counter, b.counter, 1);
+      if (arg(1) >= 0) {
+        Place v = Resolve(arg(1) + 1);
+        if (code_.At(arg(1)) != kElemVariable) Fail("“计次循环首”的记录容器必须是变量。");
+        Store(v, Operand{b.counter, Kind::kInt, false, -1});
+      }
+      return;
+    }
+    case kCodeForEachHead: {
+      // variable from the start value to the target value by the step.
+      if (arg(0) < 0 || arg(1) < 0) Fail("“容器循环首”缺少起始值或目标值。");
+      b.counter = NewSlot(Kind::kInt);
+      b.limit = NewSlot(Kind::kInt);
+      b.step = NewSlot(Kind::kInt);
+      Store(Place{b.counter, Kind::kInt, false}, Element(arg(0)));
+      Store(Place{b.limit, Kind::kInt, false}, Element(arg(1)));
+      if (arg(2) >= 0) Store(Place{b.step, Kind::kInt, false}, Element(arg(2)));
+      else Emit(Op::kLoadI, b.step, 1);
+      if (arg(3) >= 0) {
+        if (code_.At(arg(3)) != kElemVariable) Fail("“容器循环首”的循环容器必须是变量。");
+        b.variablePlace = Resolve(arg(3) + 1);
+      }
+      b.loopStart = Here();
+      // Continue while (step >= 0 ? counter <= limit : counter >= limit).
+      int32_t zero = Temp(Kind::kInt), cond = Temp(Kind::kBool);
+      Emit(Op::kLoadI, zero, 0);
+      Emit(Op::kGeI, cond, b.step, zero);
+      int32_t toDown = Emit(Op::kJmpF, cond);
+      Emit(Op::kLeI, cond, b.counter, b.limit);
+      int32_t join = Emit(Op::kJmp);
+      fn_.code[size_t(toDown)].b = Here();
+      Emit(Op::kGeI, cond, b.counter, b.limit);
+      fn_.code[size_t(join)].b = Here();
+      b.toEnd.push_back(Emit(Op::kJmpF, cond));
+      if (b.variablePlace.slot >= 0) Store(b.variablePlace, Operand{b.counter, Kind::kInt, false, -1});
+      return;
+    }
+    default:
+      Fail("无法识别的循环命令。");
+  }
+}
+
+void FunctionCompiler::LoopTail(const CallRecord& call, Block& b) {
+  // 到循环尾 jumps here: the tail's own work (the test of 循环判断尾, the step) follows.
+  PatchTo(b.toContinue, Here());
+  switch (b.code) {
+    case kCodeWhileHead:
+    case kCodeCountHead:
+      Emit(Op::kJmp, 0, b.loopStart);
+      break;
+    case kCodeDoHead: {
+      std::vector<int32_t> args = Arguments(call);
+      if (args.empty() || code_.At(args[0]) == kElemEmpty) Fail("“循环判断尾”缺少条件。");
+      Operand c = Convert(Element(args[0]), Kind::kBool);
+      Emit(Op::kJmpT, c.slot, b.loopStart);
+      break;
+    }
+    case kCodeForEachHead:
+      Emit(Op::kAddI, b.counter, b.counter, b.step);
+      Emit(Op::kJmp, 0, b.loopStart);
+      break;
+    default:
+      break;
+  }
+  // Counted loops keep their exit target in k.l (JmpGeI); the others in b.
+  std::vector<int32_t> plain;
+  for (int32_t j : b.toEnd) {
+    if (j < 0) fn_.code[size_t(-j - 1)].k.l = Here();
+    else plain.push_back(j);
+  }
+  b.toEnd = std::move(plain);
+}
+
+void FunctionCompiler::Statement(const CallRecord& call, int32_t pos) {
+  if (call.library == 0) {
+    switch (int32_t(call.command)) {
+      case kCoreContinue: {
+        Block* loop = InnermostLoop();
+        if (!loop) Fail("“到循环尾”只能用在循环中。");
+        loop->toContinue.push_back(Emit(Op::kJmp));
+        return;
+      }
+      case kCoreBreak: {
+        Block* loop = InnermostLoop();
+        if (!loop) Fail("“跳出循环”只能用在循环中。");
+        loop->toEnd.push_back(Emit(Op::kJmp));
+        return;
+      }
+      case kCoreReturn: {
+        std::vector<int32_t> args = Arguments(call);
+        bool hasValue = !args.empty() && code_.At(args[0]) != kElemEmpty;
+        if (fn_.returnKind == Kind::kVoid) {
+          if (hasValue) Fail("本子程序没有返回值，“返回”命令不能带返回值。");
+          Emit(Op::kRet, -1);
+          return;
+        }
+        if (!hasValue) Fail(std::string("本子程序需要返回一个") + KindName(fn_.returnKind) + "的值。");
+        Operand v = Convert(Element(args[0]), fn_.returnKind);
+        Emit(Op::kRet, v.slot);
+        return;
+      }
+      case kCoreEnd:
+        Emit(Op::kEnd);
+        return;
+      default:
+        break;
+    }
+  }
+  Call(pos + 1);
+}
+
+// ---- values
+
+Operand FunctionCompiler::Constant(Kind k, double number, std::string_view text) {
+  Operand o{Temp(k), k, true, -1};
+  if (IsCounted(k)) {
+    o.producer = Emit(Op::kLoadS, o.slot, pc_.String(text));
+  } else if (InDouble(k)) {
+    o.producer = Emit(Op::kLoadD, o.slot);
+    fn_.code.back().k.d = number;
+  } else if (k == Kind::kLong) {
+    o.producer = Emit(Op::kLoadL, o.slot);
+    fn_.code.back().k.l = int64_t(number);
+  } else {
+    o.producer = Emit(Op::kLoadI, o.slot, int32_t(number));
+  }
+  return o;
+}
+
+Operand FunctionCompiler::Element(int32_t pos) {
+  const uint8_t kind = code_.At(pos);
+  switch (kind) {
+    case kElemNumber: {
+      double v = 0;
+      std::memcpy(&v, code_.data + pos + 1, 8);
+      if (v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0) return Constant(Kind::kInt, v, {});
+      if (v == std::trunc(v) && std::fabs(v) < 9.2e18) return Constant(Kind::kLong, v, {});
+      return Constant(Kind::kDouble, v, {});
+    }
+    case kElemLogic: return Constant(Kind::kBool, LoadLE16(code_.data + pos + 1) != 0 ? 1 : 0, {});
+    case kElemDateTime: {
+      double v = 0;
+      std::memcpy(&v, code_.data + pos + 1, 8);
+      return Constant(Kind::kDateTime, v, {});
+    }
+    case kElemText: return Constant(Kind::kText, 0, StoredStringText(code_, pos + 1));
+    case kElemVariable: return Variable(pos + 1);
+    case kElemSubPointer: {
+      auto it = pc_.functionOf.find(LoadLE32(code_.data + pos + 1));
+      if (it == pc_.functionOf.end()) Fail("子程序指针指向的子程序不存在。");
+      return Constant(Kind::kSubPtr, it->second, {});
+    }
+    case kElemCall: return Call(pos + 1);
+    case kElemConstant: {
+      int32_t length = 0;
+      const uint8_t* rec = pc_.model.constants().Find(ItemId(LoadLE32(code_.data + pos + 1)), &length);
+      ConstantRecord r;
+      if (!rec || !ConstantRecord::Parse(rec, length, r) || r.value.empty()) Fail("常量不存在。");
+      CodeView value{r.value.data(), int32_t(r.value.size())};
+      switch (value.At(0)) {
+        case kElemNumber: case kElemLogic: case kElemDateTime: {
+          // Compile the constant's own element through a view of it.
+          CodeView saved = code_;
+          code_ = value;
+          Operand o = Element(0);
+          code_ = saved;
+          return o;
+        }
+        case kElemText: return Constant(Kind::kText, 0, StoredStringText(value, 1));
+        default: Fail("本常量的值不能在程序中使用。");
+      }
+    }
+    case kElemLibConstant: {
+      uint32_t word = LoadLE32(code_.data + pos + 1);
+      int32_t lib = int32_t(word & 0xFFFF) - 1, index = int32_t(word >> 16) - 1;
+      const LibraryInfo* info = LibraryManager::ProgramLibrary(pc_.model, lib);
+      if (!info || index < 0 || index >= info->constantCount) Fail("支持库常量不存在。");
+      const ConstantInfo& c = info->constants[index];
+      if (c.kind == 3) return Constant(Kind::kText, 0, c.text ? std::string_view(c.text) : std::string_view());
+      if (c.kind == 2) return Constant(Kind::kBool, c.number != 0 ? 1 : 0, {});
+      double v = c.number;
+      if (v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0) return Constant(Kind::kInt, v, {});
+      return Constant(Kind::kDouble, v, {});
+    }
+    case kElemEmpty: return {};
+    default:
+      Fail("本语句中有运行时尚不支持的参数形式。");
+  }
+}
+
+Place FunctionCompiler::Resolve(int32_t reference) {
+  VariableHead head;
+  if (!ReadVariableHead(code_, reference, &head)) Fail("子程序的代码已损坏，无法运行。");
+  SuffixCursor suffixes(code_, reference);
+  if (suffixes.Valid()) Fail("数组成员、自定义数据类型成员及窗口单元属性目前尚不能在运行时使用。");
+  auto local = locals_.find(head.id);
+  Place p;
+  if (local != locals_.end()) p = local->second;
+  else if (auto global = pc_.globals.find(head.id); global != pc_.globals.end()) p = global->second;
+  else Fail("语句中使用的变量不存在。");
+  if (p.array) Fail("数组目前尚不能在运行时使用。");
+  if (p.kind == Kind::kVoid) Fail("本变量的数据类型目前尚不能在运行时使用。");
+  return p;
+}
+
+Operand FunctionCompiler::Load(const Place& p) {
+  if (!p.global) return {p.slot, p.kind, false, -1};
+  Operand o{Temp(p.kind), p.kind, true, -1};
+  Op op = IsCounted(p.kind) ? Op::kGetGS : p.kind == Kind::kLong ? Op::kGetGL : InDouble(p.kind) ? Op::kGetGD : Op::kGetGI;
+  o.producer = Emit(op, o.slot, p.slot);
+  return o;
+}
+
+Operand FunctionCompiler::Variable(int32_t reference) { return Load(Resolve(reference)); }
+
+void FunctionCompiler::Store(const Place& p, Operand v) {
+  if (v.kind == Kind::kVoid) Fail("赋值的值为空。");
+  v = Convert(v, p.kind);
+  if (p.global) {
+    Op op = IsCounted(p.kind) ? Op::kSetGS : p.kind == Kind::kLong ? Op::kSetGL : InDouble(p.kind) ? Op::kSetGD : Op::kSetGI;
+    Emit(op, p.slot, v.slot);
+    return;
+  }
+  if (v.slot == p.slot) return;
+  // A temporary written by one instruction is written straight into the variable instead.
+  if (v.temp && v.producer == Here() - 1 && fn_.code[size_t(v.producer)].a == v.slot &&
+      fn_.slotKinds[size_t(v.slot)] == p.kind) {
+    fn_.code[size_t(v.producer)].a = p.slot;
+    return;
+  }
+  Op op = IsCounted(p.kind) ? Op::kMovS : p.kind == Kind::kLong ? Op::kMovL : InDouble(p.kind) ? Op::kMovD : Op::kMovI;
+  Emit(op, p.slot, v.slot);
+}
+
+Operand FunctionCompiler::Convert(Operand v, Kind to) {
+  if (v.kind == to) return v;
+  const Kind from = v.kind;
+  auto out = [&](Op op) {
+    Operand o{Temp(to), to, true, -1};
+    o.producer = Emit(op, o.slot, v.slot);
+    return o;
+  };
+  if (from == Kind::kVoid) Fail(std::string("此处需要一个") + KindName(to) + "的值，但得到的是空值。");
+  if (IsNumeric(from) && IsNumeric(to)) {
+    if (InInt(from)) {
+      switch (to) {
+        case Kind::kByte: return out(Op::kWrapByte);
+        case Kind::kShort: return out(Op::kWrapShort);
+        case Kind::kInt: return {v.slot, to, v.temp, v.producer};  // byte and short already fit
+        case Kind::kLong: return out(Op::kI2L);
+        case Kind::kFloat: case Kind::kDouble: return out(Op::kI2D);
+        default: break;
+      }
+    } else if (from == Kind::kLong) {
+      if (to == Kind::kDouble || to == Kind::kFloat) return out(Op::kL2D);
+      Operand i = out(Op::kL2I);
+      i.kind = Kind::kInt;
+      return to == Kind::kInt ? i : Convert(i, to);
+    } else {  // float or double
+      if (to == Kind::kDouble) return {v.slot, to, v.temp, v.producer};
+      if (to == Kind::kFloat) return out(Op::kD2F);
+      if (to == Kind::kLong) return out(Op::kD2L);
+      Operand i{Temp(Kind::kInt), Kind::kInt, true, -1};
+      i.producer = Emit(Op::kD2I, i.slot, v.slot);
+      return to == Kind::kInt ? i : Convert(i, to);
+    }
+  }
+  if (to == Kind::kDouble && from == Kind::kDateTime) return {v.slot, to, v.temp, v.producer};
+  if (to == Kind::kDateTime && (from == Kind::kDouble || from == Kind::kFloat)) return {v.slot, to, v.temp, v.producer};
+  Fail(std::string("数据类型不匹配：不能将") + KindName(from) + "的值用作" + KindName(to) + "。");
+}
+
+// A call: a library command (operators, core commands), a subprogram or a DLL command.
+Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
+  CallRecord call;
+  if (!ReadCallRecord(code_, pos, &call)) Fail("子程序的代码已损坏，无法运行。");
+  if (call.HasTarget(code_)) Fail("对象的方法调用目前尚不能在运行时使用。");
+  std::vector<int32_t> args = Arguments(call);
+
+  if (call.library == kLibSubprogram) {
+    auto it = pc_.functionOf.find(call.command);
+    if (it == pc_.functionOf.end()) Fail("被调用的子程序不存在。");
+    const Function& callee = pc_.program.functions[size_t(it->second)];
+    const Subprogram* target = pc_.model.subprograms().Find(ItemId(call.command));
+    CallSite site;
+    site.function = it->second;
+    site.resultKind = callee.returnKind;
+    const int32_t declared = target ? target->parameters.Count() : 0;
+    if (int32_t(args.size()) > declared) Fail("调用子程序时提供的参数过多。");
+    for (int32_t i = 0; i < declared; ++i) {
+      int32_t length = 0;
+      const uint8_t* rec = target->parameters.At(i, &length);
+      ContainerRecord r;
+      if (!rec || !ContainerRecord::Parse(rec, length, r)) Fail("子程序的参数表已损坏。");
+      Kind k = PlaceOf(r).kind;
+      if (k == Kind::kVoid) Fail("本参数的数据类型目前尚不能在运行时使用。");
+      if (r.flags & kContainerByRef) Fail("参考参数目前尚不能在运行时使用。");
+      Operand v;
+      if (size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty) {
+        v = Convert(Element(args[size_t(i)]), k);
+      } else {
+        if (!(r.flags & kContainerOptional)) Fail("调用子程序时缺少必需的参数“" + r.name + "”。");
+        v = Constant(k, 0, {});
+      }
+      site.args.push_back({v.slot, k});
+    }
+    Operand result = Result(callee.returnKind, dest);
+    fn_.calls.push_back(std::move(site));
+    int32_t at = Emit(Op::kCall, result.slot, 0, int32_t(fn_.calls.size() - 1));
+    if (result.temp) result.producer = at;
+    return result;
+  }
+  if (call.library == kLibDllCommand) Fail("DLL命令只能在 Windows 中运行。");
+  if (call.library == kLibPointerCall) Fail("通过子程序指针的调用目前尚不能在运行时使用。");
+  if (call.library != 0) Fail("其它支持库的命令目前尚不能在运行时使用。");
+
+  const int32_t command = int32_t(call.command);
+  const int32_t code = pc_.libs.CommandCode(0, command);
+  if (IsOperatorCode(code)) return Operator(code, call, dest);
+  if (IsFlowControlCode(code) || command == kCoreContinue || command == kCoreBreak ||
+      command == kCoreReturn || command == kCoreEnd)
+    Fail("流程控制命令不能用在表达式中。");
+
+  NativeFn native = CoreCommand(command);
+  if (!native) {
+    const char* name = pc_.libs.CommandName(0, command);
+    Fail(std::string("命令“") + (name ? name : "?") + "”目前尚不能在运行时使用。");
+  }
+  CallSite site;
+  site.native = native;
+  site.resultKind = KindOfType(pc_.libs.CommandReturnType(0, command));
+  const int32_t declared = pc_.libs.ParameterCount(0, command);
+  const bool repeats = pc_.libs.RepeatsLastParameter(0, command);
+  if (int32_t(args.size()) > declared && !repeats) Fail("调用命令时提供的参数过多。");
+  for (size_t i = 0; i < args.size(); ++i) {
+    LibraryParameter p;
+    int32_t index = int32_t(i) < declared ? int32_t(i) : declared - 1;
+    pc_.libs.Parameter(0, command, index, &p);
+    if (code_.At(args[i]) == kElemEmpty) {
+      site.args.push_back({0, Kind::kVoid});
+      continue;
+    }
+    Operand v = Element(args[i]);
+    Kind want = KindOfType(p.type);
+    if (p.type == kNumericType && !IsNumeric(v.kind)) Fail("此处需要一个数值。");
+    if (want != Kind::kVoid && p.type != kAnyType) v = Convert(v, want);
+    site.args.push_back({v.slot, v.kind});
+  }
+  Operand result = Result(site.resultKind, dest);
+  fn_.calls.push_back(std::move(site));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0,
+                    int32_t(fn_.calls.size() - 1));
+  if (result.temp) result.producer = at;
+  return result;
+}
+
+Operand FunctionCompiler::Operator(int32_t code, const CallRecord& call, int32_t dest) {
+  std::vector<int32_t> args = Arguments(call);
+  for (int32_t a : args)
+    if (code_.At(a) == kElemEmpty) Fail("运算缺少参与运算的值。");
+  if (code == kCodeAssign) {
+    if (args.size() != 2 || code_.At(args[0]) != kElemVariable) Fail("赋值的对象必须是变量。");
+    Assign(args[0] + 1, args[1]);
+    return {};
+  }
+  if (code == kCodeAnd || code == kCodeOr) return Logic(code, call, dest);
+  if (code == kCodeNegate) {
+    if (args.size() != 1) Fail("取负需要一个数值。");
+    Operand v = Element(args[0]);
+    if (!IsNumeric(v.kind)) Fail("取负需要一个数值。");
+    Kind k = ArithmeticKind(Rank(v.kind));
+    v = Convert(v, k);
+    Operand r = Result(k, dest);
+    int32_t at = Emit(k == Kind::kInt ? Op::kNegI : k == Kind::kLong ? Op::kNegL : Op::kNegD, r.slot, v.slot);
+    if (r.temp) r.producer = at;
+    return r;
+  }
+  if (args.size() < 2) Fail("运算需要两个参与运算的值。");
+  const bool comparison = code >= kCodeEqual && code <= kCodeApproxEqual;
+  if (comparison) {
+    if (args.size() != 2) Fail("比较运算需要两个值。");
+    return Compare(code, Element(args[0]), Element(args[1]), dest);
+  }
+  // a op b op c ...: folded from the left; only the last step may write into `dest`.
+  Operand acc = Element(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) {
+    // Text built by + appends to the accumulating temporary in place.
+    acc = Arithmetic(code, acc, Element(args[i]), i + 1 == args.size() ? dest : -1);
+  }
+  return acc;
+}
+
+Operand FunctionCompiler::Arithmetic(int32_t code, Operand a, Operand b, int32_t dest) {
+  if (code == kCodeAdd && (IsCounted(a.kind) || IsCounted(b.kind))) {
+    if (a.kind != b.kind) Fail("只有同为文本或同为字节集的值才能相加。");
+    Operand r;
+    if (dest >= 0 && fn_.slotKinds[size_t(dest)] == a.kind) r = {dest, a.kind, false, -1};
+    else if (a.temp) r = a;  // append to the temporary in place
+    else r = {Temp(a.kind), a.kind, true, -1};
+    int32_t at = Emit(Op::kConcatS, r.slot, a.slot, b.slot);
+    r.producer = r.temp ? at : -1;
+    return r;
+  }
+  if (!IsNumeric(a.kind) || !IsNumeric(b.kind)) Fail("算术运算只能用于数值。");
+  int rank = std::max(Rank(a.kind), Rank(b.kind));
+  if (code == kCodeDivide) rank = 3;
+  Kind k = ArithmeticKind(rank);
+  a = Convert(a, k);
+  b = Convert(b, k);
+  Op op;
+  switch (code) {
+    case kCodeAdd: op = k == Kind::kInt ? Op::kAddI : k == Kind::kLong ? Op::kAddL : Op::kAddD; break;
+    case kCodeSubtract: op = k == Kind::kInt ? Op::kSubI : k == Kind::kLong ? Op::kSubL : Op::kSubD; break;
+    case kCodeMultiply: op = k == Kind::kInt ? Op::kMulI : k == Kind::kLong ? Op::kMulL : Op::kMulD; break;
+    case kCodeDivide: op = Op::kDivD; break;
+    case kCodeIntDivide: op = k == Kind::kInt ? Op::kIDivI : k == Kind::kLong ? Op::kIDivL : Op::kIDivD; break;
+    case kCodeRemainder: op = k == Kind::kInt ? Op::kModI : k == Kind::kLong ? Op::kModL : Op::kModD; break;
+    default: Fail("无法识别的运算。");
+  }
+  Operand r = Result(k, dest);
+  int32_t at = Emit(op, r.slot, a.slot, b.slot);
+  if (r.temp) r.producer = at;
+  return r;
+}
+
+Operand FunctionCompiler::Compare(int32_t code, Operand a, Operand b, int32_t dest) {
+  Op base;  // the Eq of the family; the others follow in the order Eq, Ne, Lt, Gt, Le, Ge
+  if (IsNumeric(a.kind) && IsNumeric(b.kind)) {
+    Kind k = ArithmeticKind(std::max(Rank(a.kind), Rank(b.kind)));
+    a = Convert(a, k);
+    b = Convert(b, k);
+    base = k == Kind::kInt ? Op::kEqI : k == Kind::kLong ? Op::kEqL : Op::kEqD;
+  } else if (a.kind == Kind::kDateTime && b.kind == Kind::kDateTime) {
+    base = Op::kEqD;
+  } else if (IsCounted(a.kind) && a.kind == b.kind) {
+    base = Op::kEqS;
+  } else if ((a.kind == Kind::kBool || a.kind == Kind::kSubPtr) && a.kind == b.kind &&
+             (code == kCodeEqual || code == kCodeNotEqual)) {
+    base = Op::kEqI;
+  } else {
+    Fail(std::string("不能比较") + KindName(a.kind) + "与" + KindName(b.kind) + "的值。");
+  }
+  int offset;
+  switch (code) {
+    case kCodeEqual: case kCodeApproxEqual: offset = 0; break;
+    case kCodeNotEqual: offset = 1; break;
+    case kCodeLess: offset = 2; break;
+    case kCodeGreater: offset = 3; break;
+    case kCodeLessEqual: offset = 4; break;
+    default: offset = 5; break;
+  }
+  Operand r = Result(Kind::kBool, dest);
+  int32_t at = Emit(Op(uint16_t(base) + offset), r.slot, a.slot, b.slot);
+  if (r.temp) r.producer = at;
+  return r;
+}
+
+// 并且 and 或者 stop at the first operand that decides the result.
+// The result never goes straight into the assigned variable: a later operand may read it.
+Operand FunctionCompiler::Logic(int32_t code, const CallRecord& call, int32_t) {
+  Operand r{Temp(Kind::kBool), Kind::kBool, true, -1};
+  std::vector<int32_t> done;
+  std::vector<int32_t> args = Arguments(call);
+  for (size_t i = 0; i < args.size(); ++i) {
+    Operand v = Convert(Element(args[i]), Kind::kBool);
+    Emit(Op::kMovI, r.slot, v.slot);
+    if (i + 1 < args.size()) done.push_back(Emit(code == kCodeAnd ? Op::kJmpF : Op::kJmpT, r.slot));
+  }
+  PatchTo(done, Here());
+  r.producer = -1;
+  return r;
+}
+
+void FunctionCompiler::Assign(int32_t referencePos, int32_t valuePos) {
+  Place p = Resolve(referencePos);
+  // An expression is computed straight into a local of the same kind where it can be.
+  Operand v;
+  const uint8_t kind = code_.At(valuePos);
+  if (!p.global && kind == kElemCall) v = Call(valuePos + 1, p.slot);
+  else v = Element(valuePos);
+  Store(p, v);
+}
+
+}  // namespace
+
+bool CompileProgram(const ProgramModel& model, const LibraryLookup& libs, Program* out,
+                    CompileError* error) {
+  return ProgramCompiler(model, libs, *out).Run(error);
+}
+
+}  // namespace lumo::rt

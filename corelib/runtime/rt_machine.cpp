@@ -1,0 +1,360 @@
+#include "runtime/rt_machine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace lumo::rt {
+
+Program::~Program() {
+  for (Bytes* b : strings) Release(b);
+  for (size_t i = 0; i < globals.size() && i < globalKinds.size(); ++i)
+    if (IsCounted(globalKinds[i])) Release(globals[i].b);
+}
+
+Machine::Machine(Program& p, Host& h, int32_t stackSlots) : program(p), host(h) {
+  stack.resize(size_t(stackSlots > 64 ? stackSlots : 64));
+}
+
+Machine::~Machine() {
+  while (!frames.empty()) {
+    ReleaseFrame(frames.back());
+    frames.pop_back();
+  }
+}
+
+void Machine::ReleaseFrame(const Frame& f) {
+  const Function& fn = program.functions[size_t(f.function)];
+  for (int32_t s : fn.countedSlots) {
+    Slot& slot = stack[size_t(f.base + s)];
+    Release(slot.b);
+    slot.b = nullptr;
+  }
+}
+
+void Machine::Raise(std::string message) {
+  if (failed) return;
+  failed = true;
+  error.message = std::move(message);
+  if (!frames.empty()) {
+    const Frame& f = frames.back();
+    error.function = f.function;
+    const auto& code = program.functions[size_t(f.function)].code;
+    int32_t pc = f.pc > 0 ? f.pc - 1 : 0;
+    error.statement = pc < int32_t(code.size()) ? code[size_t(pc)].statement : 0;
+  }
+}
+
+void Machine::Fail(std::string message, const Frame& f, int32_t pc) {
+  if (failed) return;
+  failed = true;
+  error.message = std::move(message);
+  error.function = f.function;
+  error.statement = program.functions[size_t(f.function)].code[size_t(pc)].statement;
+}
+
+std::vector<StackEntry> Machine::CallStack() const {
+  std::vector<StackEntry> out;
+  for (const Frame& f : frames) {
+    const Function& fn = program.functions[size_t(f.function)];
+    int32_t pc = f.pc > 0 ? f.pc - 1 : 0;
+    out.push_back({fn.subprogramId, pc < int32_t(fn.code.size()) ? fn.code[size_t(pc)].statement : 0});
+  }
+  return out;
+}
+
+int32_t Machine::Run(int32_t function) {
+  failed = false;
+  ended = false;
+  exitCode = 0;
+  if (function < 0 || size_t(function) >= program.functions.size()) {
+    failed = true;
+    error.message = "程序中没有可以启动的子程序。";
+    return -1;
+  }
+  const Function& fn = program.functions[size_t(function)];
+  if (int64_t(fn.slotKinds.size()) > int64_t(stack.size())) {
+    failed = true;
+    error.message = "运行栈空间不足。";
+    return -1;
+  }
+  std::memset(stack.data(), 0, fn.slotKinds.size() * sizeof(Slot));
+  frames.push_back({function, 0, 0, -1});
+  Execute();
+  while (!frames.empty()) {
+    ReleaseFrame(frames.back());
+    frames.pop_back();
+  }
+  return failed ? -1 : exitCode;
+}
+
+namespace {
+
+constexpr double kInt32Low = -2147483648.0, kInt32High = 2147483647.0;
+constexpr double kInt64Low = -9223372036854775808.0, kInt64High = 9223372036854775807.0;
+
+}  // namespace
+
+void Machine::Execute() {
+  Frame* f = &frames.back();
+  const Function* fn = &program.functions[size_t(f->function)];
+  const Instr* code = fn->code.data();
+  Slot* s = stack.data() + f->base;
+  Slot* g = program.globals.data();
+  int32_t pc = f->pc;
+
+  for (;;) {
+    const Instr& in = code[pc++];
+    switch (in.op) {
+      case Op::kLoadI: s[in.a].i = in.b; break;
+      case Op::kLoadL: s[in.a].l = in.k.l; break;
+      case Op::kLoadD: s[in.a].d = in.k.d; break;
+      case Op::kLoadS: Assign(&s[in.a].b, program.strings[size_t(in.b)]); break;
+      case Op::kMovI: s[in.a].i = s[in.b].i; break;
+      case Op::kMovL: s[in.a].l = s[in.b].l; break;
+      case Op::kMovD: s[in.a].d = s[in.b].d; break;
+      case Op::kMovS: Assign(&s[in.a].b, s[in.b].b); break;
+      case Op::kGetGI: s[in.a].i = g[in.b].i; break;
+      case Op::kGetGL: s[in.a].l = g[in.b].l; break;
+      case Op::kGetGD: s[in.a].d = g[in.b].d; break;
+      case Op::kGetGS: Assign(&s[in.a].b, g[in.b].b); break;
+      case Op::kSetGI: g[in.a].i = s[in.b].i; break;
+      case Op::kSetGL: g[in.a].l = s[in.b].l; break;
+      case Op::kSetGD: g[in.a].d = s[in.b].d; break;
+      case Op::kSetGS: Assign(&g[in.a].b, s[in.b].b); break;
+
+      case Op::kI2L: s[in.a].l = s[in.b].i; break;
+      case Op::kI2D: s[in.a].d = s[in.b].i; break;
+      case Op::kL2D: s[in.a].d = double(s[in.b].l); break;
+      case Op::kL2I: s[in.a].i = int32_t(uint32_t(uint64_t(s[in.b].l))); break;
+      case Op::kD2I: {
+        double v = std::trunc(s[in.b].d);
+        if (!(v >= kInt32Low && v <= kInt32High)) {
+          Fail("数值超出整数型的范围。", *f, pc - 1);
+          return;
+        }
+        s[in.a].i = int32_t(v);
+        break;
+      }
+      case Op::kD2L: {
+        double v = std::trunc(s[in.b].d);
+        if (!(v >= kInt64Low && v < kInt64High)) {
+          Fail("数值超出长整数型的范围。", *f, pc - 1);
+          return;
+        }
+        s[in.a].l = int64_t(v);
+        break;
+      }
+      case Op::kD2F: s[in.a].d = double(float(s[in.b].d)); break;
+      case Op::kWrapByte: s[in.a].i = s[in.b].i & 0xFF; break;
+      case Op::kWrapShort: s[in.a].i = int16_t(uint16_t(uint32_t(s[in.b].i))); break;
+      case Op::kBoolOf: s[in.a].i = s[in.b].i != 0; break;
+
+      case Op::kAddI: s[in.a].i = int32_t(uint32_t(s[in.b].i) + uint32_t(s[in.c].i)); break;
+      case Op::kSubI: s[in.a].i = int32_t(uint32_t(s[in.b].i) - uint32_t(s[in.c].i)); break;
+      case Op::kMulI: s[in.a].i = int32_t(uint32_t(s[in.b].i) * uint32_t(s[in.c].i)); break;
+      case Op::kIDivI:
+      case Op::kModI: {
+        int32_t d = s[in.c].i, n = s[in.b].i;
+        if (d == 0) {
+          Fail("除数为零。", *f, pc - 1);
+          return;
+        }
+        if (d == -1) {  // INT32_MIN / -1 overflows in C++; the wrapped result is the negation
+          s[in.a].i = in.op == Op::kIDivI ? int32_t(0u - uint32_t(n)) : 0;
+        } else {
+          s[in.a].i = in.op == Op::kIDivI ? n / d : n % d;
+        }
+        break;
+      }
+      case Op::kNegI: s[in.a].i = int32_t(0u - uint32_t(s[in.b].i)); break;
+      case Op::kAddL: s[in.a].l = int64_t(uint64_t(s[in.b].l) + uint64_t(s[in.c].l)); break;
+      case Op::kSubL: s[in.a].l = int64_t(uint64_t(s[in.b].l) - uint64_t(s[in.c].l)); break;
+      case Op::kMulL: s[in.a].l = int64_t(uint64_t(s[in.b].l) * uint64_t(s[in.c].l)); break;
+      case Op::kIDivL:
+      case Op::kModL: {
+        int64_t d = s[in.c].l, n = s[in.b].l;
+        if (d == 0) {
+          Fail("除数为零。", *f, pc - 1);
+          return;
+        }
+        if (d == -1) {
+          s[in.a].l = in.op == Op::kIDivL ? int64_t(0ull - uint64_t(n)) : 0;
+        } else {
+          s[in.a].l = in.op == Op::kIDivL ? n / d : n % d;
+        }
+        break;
+      }
+      case Op::kNegL: s[in.a].l = int64_t(0ull - uint64_t(s[in.b].l)); break;
+      case Op::kAddD: s[in.a].d = s[in.b].d + s[in.c].d; break;
+      case Op::kSubD: s[in.a].d = s[in.b].d - s[in.c].d; break;
+      case Op::kMulD: s[in.a].d = s[in.b].d * s[in.c].d; break;
+      case Op::kDivD:
+      case Op::kIDivD:
+      case Op::kModD: {
+        double d = s[in.c].d;
+        if (d == 0) {
+          Fail("除数为零。", *f, pc - 1);
+          return;
+        }
+        double n = s[in.b].d;
+        s[in.a].d = in.op == Op::kDivD ? n / d : in.op == Op::kIDivD ? std::trunc(n / d) : std::fmod(n, d);
+        break;
+      }
+      case Op::kNegD: s[in.a].d = -s[in.b].d; break;
+      case Op::kAddIK: s[in.a].i = int32_t(uint32_t(s[in.b].i) + uint32_t(in.c)); break;
+
+      case Op::kEqI: s[in.a].i = s[in.b].i == s[in.c].i; break;
+      case Op::kNeI: s[in.a].i = s[in.b].i != s[in.c].i; break;
+      case Op::kLtI: s[in.a].i = s[in.b].i < s[in.c].i; break;
+      case Op::kGtI: s[in.a].i = s[in.b].i > s[in.c].i; break;
+      case Op::kLeI: s[in.a].i = s[in.b].i <= s[in.c].i; break;
+      case Op::kGeI: s[in.a].i = s[in.b].i >= s[in.c].i; break;
+      case Op::kEqL: s[in.a].i = s[in.b].l == s[in.c].l; break;
+      case Op::kNeL: s[in.a].i = s[in.b].l != s[in.c].l; break;
+      case Op::kLtL: s[in.a].i = s[in.b].l < s[in.c].l; break;
+      case Op::kGtL: s[in.a].i = s[in.b].l > s[in.c].l; break;
+      case Op::kLeL: s[in.a].i = s[in.b].l <= s[in.c].l; break;
+      case Op::kGeL: s[in.a].i = s[in.b].l >= s[in.c].l; break;
+      case Op::kEqD: s[in.a].i = s[in.b].d == s[in.c].d; break;
+      case Op::kNeD: s[in.a].i = s[in.b].d != s[in.c].d; break;
+      case Op::kLtD: s[in.a].i = s[in.b].d < s[in.c].d; break;
+      case Op::kGtD: s[in.a].i = s[in.b].d > s[in.c].d; break;
+      case Op::kLeD: s[in.a].i = s[in.b].d <= s[in.c].d; break;
+      case Op::kGeD: s[in.a].i = s[in.b].d >= s[in.c].d; break;
+      case Op::kEqS: s[in.a].i = View(s[in.b].b) == View(s[in.c].b); break;
+      case Op::kNeS: s[in.a].i = View(s[in.b].b) != View(s[in.c].b); break;
+      case Op::kLtS: s[in.a].i = View(s[in.b].b) < View(s[in.c].b); break;
+      case Op::kGtS: s[in.a].i = View(s[in.b].b) > View(s[in.c].b); break;
+      case Op::kLeS: s[in.a].i = View(s[in.b].b) <= View(s[in.c].b); break;
+      case Op::kGeS: s[in.a].i = View(s[in.b].b) >= View(s[in.c].b); break;
+      case Op::kNotB: s[in.a].i = s[in.b].i == 0; break;
+
+      case Op::kConcatS:
+        if (in.a == in.b) {
+          Append(&s[in.a].b, View(s[in.c].b));
+        } else {
+          Bytes* joined = Concat(View(s[in.b].b), View(s[in.c].b));
+          Release(s[in.a].b);
+          s[in.a].b = joined;
+        }
+        break;
+
+      case Op::kJmp: pc = in.b; break;
+      case Op::kJmpF: if (s[in.a].i == 0) pc = in.b; break;
+      case Op::kJmpT: if (s[in.a].i != 0) pc = in.b; break;
+      case Op::kJmpGeI: if (s[in.a].i >= s[in.b].i) pc = int32_t(in.k.l); break;
+
+      case Op::kCall: {
+        const CallSite& site = fn->calls[size_t(in.c)];
+        const Function& callee = program.functions[size_t(site.function)];
+        const int64_t base = int64_t(f->base) + int64_t(fn->slotKinds.size());
+        if (base + int64_t(callee.slotKinds.size()) > int64_t(stack.size()) || frames.size() >= 100000) {
+          f->pc = pc;
+          Fail("子程序调用层次过深，运行栈已用尽。", *f, pc - 1);
+          return;
+        }
+        Slot* t = stack.data() + base;
+        std::memset(t, 0, callee.slotKinds.size() * sizeof(Slot));
+        for (size_t k = 0; k < site.args.size(); ++k) {
+          const CallArg& arg = site.args[k];
+          t[k] = s[arg.slot];
+          if (IsCounted(arg.kind)) Retain(t[k].b);
+        }
+        f->pc = pc;
+        frames.push_back({site.function, int32_t(base), 0, in.a});
+        f = &frames.back();
+        fn = &callee;
+        code = fn->code.data();
+        s = t;
+        pc = 0;
+        break;
+      }
+      case Op::kCallNative: {
+        const CallSite& site = fn->calls[size_t(in.c)];
+        f->pc = pc;
+        Slot result;
+        result.l = 0;
+        site.native(*this, NativeArgs{*this, s, site.args}, &result);
+        if (failed || ended) {
+          if (IsCounted(site.resultKind)) Release(result.b);
+          return;
+        }
+        s = stack.data() + f->base;  // a command never resizes the stack, but keep it honest
+        if (in.a >= 0) {
+          if (IsCounted(site.resultKind)) Release(s[in.a].b);
+          s[in.a] = result;
+        } else if (IsCounted(site.resultKind)) {
+          Release(result.b);
+        }
+        break;
+      }
+      case Op::kRet: {
+        Slot value;
+        value.l = 0;
+        const bool counted = in.a >= 0 && IsCounted(fn->slotKinds[size_t(in.a)]);
+        if (in.a >= 0) {
+          value = s[in.a];
+          if (counted) Retain(value.b);
+        }
+        const int32_t resultSlot = f->resultSlot;
+        ReleaseFrame(*f);
+        frames.pop_back();
+        if (frames.empty()) {
+          if (in.a >= 0 && InInt(fn->slotKinds[size_t(in.a)])) exitCode = value.i;
+          if (counted) Release(value.b);
+          return;
+        }
+        f = &frames.back();
+        fn = &program.functions[size_t(f->function)];
+        code = fn->code.data();
+        s = stack.data() + f->base;
+        pc = f->pc;
+        if (resultSlot >= 0) {
+          if (IsCounted(fn->slotKinds[size_t(resultSlot)])) Release(s[resultSlot].b);
+          s[resultSlot] = value;
+        } else if (counted) {
+          Release(value.b);
+        }
+        break;
+      }
+      case Op::kEnd:
+        f->pc = pc;
+        ended = true;
+        return;
+      case Op::kFail:
+        f->pc = pc;
+        Fail(program.messages[size_t(in.b)], *f, pc - 1);
+        return;
+    }
+  }
+}
+
+// ---- arguments of library commands
+
+int32_t NativeArgs::Int(int32_t i) const {
+  if (Omitted(i)) return 0;
+  const Slot& v = (*this)[i];
+  Kind k = KindOf(i);
+  if (InInt(k)) return v.i;
+  if (k == Kind::kLong) return int32_t(v.l);
+  if (InDouble(k)) return int32_t(v.d);
+  return 0;
+}
+
+double NativeArgs::Number(int32_t i) const {
+  if (Omitted(i)) return 0;
+  const Slot& v = (*this)[i];
+  Kind k = KindOf(i);
+  if (InInt(k)) return v.i;
+  if (k == Kind::kLong) return double(v.l);
+  if (InDouble(k)) return v.d;
+  return 0;
+}
+
+std::string_view NativeArgs::Text(int32_t i) const {
+  if (Omitted(i) || !IsCounted(KindOf(i))) return {};
+  return View((*this)[i].b);
+}
+
+}  // namespace lumo::rt

@@ -1,0 +1,151 @@
+#pragma once
+// The compiled form of a program: per subprogram a function of typed register instructions over
+// the slots of its frame, plus the program's global slots. The statement code is compiled once
+// when the program is loaded; while it runs nothing is decoded or looked up by name.
+//
+// Operands a, b and c are frame slot numbers unless the instruction says otherwise. Every
+// instruction keeps the code offset of the statement it was compiled from, so errors and the
+// call stack name the statement.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/rt_value.h"
+
+namespace lumo::rt {
+
+// The instruction set, one row per instruction: name and what it does.
+#define LUMO_RT_OPS(X)                                                                   \
+  /* constants and moves */                                                              \
+  X(LoadI, "a = 32-bit immediate b")                                                     \
+  X(LoadL, "a = 64-bit immediate k.l")                                                   \
+  X(LoadD, "a = double immediate k.d")                                                   \
+  X(LoadS, "a = string constant b of the program (retained)")                            \
+  X(MovI, "a = b (32-bit)")                                                              \
+  X(MovL, "a = b (64-bit)")                                                              \
+  X(MovD, "a = b (double)")                                                              \
+  X(MovS, "a = b (counted string)")                                                      \
+  X(GetGI, "a = global b (32-bit)")                                                      \
+  X(GetGL, "a = global b (64-bit)")                                                      \
+  X(GetGD, "a = global b (double)")                                                      \
+  X(GetGS, "a = global b (counted string)")                                              \
+  X(SetGI, "global a = b (32-bit)")                                                      \
+  X(SetGL, "global a = b (64-bit)")                                                      \
+  X(SetGD, "global a = b (double)")                                                      \
+  X(SetGS, "global a = b (counted string)")                                              \
+  /* conversions */                                                                      \
+  X(I2L, "a = (int64) b")                                                                \
+  X(I2D, "a = (double) b")                                                               \
+  X(L2D, "a = (double) b.l")                                                             \
+  X(L2I, "a = (int32) b.l, wrapping")                                                    \
+  X(D2I, "a = b.d truncated toward zero; error outside the 32-bit range")                \
+  X(D2L, "a = b.d truncated toward zero; error outside the 64-bit range")                \
+  X(D2F, "a = b.d rounded to single precision")                                          \
+  X(WrapByte, "a = b & 0xFF")                                                            \
+  X(WrapShort, "a = (int16) b")                                                          \
+  X(BoolOf, "a = (b != 0)")                                                              \
+  /* arithmetic */                                                                       \
+  X(AddI, "a = b + c (32-bit, wrapping)")                                                \
+  X(SubI, "a = b - c")                                                                   \
+  X(MulI, "a = b * c")                                                                   \
+  X(IDivI, "a = b / c toward zero; error when c is 0")                                   \
+  X(ModI, "a = b % c; error when c is 0")                                                \
+  X(NegI, "a = -b")                                                                      \
+  X(AddL, "a = b + c (64-bit, wrapping)")                                                \
+  X(SubL, "a = b - c")                                                                   \
+  X(MulL, "a = b * c")                                                                   \
+  X(IDivL, "a = b / c toward zero; error when c is 0")                                   \
+  X(ModL, "a = b % c; error when c is 0")                                                \
+  X(NegL, "a = -b")                                                                      \
+  X(AddD, "a = b + c (double)")                                                          \
+  X(SubD, "a = b - c")                                                                   \
+  X(MulD, "a = b * c")                                                                   \
+  X(DivD, "a = b / c; error when c is 0")                                                \
+  X(IDivD, "a = trunc(b / c); error when c is 0")                                        \
+  X(ModD, "a = fmod(b, c); error when c is 0")                                           \
+  X(NegD, "a = -b")                                                                      \
+  X(AddIK, "a = b + immediate c (32-bit)")                                               \
+  /* comparisons: a = 1 or 0 */                                                          \
+  X(EqI, "b == c") X(NeI, "b != c") X(LtI, "b < c") X(GtI, "b > c")                     \
+  X(LeI, "b <= c") X(GeI, "b >= c")                                                      \
+  X(EqL, "b == c") X(NeL, "b != c") X(LtL, "b < c") X(GtL, "b > c")                     \
+  X(LeL, "b <= c") X(GeL, "b >= c")                                                      \
+  X(EqD, "b == c") X(NeD, "b != c") X(LtD, "b < c") X(GtD, "b > c")                     \
+  X(LeD, "b <= c") X(GeD, "b >= c")                                                      \
+  X(EqS, "b == c (bytes)") X(NeS, "b != c") X(LtS, "b < c") X(GtS, "b > c")             \
+  X(LeS, "b <= c") X(GeS, "b >= c")                                                      \
+  X(NotB, "a = !b")                                                                      \
+  /* strings */                                                                          \
+  X(ConcatS, "a = b + c (a new string, or b appended in place when a is b)")             \
+  /* jumps: b is the target instruction */                                               \
+  X(Jmp, "jump to b")                                                                    \
+  X(JmpF, "jump to b when slot a is 0")                                                  \
+  X(JmpT, "jump to b when slot a is not 0")                                              \
+  X(JmpGeI, "jump to k.l when a >= b (32-bit)")                                          \
+  /* calls: c indexes the function's call table */                                       \
+  X(Call, "call subprogram; result into a (-1 none)")                                    \
+  X(CallNative, "call library command; result into a (-1 none)")                         \
+  X(Ret, "return slot a (-1 none)")                                                      \
+  X(End, "end the program")                                                              \
+  X(Fail, "raise run-time error b (a message of the program's table)")
+
+enum class Op : uint16_t {
+#define LUMO_RT_OP_ENUM(name, what) k##name,
+  LUMO_RT_OPS(LUMO_RT_OP_ENUM)
+#undef LUMO_RT_OP_ENUM
+};
+
+struct Instr {
+  Op op;
+  int32_t a = 0, b = 0, c = 0;
+  union {
+    int64_t l;
+    double d;
+  } k{0};
+  int32_t statement = 0;  // code offset of the statement this instruction belongs to
+};
+
+// An argument of a call: the slot that holds it and its kind (a library command taking a
+// general-type parameter sees the kind).
+struct CallArg {
+  int32_t slot;
+  Kind kind;
+};
+
+struct Machine;
+struct NativeArgs;
+using NativeFn = void (*)(Machine& m, const NativeArgs& args, Slot* result);
+
+struct CallSite {
+  int32_t function = -1;      // Call: the callee
+  NativeFn native = nullptr;  // CallNative: the command
+  Kind resultKind = Kind::kVoid;
+  std::vector<CallArg> args;
+};
+
+struct Function {
+  uint32_t subprogramId = 0;
+  std::string name;
+  Kind returnKind = Kind::kVoid;
+  std::vector<Kind> slotKinds;  // parameters first, then locals, then temporaries
+  int32_t parameterCount = 0;
+  std::vector<int32_t> countedSlots;  // slots released when the frame ends
+  std::vector<Instr> code;
+  std::vector<CallSite> calls;
+};
+
+struct Program {
+  std::vector<Function> functions;
+  std::vector<Kind> globalKinds;
+  std::vector<Slot> globals;
+  std::vector<Bytes*> strings;        // string constants, each holding one reference
+  std::vector<std::string> messages;  // texts of the Fail instruction
+  int32_t startFunction = -1;         // _启动子程序, or -1
+
+  Program() = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program();
+};
+
+}  // namespace lumo::rt

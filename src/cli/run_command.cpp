@@ -1,0 +1,72 @@
+// lumoc run FILE [ARGS...]: runs a program with the portable run time. What the program prints
+// goes to standard output, message boxes are printed there too, console input is read from
+// standard input; the exit code is the program's. Errors go to standard error, exit code 1.
+#include <cstdio>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/core_libraries.h"
+#include "libraries/model_library_lookup.h"
+#include "model/program_model.h"
+#include "programfile/model_payloads.h"
+#include "programfile/program_file.h"
+#include "runtime/rt_compiler.h"
+#include "runtime/rt_machine.h"
+#include "runtime/rt_messages.h"
+
+namespace lumo::cli {
+
+namespace {
+
+class ConsoleHost : public rt::Host {
+ public:
+  void Output(std::string_view gbk) override { Out(gbk); }
+  int32_t MessageBox(std::string_view text, std::string_view title, int32_t) override {
+    Out(std::string("[信息框") + (title.empty() ? "" : "：") + std::string(title) + "] " +
+        std::string(text) + "\n");
+    return 1;  // the OK button
+  }
+  bool ReadLine(std::string* line) override { return bool(std::getline(std::cin, *line)); }
+};
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].empty() || args[0][0] == '-') {
+    Err("用法: lumoc run 文件 [参数...]\n");
+    return 2;
+  }
+  CoreLibraries libraries;
+  ProgramModel model;
+  ModelSectionPayloads payloads(&libraries.manager());
+  ProgramFileOptions options;
+  CollectingSink sink;
+  ReadRequest request;
+  request.filePath = args[0];
+  if (!OpenProgram(model, request, payloads, options, sink)) {
+    for (const FileMessage& m : sink.messages) Err(m.text + "\n");
+    return 1;
+  }
+  ModelLibraryLookup lookup(model);
+  rt::Program program;
+  rt::CompileError compileError;
+  if (!rt::CompileProgram(model, lookup, &program, &compileError)) {
+    Err(rt::DescribeCompileError(model, lookup, compileError));
+    return 1;
+  }
+  if (program.startFunction < 0) {
+    Err("程序不能运行：本程序没有名为“_启动子程序”的子程序，窗口程序只能在 Windows 中运行。\n");
+    return 1;
+  }
+  ConsoleHost host;
+  rt::Machine machine(program, host);
+  machine.commandLine.assign(args.begin() + 1, args.end());
+  int32_t code = machine.Run(program.startFunction);
+  if (machine.failed) {
+    Err(rt::DescribeRunError(model, lookup, program, machine.error));
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace lumo::cli

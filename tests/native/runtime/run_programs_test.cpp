@@ -1,0 +1,127 @@
+// Programs run by the run time: each fixture of tests/fixtures/run/ is a program written as
+// text, imported, compiled and run; what it prints and its exit code must equal the fixture's
+// .expected file. Run-time and compile errors are checked on small programs below.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "records/core_library.h"
+#include "libraries/model_library_lookup.h"
+#include "platform/text_codec.h"
+#include "programfile/program_import.h"
+#include "runtime/rt_commands.h"
+#include "runtime/rt_compiler.h"
+#include "runtime/rt_machine.h"
+#include "runtime/rt_messages.h"
+
+namespace lumo::rt {
+namespace {
+
+class CapturingHost : public Host {
+ public:
+  std::string output;
+  void Output(std::string_view gbk) override { output += gbk; }
+  int32_t MessageBox(std::string_view text, std::string_view, int32_t) override {
+    output += "[信息框] " + std::string(text) + "\n";
+    return 1;
+  }
+  bool ReadLine(std::string*) override { return false; }
+};
+
+// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
+// error description.
+std::string RunProgramText(const std::string& text) {
+  ProgramModel model;
+  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
+  model.libraryStates.emplace_back();
+  model.libraryStates[0].info = corelib::Library();
+  ModelLibraryLookup libs(model);
+  ImportError importError;
+  if (!ImportProgramText(text, model, libs, &importError))
+    return "导入失败(" + std::to_string(importError.line) + ")：" + importError.message;
+  Program program;
+  CompileError compileError;
+  if (!CompileProgram(model, libs, &program, &compileError))
+    return DescribeCompileError(model, libs, compileError);
+  CapturingHost host;
+  Machine machine(program, host, 1 << 16);
+  int32_t code = machine.Run(program.startFunction);
+  if (machine.failed) return host.output + DescribeRunError(model, libs, program, machine.error);
+  return host.output + "退出码：" + std::to_string(code) + "\n";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(RunPrograms, FixturesPrintTheirExpectedOutput) {
+  const std::filesystem::path dir = std::filesystem::path(LUMO_SOURCE_DIR) / "tests/fixtures/run";
+  int programs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".txt") continue;
+    ++programs;
+    std::filesystem::path expected = entry.path();
+    expected.replace_extension(".expected");
+    ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
+    EXPECT_EQ(RunProgramText(Utf8ToGbk(ReadFile(entry.path()))), Utf8ToGbk(ReadFile(expected)))
+        << entry.path().filename();
+  }
+  EXPECT_GT(programs, 0);
+}
+
+// A program of one start subprogram with these locals and lines.
+std::string StartProgram(const std::string& locals, const std::string& lines) {
+  return "程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n" + locals + lines +
+         "\r\n子程序：递归  返回值类型：整数型\r\n参数：n  数据类型：整数型\r\n返回(递归(n ＋ 1))\r\n";
+}
+
+struct ErrorCase {
+  const char* locals;
+  const char* lines;
+  const char* expected;  // the whole description
+};
+
+TEST(RunPrograms, ErrorsNameTheSubprogramAndTheStatement) {
+  const ErrorCase cases[] = {
+      {"局部容器：a  数据类型：整数型\r\n", "输出调试文本(“前”)\r\na ＝ 1 ＼ a\r\n",
+       "前\n运行时错误：除数为零。\n子程序：_启动子程序\n语句：a ＝ 1 ＼ a\n"},
+      {"局部容器：d  数据类型：双精度小数型\r\n", "d ＝ 1 ÷ d\r\n",
+       "运行时错误：除数为零。\n子程序：_启动子程序\n语句：d ＝ 1 ÷ d\n"},
+      {"局部容器：a  数据类型：整数型\r\n", "a ＝ 到整数(“3000000000”)\r\n",
+       "运行时错误：数值超出整数型的范围。\n子程序：_启动子程序\n语句：a ＝ 到整数(“3000000000”)\n"},
+      {"", "返回(递归(0))\r\n",
+       "运行时错误：子程序调用层次过深，运行栈已用尽。\n子程序：递归\n语句：返回(递归(n ＋ 1))\n"},
+      {"局部容器：t  数据类型：文本型\r\n", "t ＝ 1\r\n",
+       "程序不能运行：数据类型不匹配：不能将整数型的值用作文本型。\n子程序：_启动子程序\n语句：t ＝ 1\n"},
+      {"局部容器：t  数据类型：文本型  数组：3\r\n", "t ＝ “a”\r\n",
+       "程序不能运行：数组目前尚不能在运行时使用。\n子程序：_启动子程序\n语句：t ＝ “a”\n"},
+      {"", "到循环尾()\r\n",
+       "程序不能运行：“到循环尾”只能用在循环中。\n子程序：_启动子程序\n语句：到循环尾()\n"},
+      {"局部容器：a  数据类型：整数型\r\n", "a ＝ 1\r\n结束()\r\n返回(5)\r\n", "退出码：0\n"},
+  };
+  for (const ErrorCase& c : cases)
+    EXPECT_EQ(RunProgramText(StartProgram(c.locals, c.lines)), c.expected) << c.lines;
+}
+
+}  // namespace
+}  // namespace lumo::rt
+
+namespace lumo::rt {
+namespace {
+
+// Programs call commands by position: every implementation must sit at its command's position.
+TEST(RunPrograms, CommandImplementationsSitAtTheirCommandsPositions) {
+  const LibraryInfo* core = corelib::Library();
+  for (const CoreCommandEntry& e : CoreCommands()) {
+    ASSERT_LT(e.index, core->commandCount) << e.name;
+    EXPECT_STREQ(core->commands[e.index].name, e.name) << e.index;
+  }
+}
+
+}  // namespace
+}  // namespace lumo::rt

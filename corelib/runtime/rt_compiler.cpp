@@ -9,6 +9,7 @@
 #include "language/code_reader.h"
 #include "language/command_codes.h"
 #include "libraries/library_manager.h"
+#include "model/array_bounds.h"
 #include "model/constant_record.h"
 #include "model/container_record.h"
 #include "model/default_names.h"
@@ -40,21 +41,29 @@ namespace {
 constexpr DataTypeCode kAnyType = 0x80000000;
 constexpr DataTypeCode kNumericType = 0x80000001;
 
-// Where a variable lives: a slot of the frame or a global slot.
-struct Place {
-  int32_t slot = -1;
+// The static type of a value: its kind, and for a record its layout, for an array its spec.
+struct VarType {
   Kind kind = Kind::kVoid;
-  bool global = false;
-  bool array = false;
+  int32_t layout = -1;
+  int32_t spec = -1;
+  bool operator==(const VarType&) const = default;
 };
 
-// The place a container record asks for; arrays, user types and units are not held in slots yet.
-Place PlaceOf(const ContainerRecord& r) {
-  Place p;
-  p.array = (!r.bounds.empty() && r.bounds[0] != 0) || (r.flags & kContainerArray);
-  p.kind = p.array ? Kind::kVoid : KindOfType(r.type);
-  return p;
-}
+// Where a variable lives: a slot of the frame or a global slot; a 参考 parameter's slot holds
+// the address of the caller's variable.
+struct Place {
+  int32_t slot = -1;
+  VarType type;
+  bool global = false;
+  bool byRef = false;
+};
+
+// A place found by a variable reference: a variable itself, or (`pointer`) a frame slot that
+// holds the address of an element or member.
+struct Access {
+  Place place;
+  bool pointer = false;
+};
 
 // A compiled value: the slot that holds it and its kind. `producer` is the one instruction
 // that wrote a temporary (so that a store can retarget it), else -1.
@@ -63,6 +72,8 @@ struct Operand {
   Kind kind = Kind::kVoid;
   bool temp = false;
   int32_t producer = -1;
+  VarType type() const { return {kind, layout, spec}; }
+  int32_t layout = -1, spec = -1;  // of records and arrays
 };
 
 // Open flow-control blocks while the lines are compiled.
@@ -74,8 +85,7 @@ struct Block {
   std::vector<int32_t> toContinue;  // 到循环尾 in a loop
   int32_t loopStart = -1;
   int32_t counter = -1, limit = -1, step = -1;  // hidden slots of counted loops
-  int32_t variable = -1;            // the loop variable operand for 容器循环首 (frame slot)
-  Place variablePlace;
+  Access variable;                  // the loop variable of 容器循环首
 };
 
 // Command numbers of the core library that the compiler itself carries out.
@@ -107,6 +117,8 @@ const char* KindName(Kind k) {
     case Kind::kText: return "文本型";
     case Kind::kBin: return "字节集";
     case Kind::kSubPtr: return "子程序指针";
+    case Kind::kArray: return "数组";
+    case Kind::kRecord: return "自定义数据类型";
     default: return "无值";
   }
 }
@@ -117,7 +129,7 @@ class ProgramCompiler;
 
 class FunctionCompiler {
  public:
-  FunctionCompiler(ProgramCompiler& pc, const Subprogram& sub, Function& fn);
+  FunctionCompiler(ProgramCompiler& pc, const Subprogram& sub, Function& fn, VarType returnType);
   void Compile();
 
  private:
@@ -164,8 +176,24 @@ class FunctionCompiler {
   // ---- values
   Operand Element(int32_t pos);
   Operand Constant(Kind k, double number, std::string_view text);
+  // The zero value of a type (an omitted 可空 argument): a fresh temporary.
+  Operand Zero(const VarType& t) {
+    if (IsCounted(t.kind)) {
+      Operand o{Temp(t.kind), t.kind, true, -1, t.layout, t.spec};
+      o.producer = Emit(Op::kMovS, o.slot, NullSlot());
+      return o;
+    }
+    return Constant(t.kind, 0, {});
+  }
+  // A frame slot that always holds null (the zero of every object kind).
+  int32_t NullSlot() {
+    if (nullSlot_ < 0) nullSlot_ = NewSlot(Kind::kRef);
+    return nullSlot_;
+  }
+  int32_t nullSlot_ = -1;
   Operand Variable(int32_t pos);
-  Place Resolve(int32_t reference);
+  Access Resolve(int32_t reference, bool write);
+  int32_t Address(const Access& a);  // a frame slot holding the address of the place
   Operand Convert(Operand v, Kind to);
   Operand Call(int32_t pos, int32_t dest = -1);
   Operand Operator(int32_t code, const CallRecord& call, int32_t dest);
@@ -173,8 +201,10 @@ class FunctionCompiler {
   Operand Compare(int32_t code, Operand a, Operand b, int32_t dest);
   Operand Logic(int32_t code, const CallRecord& call, int32_t dest);
   void Assign(int32_t referencePos, int32_t valuePos);
-  void Store(const Place& p, Operand v);
-  Operand Load(const Place& p);
+  void Store(const Access& a, Operand v);
+  Operand Load(const Access& a);
+  static Access Local(int32_t slot, Kind k) { return Access{Place{slot, VarType{k}, false, false}, false}; }
+  Operand Convert(Operand v, const VarType& to);
   std::vector<int32_t> Arguments(const CallRecord& call);
   Operand Result(Kind k, int32_t dest) {
     if (k == Kind::kVoid) return {};
@@ -201,9 +231,10 @@ class FunctionCompiler {
   CodeView code_;
   std::unordered_map<uint32_t, Place> locals_;
   std::vector<Block> blocks_;
-  std::vector<std::vector<int32_t>> free_{size_t(Kind::kSubPtr) + 1};
+  std::vector<std::vector<int32_t>> free_{size_t(Kind::kCount)};
   std::vector<int32_t> used_;
   int32_t statement_ = 0;
+  VarType returnType_;
 };
 
 class ProgramCompiler {
@@ -212,11 +243,17 @@ class ProgramCompiler {
       : model(model), libs(libs), program(program) {}
 
   bool Run(CompileError* error) {
-    // Globals: the global variables and every program set's variables, one slot each.
-    AddGlobals(model.globals());
-    for (int32_t i = 0, n = model.programSets().Count(); i < n; ++i)
-      if (const ProgramSet* set = model.programSets().Find(model.programSets().IdAt(i)))
-        AddGlobals(set->variables);
+    try {
+      for (int32_t i = 0, n = model.userTypes().Count(); i < n; ++i) LayoutOf(model.userTypes().IdAt(i).value);
+      // Globals: the global variables and every program set's variables, one slot each.
+      AddGlobals(model.globals());
+      for (int32_t i = 0, n = model.programSets().Count(); i < n; ++i)
+        if (const ProgramSet* set = model.programSets().Find(model.programSets().IdAt(i)))
+          AddGlobals(set->variables);
+    } catch (const Failure&) {
+      *error = failure;
+      return false;
+    }
     const SubprogramTable& subs = model.subprograms();
     for (int32_t i = 0, n = subs.Count(); i < n; ++i) {
       ItemId id = subs.IdAt(i);
@@ -225,8 +262,17 @@ class ProgramCompiler {
       f.subprogramId = id.value;
       if (const Subprogram* s = subs.Find(id)) {
         f.name = s->name;
-        f.returnKind = KindOfType(s->returnType);
+        try {
+          returnTypes.push_back(TypeOf(s->returnType, false));
+        } catch (const Failure&) {
+          *error = failure;
+          error->subprogramId = id.value;
+          return false;
+        }
+        f.returnKind = returnTypes.back().kind;
         if (s->name == kStartSubprogramItemName) program.startFunction = i;
+      } else {
+        returnTypes.push_back(VarType{});
       }
       program.functions.push_back(std::move(f));
     }
@@ -234,7 +280,7 @@ class ProgramCompiler {
       const Subprogram* s = subs.Find(subs.IdAt(i));
       if (!s) continue;
       try {
-        FunctionCompiler(*this, *s, program.functions[size_t(i)]).Compile();
+        FunctionCompiler(*this, *s, program.functions[size_t(i)], returnTypes[size_t(i)]).Compile();
       } catch (const Failure&) {
         *error = failure;
         error->subprogramId = subs.IdAt(i).value;
@@ -258,8 +304,79 @@ class ProgramCompiler {
   Program& program;
   std::unordered_map<uint32_t, Place> globals;
   std::unordered_map<uint32_t, int32_t> functionOf;
+  std::vector<VarType> returnTypes;  // per function
   std::unordered_map<std::string, int32_t> strings;
   CompileError failure;
+
+  [[noreturn]] void Fail(std::string message) {
+    failure.message = std::move(message);
+    throw Failure{};
+  }
+
+  // The static type of a value of a declared data type (an array when `array`).
+  VarType TypeOf(DataTypeCode type, bool array, const std::vector<int32_t>& dims = {}) {
+    VarType t;
+    if (IsUserTypeCode(type)) {
+      t.kind = Kind::kRecord;
+      t.layout = LayoutOf(type);
+    } else {
+      t.kind = KindOfType(type);
+    }
+    if (!array) return t;
+    ArraySpec spec;
+    spec.element = t.kind;
+    spec.layout = t.layout;
+    spec.dims = dims;
+    program.types.arrays.push_back(std::move(spec));
+    return VarType{Kind::kArray, -1, int32_t(program.types.arrays.size() - 1)};
+  }
+
+  // The type a container record declares.
+  VarType TypeOf(const ContainerRecord& r) {
+    std::vector<int32_t> dims = ArrayDimensions(r.bounds.data(), int32_t(r.bounds.size()));
+    bool array = (!r.bounds.empty() && r.bounds[0] != 0) || (r.flags & kContainerArray);
+    return TypeOf(r.type, array, dims);
+  }
+
+  // The layout of a user data type, made on first use.
+  int32_t LayoutOf(uint32_t typeId) {
+    if (auto it = layoutOf.find(typeId); it != layoutOf.end()) {
+      if (it->second < 0) Fail("自定义数据类型不能直接或间接地包含它自己。");
+      return it->second;
+    }
+    const UserType* u = model.userTypes().Find(ItemId(typeId));
+    if (!u) Fail("使用了不存在的自定义数据类型。");
+    layoutOf[typeId] = -1;  // being built
+    RecordLayout layout;
+    for (int32_t i = 0, n = u->members.Count(); i < n; ++i) {
+      ContainerRecord r;
+      int32_t length = 0;
+      const uint8_t* rec = u->members.At(i, &length);
+      if (!rec || !ContainerRecord::Parse(rec, length, r)) Fail("自定义数据类型的成员表已损坏。");
+      VarType t = TypeOf(r);
+      layout.kinds.push_back(t.kind);
+      layout.layouts.push_back(t.layout);
+      layout.arrays.push_back(t.spec);
+    }
+    program.types.layouts.push_back(std::move(layout));
+    int32_t index = int32_t(program.types.layouts.size() - 1);
+    layoutOf[typeId] = index;
+    return index;
+  }
+
+  // A new global slot of a type (arrays with dimensions are made when the program starts).
+  Place NewGlobal(const VarType& t) {
+    Place p;
+    p.type = t;
+    p.global = true;
+    p.slot = int32_t(program.globals.size());
+    Slot zero;
+    zero.l = 0;
+    program.globals.push_back(zero);
+    program.globalKinds.push_back(t.kind);
+    if (t.kind == Kind::kArray) program.globalArrays.push_back({p.slot, t.spec});
+    return p;
+  }
 
  private:
   void AddGlobals(const ContainerTable& table) {
@@ -268,20 +385,16 @@ class ProgramCompiler {
       const uint8_t* rec = table.At(i, &length);
       ContainerRecord r;
       if (!rec || !ContainerRecord::Parse(rec, length, r)) continue;
-      Place p = PlaceOf(r);
-      p.slot = int32_t(program.globals.size());
-      p.global = true;
-      Slot zero;
-      zero.l = 0;
-      program.globals.push_back(zero);
-      program.globalKinds.push_back(p.kind);
-      globals[table.IdAt(i).value] = p;
+      globals[table.IdAt(i).value] = NewGlobal(TypeOf(r));
     }
   }
+
+  std::unordered_map<uint32_t, int32_t> layoutOf;
 };
 
-FunctionCompiler::FunctionCompiler(ProgramCompiler& pc, const Subprogram& sub, Function& fn)
-    : pc_(pc), sub_(sub), fn_(fn) {
+FunctionCompiler::FunctionCompiler(ProgramCompiler& pc, const Subprogram& sub, Function& fn,
+                                   VarType returnType)
+    : pc_(pc), sub_(sub), fn_(fn), returnType_(returnType) {
   code_ = CodeView{sub.Block(kCodeBlockCount).data(), sub.Block(kCodeBlockCount).size()};
 }
 
@@ -297,18 +410,22 @@ void FunctionCompiler::Compile() {
       int32_t length = 0;
       const uint8_t* rec = table.At(i, &length);
       ContainerRecord r;
-      if (!rec || !ContainerRecord::Parse(rec, length, r)) continue;
-      Place p = PlaceOf(r);
+      if (!rec || !ContainerRecord::Parse(rec, length, r)) Fail("子程序的容器表已损坏。");
+      VarType t = pc_.TypeOf(r);
+      Place p;
       if (!parameters && (r.flags & kContainerStatic)) {
         // A static local keeps its value between calls: it lives among the globals.
-        p.slot = int32_t(pc_.program.globals.size());
-        p.global = true;
-        Slot zero;
-        zero.l = 0;
-        pc_.program.globals.push_back(zero);
-        pc_.program.globalKinds.push_back(p.kind);
+        p = pc_.NewGlobal(t);
+      } else if (parameters && (r.flags & kContainerByRef)) {
+        p.type = t;
+        p.byRef = true;
+        p.slot = NewSlot(Kind::kRef);
       } else {
-        p.slot = NewSlot(p.kind);
+        p.type = t;
+        p.slot = NewSlot(t.kind == Kind::kVoid ? Kind::kInt : t.kind);
+        // A local array with dimensions is made afresh at every call.
+        if (!parameters && t.kind == Kind::kArray && !pc_.program.types.arrays[size_t(t.spec)].dims.empty())
+          Emit(Op::kInitArr, p.slot, t.spec);
       }
       locals_[table.IdAt(i).value] = p;
     }
@@ -329,10 +446,7 @@ void FunctionCompiler::Compile() {
   // Falling off the end returns the zero value of the return type.
   statement_ = code_.size;
   if (fn_.returnKind != Kind::kVoid) {
-    int32_t t = Temp(fn_.returnKind);
-    Emit(Op::kLoadL, t);
-    fn_.code.back().k.l = 0;
-    Emit(Op::kRet, t);
+    Emit(Op::kRet, Zero(returnType_).slot);
   } else {
     Emit(Op::kRet, -1);
   }
@@ -464,16 +578,15 @@ void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
       if (arg(0) < 0) Fail("“计次循环首”缺少循环次数。");
       b.limit = NewSlot(Kind::kInt);
       b.counter = NewSlot(Kind::kInt);
-      Store(Place{b.limit, Kind::kInt, false}, Element(arg(0)));
+      Store(Local(b.limit, Kind::kInt), Element(arg(0)));
       Emit(Op::kLoadI, b.counter, 0);
       b.loopStart = Here();
       int32_t test = Emit(Op::kJmpGeI, b.counter, b.limit);
       b.toEnd.push_back(-test - 1);  // a JmpGeI keeps its target in k.l
       Emit(Op::kAddIK, b.counter, b.counter, 1);
       if (arg(1) >= 0) {
-        Place v = Resolve(arg(1) + 1);
         if (code_.At(arg(1)) != kElemVariable) Fail("“计次循环首”的记录容器必须是变量。");
-        Store(v, Operand{b.counter, Kind::kInt, false, -1});
+        Store(Resolve(arg(1) + 1, true), Operand{b.counter, Kind::kInt, false, -1});
       }
       return;
     }
@@ -483,13 +596,13 @@ void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
       b.counter = NewSlot(Kind::kInt);
       b.limit = NewSlot(Kind::kInt);
       b.step = NewSlot(Kind::kInt);
-      Store(Place{b.counter, Kind::kInt, false}, Element(arg(0)));
-      Store(Place{b.limit, Kind::kInt, false}, Element(arg(1)));
-      if (arg(2) >= 0) Store(Place{b.step, Kind::kInt, false}, Element(arg(2)));
+      Store(Local(b.counter, Kind::kInt), Element(arg(0)));
+      Store(Local(b.limit, Kind::kInt), Element(arg(1)));
+      if (arg(2) >= 0) Store(Local(b.step, Kind::kInt), Element(arg(2)));
       else Emit(Op::kLoadI, b.step, 1);
       if (arg(3) >= 0) {
         if (code_.At(arg(3)) != kElemVariable) Fail("“容器循环首”的循环容器必须是变量。");
-        b.variablePlace = Resolve(arg(3) + 1);
+        b.variable = Resolve(arg(3) + 1, true);
       }
       b.loopStart = Here();
       // Continue while (step >= 0 ? counter <= limit : counter >= limit).
@@ -503,7 +616,10 @@ void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
       Emit(Op::kGeI, cond, b.counter, b.limit);
       fn_.code[size_t(join)].b = Here();
       b.toEnd.push_back(Emit(Op::kJmpF, cond));
-      if (b.variablePlace.slot >= 0) Store(b.variablePlace, Operand{b.counter, Kind::kInt, false, -1});
+      if (b.variable.place.slot >= 0) {
+        if (b.variable.pointer) Fail("“容器循环首”的循环容器不能是数组成员或自定义数据类型的成员。");
+        Store(b.variable, Operand{b.counter, Kind::kInt, false, -1});
+      }
       return;
     }
     default:
@@ -566,7 +682,7 @@ void FunctionCompiler::Statement(const CallRecord& call, int32_t pos) {
           return;
         }
         if (!hasValue) Fail(std::string("本子程序需要返回一个") + KindName(fn_.returnKind) + "的值。");
-        Operand v = Convert(Element(args[0]), fn_.returnKind);
+        Operand v = Convert(Element(args[0]), returnType_);
         Emit(Op::kRet, v.slot);
         return;
       }
@@ -659,48 +775,132 @@ Operand FunctionCompiler::Element(int32_t pos) {
   }
 }
 
-Place FunctionCompiler::Resolve(int32_t reference) {
+Access FunctionCompiler::Resolve(int32_t reference, bool write) {
   VariableHead head;
   if (!ReadVariableHead(code_, reference, &head)) Fail("子程序的代码已损坏，无法运行。");
-  SuffixCursor suffixes(code_, reference);
-  if (suffixes.Valid()) Fail("数组成员、自定义数据类型成员及窗口单元属性目前尚不能在运行时使用。");
-  auto local = locals_.find(head.id);
   Place p;
-  if (local != locals_.end()) p = local->second;
+  if (auto local = locals_.find(head.id); local != locals_.end()) p = local->second;
   else if (auto global = pc_.globals.find(head.id); global != pc_.globals.end()) p = global->second;
+  else if (IsWindowTypeCode(head.id)) Fail("窗口及窗口单元目前尚不能在运行时使用。");
   else Fail("语句中使用的变量不存在。");
-  if (p.array) Fail("数组目前尚不能在运行时使用。");
-  if (p.kind == Kind::kVoid) Fail("本变量的数据类型目前尚不能在运行时使用。");
-  return p;
+  if (p.type.kind == Kind::kVoid) Fail("本变量的数据类型目前尚不能在运行时使用。");
+
+  std::vector<VariableSuffix> suffixes;
+  for (SuffixCursor c(code_, reference); c.Valid(); c.Next()) suffixes.push_back(c.Suffix());
+  if (suffixes.empty()) return Access{p, false};
+
+  // Every index is computed before the first address is taken: an index that calls a
+  // subprogram could otherwise change the array under an address already taken.
+  std::vector<int32_t> indexSlots;
+  for (const VariableSuffix& x : suffixes) {
+    if (x.kind != kVarIndex) continue;
+    Operand index;
+    switch (x.itemKind) {
+      case kVarIndexNumber: index = Constant(Kind::kInt, x.number, {}); break;
+      case kVarBegin: index = Variable(x.item); break;
+      case kElemCall: index = Call(x.item + 1); break;
+      default: Fail("子程序的代码已损坏，无法运行。");
+    }
+    indexSlots.push_back(Convert(index, Kind::kInt).slot);
+  }
+
+  int32_t address = Address(Access{p, false});
+  VarType type = p.type;
+  size_t nextIndex = 0;
+  for (size_t k = 0; k < suffixes.size();) {
+    const VariableSuffix& x = suffixes[k];
+    int32_t next = Temp(Kind::kRef);
+    if (x.kind == kVarIndex) {
+      if (type.kind != Kind::kArray) Fail("只有数组才能用下标引用其成员。");
+      std::vector<int32_t> list;
+      while (k < suffixes.size() && suffixes[k].kind == kVarIndex) {
+        list.push_back(indexSlots[nextIndex++]);
+        ++k;
+      }
+      fn_.indexLists.push_back(std::move(list));
+      Emit(write ? Op::kElemW : Op::kElemR, next, address, int32_t(fn_.indexLists.size() - 1));
+      const ArraySpec& spec = pc_.program.types.arrays[size_t(type.spec)];
+      type = VarType{spec.element, spec.layout, -1};
+    } else {
+      if (type.kind != Kind::kRecord) Fail("窗口单元的属性及支持库数据类型的成员目前尚不能在运行时使用。");
+      const UserType* u = pc_.model.userTypes().Find(ItemId(x.ownerType));
+      int32_t field = u ? u->members.IndexOf(ItemId(x.member)) : -1;
+      const RecordLayout& layout = pc_.program.types.layouts[size_t(type.layout)];
+      if (field < 0 || size_t(field) >= layout.kinds.size()) Fail("语句中使用的成员不存在。");
+      int32_t at = Emit(write ? Op::kFieldW : Op::kFieldR, next, address, field);
+      fn_.code[size_t(at)].k.l = type.layout;
+      type = VarType{layout.kinds[size_t(field)], layout.layouts[size_t(field)], layout.arrays[size_t(field)]};
+      ++k;
+    }
+    address = next;
+  }
+  Place result;
+  result.slot = address;
+  result.type = type;
+  return Access{result, true};
 }
 
-Operand FunctionCompiler::Load(const Place& p) {
-  if (!p.global) return {p.slot, p.kind, false, -1};
-  Operand o{Temp(p.kind), p.kind, true, -1};
-  Op op = IsCounted(p.kind) ? Op::kGetGS : p.kind == Kind::kLong ? Op::kGetGL : InDouble(p.kind) ? Op::kGetGD : Op::kGetGI;
-  o.producer = Emit(op, o.slot, p.slot);
+int32_t FunctionCompiler::Address(const Access& a) {
+  if (a.pointer || a.place.byRef) return a.place.slot;
+  int32_t t = Temp(Kind::kRef);
+  Emit(a.place.global ? Op::kRefG : Op::kRefL, t, a.place.slot);
+  return t;
+}
+
+namespace {
+// The instruction of a family (32-bit, 64-bit, double, object) for a kind.
+Op ForKind(Kind k, Op i, Op l, Op d, Op o) {
+  return IsCounted(k) ? o : k == Kind::kLong ? l : InDouble(k) ? d : i;
+}
+}  // namespace
+
+Operand FunctionCompiler::Load(const Access& a) {
+  const VarType& t = a.place.type;
+  if (!a.pointer && !a.place.byRef && !a.place.global) return {a.place.slot, t.kind, false, -1, t.layout, t.spec};
+  Operand o{Temp(t.kind), t.kind, true, -1, t.layout, t.spec};
+  if (a.pointer || a.place.byRef)
+    o.producer = Emit(ForKind(t.kind, Op::kLoadRI, Op::kLoadRL, Op::kLoadRD, Op::kLoadRS), o.slot, a.place.slot);
+  else
+    o.producer = Emit(ForKind(t.kind, Op::kGetGI, Op::kGetGL, Op::kGetGD, Op::kGetGS), o.slot, a.place.slot);
   return o;
 }
 
-Operand FunctionCompiler::Variable(int32_t reference) { return Load(Resolve(reference)); }
+Operand FunctionCompiler::Variable(int32_t reference) { return Load(Resolve(reference, false)); }
 
-void FunctionCompiler::Store(const Place& p, Operand v) {
+void FunctionCompiler::Store(const Access& a, Operand v) {
   if (v.kind == Kind::kVoid) Fail("赋值的值为空。");
-  v = Convert(v, p.kind);
-  if (p.global) {
-    Op op = IsCounted(p.kind) ? Op::kSetGS : p.kind == Kind::kLong ? Op::kSetGL : InDouble(p.kind) ? Op::kSetGD : Op::kSetGI;
-    Emit(op, p.slot, v.slot);
+  const VarType& t = a.place.type;
+  v = Convert(v, t);
+  if (a.pointer || a.place.byRef) {
+    Emit(ForKind(t.kind, Op::kStoreRI, Op::kStoreRL, Op::kStoreRD, Op::kStoreRS), a.place.slot, v.slot);
     return;
   }
-  if (v.slot == p.slot) return;
+  if (a.place.global) {
+    Emit(ForKind(t.kind, Op::kSetGI, Op::kSetGL, Op::kSetGD, Op::kSetGS), a.place.slot, v.slot);
+    return;
+  }
+  if (v.slot == a.place.slot) return;
   // A temporary written by one instruction is written straight into the variable instead.
   if (v.temp && v.producer == Here() - 1 && fn_.code[size_t(v.producer)].a == v.slot &&
-      fn_.slotKinds[size_t(v.slot)] == p.kind) {
-    fn_.code[size_t(v.producer)].a = p.slot;
+      fn_.slotKinds[size_t(v.slot)] == t.kind) {
+    fn_.code[size_t(v.producer)].a = a.place.slot;
     return;
   }
-  Op op = IsCounted(p.kind) ? Op::kMovS : p.kind == Kind::kLong ? Op::kMovL : InDouble(p.kind) ? Op::kMovD : Op::kMovI;
-  Emit(op, p.slot, v.slot);
+  Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), a.place.slot, v.slot);
+}
+
+Operand FunctionCompiler::Convert(Operand v, const VarType& to) {
+  if (to.kind == Kind::kArray || to.kind == Kind::kRecord) {
+    if (v.kind != to.kind) Fail(std::string("数据类型不匹配：不能将") + KindName(v.kind) + "的值用作" + KindName(to.kind) + "。");
+    if (to.kind == Kind::kRecord && v.layout != to.layout) Fail("数据类型不匹配：两个自定义数据类型不同。");
+    if (to.kind == Kind::kArray) {
+      const auto& arrays = pc_.program.types.arrays;
+      const ArraySpec &x = arrays[size_t(v.spec)], &y = arrays[size_t(to.spec)];
+      if (x.element != y.element || x.layout != y.layout) Fail("数据类型不匹配：两个数组的成员类型不同。");
+    }
+    return v;
+  }
+  return Convert(v, to.kind);
 }
 
 Operand FunctionCompiler::Convert(Operand v, Kind to) {
@@ -712,6 +912,8 @@ Operand FunctionCompiler::Convert(Operand v, Kind to) {
     return o;
   };
   if (from == Kind::kVoid) Fail(std::string("此处需要一个") + KindName(to) + "的值，但得到的是空值。");
+  if (from == Kind::kArray || from == Kind::kRecord || to == Kind::kArray || to == Kind::kRecord)
+    Fail(std::string("数据类型不匹配：不能将") + KindName(from) + "的值用作" + KindName(to) + "。");
   if (IsNumeric(from) && IsNumeric(to)) {
     if (InInt(from)) {
       switch (to) {
@@ -763,19 +965,34 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       const uint8_t* rec = target->parameters.At(i, &length);
       ContainerRecord r;
       if (!rec || !ContainerRecord::Parse(rec, length, r)) Fail("子程序的参数表已损坏。");
-      Kind k = PlaceOf(r).kind;
-      if (k == Kind::kVoid) Fail("本参数的数据类型目前尚不能在运行时使用。");
-      if (r.flags & kContainerByRef) Fail("参考参数目前尚不能在运行时使用。");
-      Operand v;
-      if (size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty) {
-        v = Convert(Element(args[size_t(i)]), k);
-      } else {
-        if (!(r.flags & kContainerOptional)) Fail("调用子程序时缺少必需的参数“" + r.name + "”。");
-        v = Constant(k, 0, {});
+      VarType t = pc_.TypeOf(r);
+      if (t.kind == Kind::kVoid) Fail("本参数的数据类型目前尚不能在运行时使用。");
+      const bool given = size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty;
+      if (!given && !(r.flags & kContainerOptional)) Fail("调用子程序时缺少必需的参数“" + r.name + "”。");
+      if (r.flags & kContainerByRef) {
+        // The callee reads and writes the caller's variable; any other value is passed by
+        // the address of a temporary holding it.
+        int32_t address;
+        if (given && code_.At(args[size_t(i)]) == kElemVariable) {
+          Access place = Resolve(args[size_t(i)] + 1, true);
+          if (!(place.place.type == t)) Fail("参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
+          address = Address(place);
+        } else {
+          Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+          int32_t holder = v.temp ? v.slot : Temp(t.kind);
+          if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
+          address = Temp(Kind::kRef);
+          Emit(Op::kRefL, address, holder);
+        }
+        site.args.push_back({address, Kind::kRef});
+        continue;
       }
-      site.args.push_back({v.slot, k});
+      Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+      site.args.push_back({v.slot, t.kind});
     }
     Operand result = Result(callee.returnKind, dest);
+    result.layout = pc_.returnTypes[size_t(it->second)].layout;
+    result.spec = pc_.returnTypes[size_t(it->second)].spec;
     fn_.calls.push_back(std::move(site));
     int32_t at = Emit(Op::kCall, result.slot, 0, int32_t(fn_.calls.size() - 1));
     if (result.temp) result.producer = at;
@@ -943,13 +1160,18 @@ Operand FunctionCompiler::Logic(int32_t code, const CallRecord& call, int32_t) {
 }
 
 void FunctionCompiler::Assign(int32_t referencePos, int32_t valuePos) {
-  Place p = Resolve(referencePos);
-  // An expression is computed straight into a local of the same kind where it can be.
+  // The value first, then the place: computing the value may call a subprogram that changes
+  // the array or record the place lies in.
+  VariableHead head;
+  if (!ReadVariableHead(code_, referencePos, &head)) Fail("子程序的代码已损坏，无法运行。");
+  auto local = locals_.find(head.id);
+  const bool plainLocal = local != locals_.end() && !local->second.byRef && !local->second.global &&
+                          code_.At(referencePos + 5) == kVarEnd;
   Operand v;
-  const uint8_t kind = code_.At(valuePos);
-  if (!p.global && kind == kElemCall) v = Call(valuePos + 1, p.slot);
+  // An expression is computed straight into a plain local where it can be.
+  if (plainLocal && code_.At(valuePos) == kElemCall) v = Call(valuePos + 1, local->second.slot);
   else v = Element(valuePos);
-  Store(p, v);
+  Store(Resolve(referencePos, true), v);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace lumo::rt {
 Program::~Program() {
   for (Bytes* b : strings) Release(b);
   for (size_t i = 0; i < globals.size() && i < globalKinds.size(); ++i)
-    if (IsCounted(globalKinds[i])) Release(globals[i].b);
+    if (IsCounted(globalKinds[i])) Release(globals[i].o);
 }
 
 Machine::Machine(Program& p, Host& h, int32_t stackSlots) : program(p), host(h) {
@@ -27,8 +27,8 @@ void Machine::ReleaseFrame(const Frame& f) {
   const Function& fn = program.functions[size_t(f.function)];
   for (int32_t s : fn.countedSlots) {
     Slot& slot = stack[size_t(f.base + s)];
-    Release(slot.b);
-    slot.b = nullptr;
+    Release(slot.o);
+    slot.o = nullptr;
   }
 }
 
@@ -79,6 +79,16 @@ int32_t Machine::Run(int32_t function) {
     return -1;
   }
   std::memset(stack.data(), 0, fn.slotKinds.size() * sizeof(Slot));
+  for (auto [slot, spec] : program.globalArrays) {
+    Array* a = NewArray(program.types, spec);
+    if (!a) {
+      failed = true;
+      error.message = "数组的成员数目过多。";
+      return -1;
+    }
+    Assign(&program.globals[size_t(slot)].a, a);
+    Release(a);
+  }
   frames.push_back({function, 0, 0, -1});
   Execute();
   while (!frames.empty()) {
@@ -113,15 +123,92 @@ void Machine::Execute() {
       case Op::kMovI: s[in.a].i = s[in.b].i; break;
       case Op::kMovL: s[in.a].l = s[in.b].l; break;
       case Op::kMovD: s[in.a].d = s[in.b].d; break;
-      case Op::kMovS: Assign(&s[in.a].b, s[in.b].b); break;
+      case Op::kMovS: Assign(&s[in.a].o, s[in.b].o); break;
       case Op::kGetGI: s[in.a].i = g[in.b].i; break;
       case Op::kGetGL: s[in.a].l = g[in.b].l; break;
       case Op::kGetGD: s[in.a].d = g[in.b].d; break;
-      case Op::kGetGS: Assign(&s[in.a].b, g[in.b].b); break;
+      case Op::kGetGS: Assign(&s[in.a].o, g[in.b].o); break;
       case Op::kSetGI: g[in.a].i = s[in.b].i; break;
       case Op::kSetGL: g[in.a].l = s[in.b].l; break;
       case Op::kSetGD: g[in.a].d = s[in.b].d; break;
-      case Op::kSetGS: Assign(&g[in.a].b, s[in.b].b); break;
+      case Op::kSetGS: Assign(&g[in.a].o, s[in.b].o); break;
+
+      case Op::kRefL: s[in.a].ref = &s[in.b]; break;
+      case Op::kRefG: s[in.a].ref = &g[in.b]; break;
+      case Op::kLoadRI: s[in.a].i = s[in.b].ref->i; break;
+      case Op::kLoadRL: s[in.a].l = s[in.b].ref->l; break;
+      case Op::kLoadRD: s[in.a].d = s[in.b].ref->d; break;
+      case Op::kLoadRS: Assign(&s[in.a].o, s[in.b].ref->o); break;
+      case Op::kStoreRI: s[in.a].ref->i = s[in.b].i; break;
+      case Op::kStoreRL: s[in.a].ref->l = s[in.b].l; break;
+      case Op::kStoreRD: s[in.a].ref->d = s[in.b].d; break;
+      case Op::kStoreRS: Assign(&s[in.a].ref->o, s[in.b].o); break;
+      case Op::kElemW:
+      case Op::kElemR: {
+        Slot* place = s[in.b].ref;
+        Array* a = place->a;
+        if (in.op == Op::kElemW && a) a = UniqueArray(&place->a, program.types, a->spec - program.types.arrays.data());
+        const std::vector<int32_t>& list = fn->indexLists[size_t(in.c)];
+        int64_t flat = 0;
+        if (!a || a->items.empty()) {
+          f->pc = pc;
+          Fail("数组中没有成员，不能引用其中的成员。", *f, pc - 1);
+          return;
+        }
+        if (list.size() == 1) {
+          int32_t index = s[list[0]].i;
+          if (index < 1 || size_t(index) > a->items.size()) {
+            f->pc = pc;
+            Fail("数组下标超出范围：下标为 " + std::to_string(index) + "，有效范围为 1 到 " +
+                     std::to_string(a->items.size()) + "。",
+                 *f, pc - 1);
+            return;
+          }
+          flat = index - 1;
+        } else if (list.size() == a->dims.size()) {
+          for (size_t k = 0; k < list.size(); ++k) {
+            int32_t index = s[list[k]].i;
+            if (index < 1 || index > a->dims[k]) {
+              f->pc = pc;
+              Fail("数组第 " + std::to_string(k + 1) + " 维的下标超出范围：下标为 " + std::to_string(index) +
+                       "，有效范围为 1 到 " + std::to_string(a->dims[k]) + "。",
+                   *f, pc - 1);
+              return;
+            }
+            flat = flat * a->dims[k] + (index - 1);
+          }
+        } else {
+          f->pc = pc;
+          Fail("引用数组成员时给出的下标数目与数组的维数不符。", *f, pc - 1);
+          return;
+        }
+        s[in.a].ref = &a->items[size_t(flat)];
+        break;
+      }
+      case Op::kFieldW: {
+        Record* r = UniqueRecord(&s[in.b].ref->r, program.types, int32_t(in.k.l));
+        s[in.a].ref = &r->fields[in.c];
+        break;
+      }
+      case Op::kFieldR: {
+        // A record never written holds the zero value of every member.
+        static Slot zero;
+        zero.l = 0;
+        Record* r = s[in.b].ref->r;
+        s[in.a].ref = r ? &r->fields[in.c] : &zero;
+        break;
+      }
+      case Op::kInitArr: {
+        Array* a = NewArray(program.types, in.b);
+        if (!a) {
+          f->pc = pc;
+          Fail("数组的成员数目过多。", *f, pc - 1);
+          return;
+        }
+        Release(s[in.a].o);
+        s[in.a].a = a;
+        break;
+      }
 
       case Op::kI2L: s[in.a].l = s[in.b].i; break;
       case Op::kI2D: s[in.a].d = s[in.b].i; break;
@@ -235,7 +322,7 @@ void Machine::Execute() {
           Append(&s[in.a].b, View(s[in.c].b));
         } else {
           Bytes* joined = Concat(View(s[in.b].b), View(s[in.c].b));
-          Release(s[in.a].b);
+          Release(s[in.a].o);
           s[in.a].b = joined;
         }
         break;
@@ -259,7 +346,7 @@ void Machine::Execute() {
         for (size_t k = 0; k < site.args.size(); ++k) {
           const CallArg& arg = site.args[k];
           t[k] = s[arg.slot];
-          if (IsCounted(arg.kind)) Retain(t[k].b);
+          if (IsCounted(arg.kind)) Retain(t[k].o);
         }
         f->pc = pc;
         frames.push_back({site.function, int32_t(base), 0, in.a});
@@ -277,15 +364,14 @@ void Machine::Execute() {
         result.l = 0;
         site.native(*this, NativeArgs{*this, s, site.args}, &result);
         if (failed || ended) {
-          if (IsCounted(site.resultKind)) Release(result.b);
+          if (IsCounted(site.resultKind)) Release(result.o);
           return;
         }
-        s = stack.data() + f->base;  // a command never resizes the stack, but keep it honest
         if (in.a >= 0) {
-          if (IsCounted(site.resultKind)) Release(s[in.a].b);
+          if (IsCounted(site.resultKind)) Release(s[in.a].o);
           s[in.a] = result;
         } else if (IsCounted(site.resultKind)) {
-          Release(result.b);
+          Release(result.o);
         }
         break;
       }
@@ -295,14 +381,14 @@ void Machine::Execute() {
         const bool counted = in.a >= 0 && IsCounted(fn->slotKinds[size_t(in.a)]);
         if (in.a >= 0) {
           value = s[in.a];
-          if (counted) Retain(value.b);
+          if (counted) Retain(value.o);
         }
         const int32_t resultSlot = f->resultSlot;
         ReleaseFrame(*f);
         frames.pop_back();
         if (frames.empty()) {
           if (in.a >= 0 && InInt(fn->slotKinds[size_t(in.a)])) exitCode = value.i;
-          if (counted) Release(value.b);
+          if (counted) Release(value.o);
           return;
         }
         f = &frames.back();
@@ -311,10 +397,10 @@ void Machine::Execute() {
         s = stack.data() + f->base;
         pc = f->pc;
         if (resultSlot >= 0) {
-          if (IsCounted(fn->slotKinds[size_t(resultSlot)])) Release(s[resultSlot].b);
+          if (IsCounted(fn->slotKinds[size_t(resultSlot)])) Release(s[resultSlot].o);
           s[resultSlot] = value;
         } else if (counted) {
-          Release(value.b);
+          Release(value.o);
         }
         break;
       }

@@ -24,15 +24,31 @@ namespace lumo::rt {
   X(MovI, "a = b (32-bit)")                                                              \
   X(MovL, "a = b (64-bit)")                                                              \
   X(MovD, "a = b (double)")                                                              \
-  X(MovS, "a = b (counted string)")                                                      \
+  X(MovS, "a = b (counted object)")                                                      \
   X(GetGI, "a = global b (32-bit)")                                                      \
   X(GetGL, "a = global b (64-bit)")                                                      \
   X(GetGD, "a = global b (double)")                                                      \
-  X(GetGS, "a = global b (counted string)")                                              \
+  X(GetGS, "a = global b (counted object)")                                              \
   X(SetGI, "global a = b (32-bit)")                                                      \
   X(SetGL, "global a = b (64-bit)")                                                      \
   X(SetGD, "global a = b (double)")                                                      \
-  X(SetGS, "global a = b (counted string)")                                              \
+  X(SetGS, "global a = b (counted object)")                                              \
+  /* places: references to slots, elements of arrays and members of records */           \
+  X(RefL, "a = address of frame slot b")                                                 \
+  X(RefG, "a = address of global b")                                                     \
+  X(LoadRI, "a = *b (32-bit)")                                                           \
+  X(LoadRL, "a = *b (64-bit)")                                                           \
+  X(LoadRD, "a = *b (double)")                                                           \
+  X(LoadRS, "a = *b (counted object)")                                                   \
+  X(StoreRI, "*a = b (32-bit)")                                                          \
+  X(StoreRL, "*a = b (64-bit)")                                                          \
+  X(StoreRD, "*a = b (double)")                                                          \
+  X(StoreRS, "*a = b (counted object)")                                                  \
+  X(ElemW, "a = address of the element of array *b at index list c, for writing")        \
+  X(ElemR, "a = address of the element of array *b at index list c, for reading")        \
+  X(FieldW, "a = address of member c of record *b (layout k.l), for writing")            \
+  X(FieldR, "a = address of member c of record *b, for reading")                         \
+  X(InitArr, "a = a new array of spec b")                                                \
   /* conversions */                                                                      \
   X(I2L, "a = (int64) b")                                                                \
   X(I2D, "a = (double) b")                                                               \
@@ -124,6 +140,7 @@ struct CallSite {
 };
 
 struct Function {
+  std::vector<std::vector<int32_t>> indexLists;  // ElemW / ElemR: the slots of the indexes
   uint32_t subprogramId = 0;
   std::string name;
   Kind returnKind = Kind::kVoid;
@@ -135,6 +152,8 @@ struct Function {
 };
 
 struct Program {
+  TypeTables types;  // user data types and array types; objects point into them
+  std::vector<std::pair<int32_t, int32_t>> globalArrays;  // (global slot, array spec) made at start
   std::vector<Function> functions;
   std::vector<Kind> globalKinds;
   std::vector<Slot> globals;

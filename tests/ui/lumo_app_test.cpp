@@ -311,9 +311,16 @@ TEST_F(LumoAppTest, LibrarySettingsDialogExcludesAnUncheckedLibraryForGood) {
   std::wstring description;
   {
     CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+    int scans = 0;
+    app.librariesChanged = [&] { ++scans; };
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(Installed(app, "好测试库"));
     ASSERT_TRUE(Installed(app, "小库"));
+    EXPECT_EQ(scans, 1);
+    // Every test library offers one tool item.
+    const size_t tools = app.libraryTools().size();
+    ASSERT_GE(tools, 2u);
+    EXPECT_EQ(app.libraryTools()[1].label, "&2.测试工具");
 
     {  // Cancel changes nothing.
       WhenDialogOpens dialog(title, setAndPress(false, IDCANCEL, nullptr));
@@ -331,6 +338,8 @@ TEST_F(LumoAppTest, LibrarySettingsDialogExcludesAnUncheckedLibraryForGood) {
     EXPECT_FALSE(Installed(app, "好测试库"));
     EXPECT_TRUE(Installed(app, "小库"));
     EXPECT_EQ(app.lists().excludedLibraries, std::vector<std::string>{"good"});
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(app.libraryTools().size(), tools - 1);
     Close(app);
   }
   // The selected library's description is the one the manager builds for its file.

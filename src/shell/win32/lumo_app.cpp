@@ -91,6 +91,10 @@ bool CLumoApp::RunLibrarySettings() {
   return true;
 }
 
+bool CLumoApp::RunLibraryToolCommand(uint32_t command) {
+  return libraries_ && RunLibraryTool(libraries_->installed(), libraryTools_, command);
+}
+
 std::string CLumoApp::LibraryDirectory() const {
   if (!options_.libDirectory.empty()) return WithTrailingSeparator(options_.libDirectory);
   return sequence_.executableDirectory() + "lib\\";
@@ -229,6 +233,10 @@ bool CLumoApp::LoadSupportLibraries(const std::vector<std::string>& excluded) {
       std::make_unique<LibraryManager>(SystemModuleLoader(), LibraryDirectory(), &EnvironmentCallback);
   libraries_->releaseImageList = &DestroyLibraryImageList;
   libraries_->excluded() = excluded;
+  libraries_->onInstalledChanged = [this] {
+    libraryTools_ = CollectLibraryTools(libraries_->installed());
+    if (librariesChanged) librariesChanged();
+  };
   HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   const bool ok = libraries_->ScanInstalled();
   SetCursor(old);
@@ -289,6 +297,7 @@ void CLumoApp::ShowError(const std::string& text) {
 }
 
 void CLumoApp::FreeSupportLibraries() {
+  libraryTools_.clear();
   libraries_.reset();
   SetEnvironmentServices(nullptr);
 }

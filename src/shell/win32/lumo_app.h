@@ -23,6 +23,7 @@
 #include "libraries/library_manager.h"
 #include "platform/win32/registry_settings_store.h"
 #include "shell/environment_callback.h"
+#include "shell/library_tools.h"
 #include "shell/startup_sequence.h"
 #include "shell/win32/main_frame.h"
 
@@ -62,6 +63,11 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   // replaced, kept with the settings and the installed list is scanned again.
   bool RunLibrarySettings();
 
+  // The tool items of the installed libraries for the 工具 menu (commands 10000 to 10035),
+  // rebuilt after every scan; running one calls its library's tool function.
+  const std::vector<LibraryToolEntry>& libraryTools() const { return libraryTools_; }
+  bool RunLibraryToolCommand(uint32_t command);
+
   // ---- hooks the other parts of the shell connect (each may stay empty)
   // Opens the program named on the command line (document handling's OpenByName); false stops
   // start-up. Empty: nothing is opened.
@@ -71,6 +77,9 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   std::function<bool()> newProgram;
   // Splash window and the prompt line's default text, after everything else of start-up.
   std::function<void()> finishStartup;
+  // After every scan of the installed libraries (start-up, library settings): the library tree
+  // and the tool items of the 工具 menu are rebuilt from libraries() and libraryTools().
+  std::function<void()> librariesChanged;
   // Answers of the environment callback.
   std::function<ProgramModel*()> currentProgram;                     // code 2
   std::function<void(LibArg& largeIcon, LibArg& smallIcon)> programIcons;  // code 50
@@ -148,6 +157,7 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   CMainFrame frame_;
   std::unique_ptr<LibraryManager> libraries_;
   AutoSaveTicker ticker_;
+  std::vector<LibraryToolEntry> libraryTools_;
   UINT clipboardFormat_ = 0;
   SIZE characterCell_{8, 16};
   HMODULE auxiliary_ = nullptr;

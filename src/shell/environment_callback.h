@@ -33,8 +33,7 @@ class EnvironmentServices {
 
 // Answers one call of a library. A null slot pointer (code 50) or value pointer (code 51) is
 // never followed: code 50 then writes nothing, code 51 passes the values 0 and 0.
-LibArg AnswerEnvironmentCallback(EnvironmentServices& services, int32_t code, LibArg p1,
-                                 LibArg p2);
+LibArg AnswerEnvironmentCallback(EnvironmentServices& services, int32_t code, LibArg p1, LibArg p2);
 
 // The one callback function handed to libraries; it answers through the services installed
 // here (every code answers 0 while none are installed).

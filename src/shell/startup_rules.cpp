@@ -65,8 +65,8 @@ std::string DebugChannelName(uint32_t data1, uint16_t data2, uint16_t data3,
            uint32_t(data4[at + 3]) << 24;
   };
   char text[64];
-  std::snprintf(text, sizeof text, "%x%x%x%x%x", unsigned(data1), unsigned(data2),
-                unsigned(data3), unsigned(word(0)), unsigned(word(4)));
+  std::snprintf(text, sizeof text, "%x%x%x%x%x", unsigned(data1), unsigned(data2), unsigned(data3),
+                unsigned(word(0)), unsigned(word(4)));
   return text;
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> LoadRecentFiles(SettingsStore& store) {
 }
 
 void ClearRecentFiles(SettingsStore& store) {
-  for (int i = 0; i < kRecentFileCount; ++i) store.DeleteValue(kRecentFileSection, RecentFileValue(i));
+  for (int i = 0; i < kRecentFileCount; ++i)
+    store.DeleteValue(kRecentFileSection, RecentFileValue(i));
 }
 
 std::string ShellIconLocation(const std::string& executablePath) {
@@ -90,8 +91,8 @@ bool StartupSequence::Run() {
 
   // 11
   const std::array<uint8_t, 16> g = effects_.NewGuid();
-  const uint32_t data1 = uint32_t(g[0]) | uint32_t(g[1]) << 8 | uint32_t(g[2]) << 16 |
-                         uint32_t(g[3]) << 24;
+  const uint32_t data1 =
+      uint32_t(g[0]) | uint32_t(g[1]) << 8 | uint32_t(g[2]) << 16 | uint32_t(g[3]) << 24;
   const uint16_t data2 = uint16_t(g[4] | g[5] << 8);
   const uint16_t data3 = uint16_t(g[6] | g[7] << 8);
   std::array<uint8_t, 8> data4{};
@@ -107,13 +108,13 @@ bool StartupSequence::Run() {
 
   // 14, 15, 16
   effects_.RegisterShellFileType(ShellIconLocation(exePath));
-  effects_.ShowMainFrame(DecideFramePlacement(config_.WindowPlacementText(),
-                                              effects_.ScreenWidth(), effects_.ScreenHeight()));
+  effects_.ShowMainFrame(DecideFramePlacement(config_.WindowPlacementText(), effects_.ScreenWidth(),
+                                              effects_.ScreenHeight()));
   if (firstInstance_) effects_.StartAutoSaveTick();
 
   // 17, 18
   const bool opened = commandLine_.fileName.empty() ? effects_.NewProgram()
-                                                     : effects_.OpenFile(commandLine_.fileName);
+                                                    : effects_.OpenFile(commandLine_.fileName);
   if (!opened) return false;
   effects_.FinishStartup();
   return true;

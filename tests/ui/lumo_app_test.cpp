@@ -200,8 +200,8 @@ TEST_F(LumoAppTest, StartWritesInstallPathAndShellTypeAndExitWritesTheGeneration
 
   wchar_t icon[MAX_PATH * 2] = {};
   LONG size = sizeof icon;
-  ASSERT_EQ(RegQueryValueW(HKEY_CURRENT_USER, L"Software\\Classes\\Lumo.Document\\DefaultIcon", icon,
-                           &size),
+  ASSERT_EQ(RegQueryValueW(HKEY_CURRENT_USER, L"Software\\Classes\\Lumo.Document\\DefaultIcon",
+                           icon, &size),
             ERROR_SUCCESS);
   wchar_t exe[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
@@ -345,7 +345,8 @@ TEST_F(LumoAppTest, LibrarySettingsDialogExcludesAnUncheckedLibraryForGood) {
   // The selected library's description is the one the manager builds for its file.
   const std::string libs = TestLibDirectory("lib");
   EXPECT_NE(description.find(WideFromGbk("版本号：")), std::wstring::npos);
-  EXPECT_NE(description.find(WideFromGbk("相关文件：\r\n" + libs + "good.lmx")), std::wstring::npos);
+  EXPECT_NE(description.find(WideFromGbk("相关文件：\r\n" + libs + "good.lmx")),
+            std::wstring::npos);
 
   // The next run leaves it out too, and the dialog shows it unchecked.
   CLumoApp next(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());

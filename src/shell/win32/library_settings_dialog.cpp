@@ -86,7 +86,8 @@ void CLibrarySettingsDialog::OnInit() {
 
 void CLibrarySettingsDialog::ShowDescription(int index) {
   if (index < 0 || size_t(index) >= entries_.size()) return;
-  SetDlgItemTextW(dialog_, IDC_LIBRARY_DESCRIPTION, WideFromGbk(entries_[size_t(index)].description).c_str());
+  SetDlgItemTextW(dialog_, IDC_LIBRARY_DESCRIPTION,
+                  WideFromGbk(entries_[size_t(index)].description).c_str());
 }
 
 void CLibrarySettingsDialog::OnOk() {
@@ -98,8 +99,8 @@ void CLibrarySettingsDialog::OnOk() {
   SetCursor(old);
   if (!scanned) {
     // The core library went away since start-up: say so; the excluded list is kept anyway.
-    MessageBoxW(dialog_, WideFromGbk(kCannotLoadCoreMessage).c_str(), WideFromGbk(kAppTitle).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(dialog_, WideFromGbk(kCannotLoadCoreMessage).c_str(),
+                WideFromGbk(kAppTitle).c_str(), MB_OK | MB_ICONERROR);
   }
 }
 

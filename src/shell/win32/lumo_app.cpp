@@ -24,8 +24,8 @@ bool WriteUserClassValue(const std::string& keyPath, const char* valueName,
                          const std::string& data) {
   HKEY key = nullptr;
   const std::wstring path = WideFromGbk(keyPath);
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const std::wstring name = valueName ? WideFromGbk(valueName) : std::wstring();
@@ -183,7 +183,9 @@ std::vector<std::string> CLumoApp::FindFiles(const std::string& directory,
 
 bool CLumoApp::MainFrameExists() { return FindWindowW(CMainFrame::kClassName, nullptr) != nullptr; }
 
-void CLumoApp::RegisterClipFormat() { clipboardFormat_ = RegisterClipboardFormatW(L"LumoClipFormat"); }
+void CLumoApp::RegisterClipFormat() {
+  clipboardFormat_ = RegisterClipboardFormatW(L"LumoClipFormat");
+}
 
 int CLumoApp::DisplayDepth() {
   HDC screen = GetDC(nullptr);
@@ -229,8 +231,8 @@ bool CLumoApp::CreateMainFrame() {
 
 bool CLumoApp::LoadSupportLibraries(const std::vector<std::string>& excluded) {
   SetEnvironmentServices(this);
-  libraries_ =
-      std::make_unique<LibraryManager>(SystemModuleLoader(), LibraryDirectory(), &EnvironmentCallback);
+  libraries_ = std::make_unique<LibraryManager>(SystemModuleLoader(), LibraryDirectory(),
+                                                &EnvironmentCallback);
   libraries_->releaseImageList = &DestroyLibraryImageList;
   libraries_->excluded() = excluded;
   libraries_->onInstalledChanged = [this] {
@@ -276,7 +278,9 @@ void CLumoApp::ShowMainFrame(const FramePlacement& p) {
   UpdateWindow(frame_.hwnd());
 }
 
-void CLumoApp::StartAutoSaveTick() { SetTimer(frame_.hwnd(), kAutoSaveTimerId, kAutoSaveTimerMs, nullptr); }
+void CLumoApp::StartAutoSaveTick() {
+  SetTimer(frame_.hwnd(), kAutoSaveTimerId, kAutoSaveTimerMs, nullptr);
+}
 
 bool CLumoApp::OpenFile(const std::string& fileName) {
   return openByName ? openByName(fileName) : true;

@@ -81,10 +81,10 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   // and the tool items of the 工具 menu are rebuilt from libraries() and libraryTools().
   std::function<void()> librariesChanged;
   // Answers of the environment callback.
-  std::function<ProgramModel*()> currentProgram;                     // code 2
+  std::function<ProgramModel*()> currentProgram;                           // code 2
   std::function<void(LibArg& largeIcon, LibArg& smallIcon)> programIcons;  // code 50
   std::function<void(uint32_t action, LibArg, LibArg)> performAction;      // code 51
-  std::function<void()> endPreview;                                  // code 1001
+  std::function<void()> endPreview;                                        // code 1001
   // What the automatic-backup tick asks before it posts command 116.
   std::function<bool()> previewOpen;  // a designed window's preview is open
   std::function<bool()> debugIdle;    // no program is running

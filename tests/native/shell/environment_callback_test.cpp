@@ -70,7 +70,8 @@ TEST(EnvironmentCallback, IconsGoIntoTheTwoSlotsTheLibraryHandsOver) {
 TEST(EnvironmentCallback, ActionTakesItsTwoValuesFromTheSecondArgument) {
   RecordingServices s;
   LibArg values[2] = {5, 6};
-  EXPECT_EQ(AnswerEnvironmentCallback(s, 51, LibArg(0x2020032), reinterpret_cast<LibArg>(values)), 0);
+  EXPECT_EQ(AnswerEnvironmentCallback(s, 51, LibArg(0x2020032), reinterpret_cast<LibArg>(values)),
+            0);
   EXPECT_EQ(s.action, 0x2020032u);
   EXPECT_EQ(s.values[0], 5);
   EXPECT_EQ(s.values[1], 6);

@@ -57,9 +57,9 @@ TEST(StartupRules, StaleDebugExecutablesAreLdvTmpFilesInAnyCase) {
     const char* name;
     bool stale;
   } cases[] = {
-      {"LDV1A2B.TMP", true}, {"ldv0.tmp", true},   {"LDV.TMP", true},
-      {"LDV1A2B.TMPX", false}, {"XLDV1.TMP", false}, {"LDV1A2B.EXE", false},
-      {"LD.TMP", false},    {"lumotest.tmp", false}, {"~~AutoBak.tmp", false},
+      {"LDV1A2B.TMP", true},   {"ldv0.tmp", true},      {"LDV.TMP", true},
+      {"LDV1A2B.TMPX", false}, {"XLDV1.TMP", false},    {"LDV1A2B.EXE", false},
+      {"LD.TMP", false},       {"lumotest.tmp", false}, {"~~AutoBak.tmp", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsStaleDebugExecutable(c.name), c.stale) << c.name;
 }
@@ -67,7 +67,11 @@ TEST(StartupRules, StaleDebugExecutablesAreLdvTmpFilesInAnyCase) {
 TEST(StartupRules, DebugChannelNamePrintsTheGuidFieldsAndData4AsLittleEndianWords) {
   EXPECT_EQ(DebugChannelName(0x1234abcd, 0x00ef, 0x0a0b,
                              {0x01, 0x02, 0x03, 0x04, 0xf0, 0x00, 0x00, 0x80}),
-            "1234abcd" "ef" "a0b" "4030201" "800000f0");
+            "1234abcd"
+            "ef"
+            "a0b"
+            "4030201"
+            "800000f0");
   // No padding: a zero field prints as one digit.
   EXPECT_EQ(DebugChannelName(0, 0, 0, {}), "00000");
 }

@@ -73,7 +73,9 @@ class FakeEffects : public StartupEffects {
     excludedSeen = excluded;
     return coreLoads;
   }
-  void RegisterShellFileType(const std::string& icon) override { log.push_back("file type " + icon); }
+  void RegisterShellFileType(const std::string& icon) override {
+    log.push_back("file type " + icon);
+  }
   int32_t ScreenWidth() override { return 1280; }
   int32_t ScreenHeight() override { return 800; }
   void ShowMainFrame(const FramePlacement& placement) override {
@@ -130,7 +132,10 @@ TEST(StartupSequence, RunsEveryStepInOrder) {
   EXPECT_TRUE(f.sequence.firstInstance());
   EXPECT_EQ(f.sequence.commandLine().switches, std::vector<std::string>{"/x"});
   // Data1 12345678, Data2 abcd, Data3 ef01, Data4 as two little-endian words.
-  EXPECT_EQ(f.sequence.debugChannelName(), "12345678abcdef01" "4030201" "8070605");
+  EXPECT_EQ(f.sequence.debugChannelName(),
+            "12345678abcdef01"
+            "4030201"
+            "8070605");
   std::string path;
   ASSERT_TRUE(f.store.ReadText("Install", "Path", path));
   EXPECT_EQ(path, "C:\\Lumo\\lib\\");
@@ -176,8 +181,8 @@ TEST(StartupSequence, EachFailureShowsItsMessageAndStopsBeforeTheFrameIsShown) {
       // Nothing after the failing step but its message.
       const size_t after = f.effects.At(c.lastStep) + 1;
       std::vector<std::string> rest(f.effects.log.begin() + long(after), f.effects.log.end());
-      EXPECT_EQ(rest, c.message.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{"error"})
+      EXPECT_EQ(rest,
+                c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{"error"})
           << c.what;
     }
   }

@@ -320,9 +320,16 @@ int LibraryManager::AddInstalledToProgram(ProgramModel& model, int index, std::s
 void LibraryManager::UnloadFromProgram(ProgramModel& model, int number) {
   if (number < 0 || size_t(number) >= model.libraryStates.size()) return;
   LibraryState& s = model.libraryStates[size_t(number)];
+  ReleaseImages(s);
   loader_.Free(s.module);
   s = LibraryState();
   model.libraries[size_t(number)].clear();
+}
+
+void LibraryManager::ReleaseImages(LibraryState& state) {
+  if (state.imageList && releaseImageList) releaseImageList(state.imageList);
+  state.imageList = nullptr;
+  state.imagesUnavailable = false;
 }
 
 void LibraryManager::RemoveFromProgram(ProgramModel& model, int number) {
@@ -333,7 +340,10 @@ void LibraryManager::RemoveFromProgram(ProgramModel& model, int number) {
 }
 
 void LibraryManager::UnloadAll(ProgramModel& model) {
-  for (LibraryState& s : model.libraryStates) loader_.Free(s.module);
+  for (LibraryState& s : model.libraryStates) {
+    ReleaseImages(s);
+    loader_.Free(s.module);
+  }
   model.libraries.clear();
   model.libraryStates.clear();
 }

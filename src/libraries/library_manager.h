@@ -79,6 +79,9 @@ class LibraryManager : public LibraryReleaser {
   // Frees every module of the program and clears its list.
   void UnloadAll(ProgramModel& model);
   void ReleaseLibraries(ProgramModel& model) override { UnloadAll(model); }
+  // Destroys the image list the user interface made for a program library (LibraryState
+  // imageList); called whenever such a library is unloaded.
+  std::function<void(void* imageList)> releaseImageList;
 
   // ---- lookups in a program's list
   static const LibraryInfo* ProgramLibrary(const ProgramModel& model, int number);
@@ -105,6 +108,7 @@ class LibraryManager : public LibraryReleaser {
   const LibraryInfo* LoadValid(const std::string& path, ModuleHandle& module, std::string& error);
   const LibraryInfo* InstalledCore() const;
   void Notify(const LibraryInfo* info);
+  void ReleaseImages(LibraryState& state);
 
   ModuleLoader& loader_;
   std::string libDirectory_;

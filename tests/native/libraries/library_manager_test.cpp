@@ -311,6 +311,24 @@ TEST(LibraryManagerProgram, UnloadRemoveAndResetReleaseModules) {
   EXPECT_EQ(f.loader.openCount(), base);
 }
 
+TEST(LibraryManagerProgram, UnloadingDestroysTheImagesTheInterfaceMade) {
+  ProgramFixture f;
+  f.Add(kLib + "a.lmx", "甲库").info.signature = "AAAA";
+  ASSERT_EQ(f.manager.LoadForProgram(f.model, "a\rAAAA\r1\r0\r甲库", 0, 0, 0, "", f.error), 1);
+  std::vector<void*> destroyed;
+  f.manager.releaseImageList = [&](void* images) { destroyed.push_back(images); };
+  int core = 0, lib = 0;
+  f.model.libraryStates[0].imageList = &core;
+  f.model.libraryStates[1].imageList = &lib;
+  f.manager.UnloadFromProgram(f.model, 1);
+  EXPECT_EQ(destroyed, std::vector<void*>{&lib});
+  EXPECT_EQ(f.model.libraryStates[1].imageList, nullptr);
+  // A library marked as having no images releases nothing; resetting releases the rest.
+  f.model.libraryStates[1].imagesUnavailable = true;
+  f.model.Reset();
+  EXPECT_EQ(destroyed, (std::vector<void*>{&lib, &core}));
+}
+
 TEST(LibraryManagerProgram, LookupsRefuseOutOfRangeNumbers) {
   ProgramFixture f;
   EXPECT_NE(LibraryManager::ProgramCommand(f.model, 0, 0), nullptr);

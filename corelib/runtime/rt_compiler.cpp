@@ -63,6 +63,7 @@ struct Place {
 struct Access {
   Place place;
   bool pointer = false;
+  int32_t index = -1;  // an element of the local array in place.slot at this index slot
 };
 
 // A compiled value: the slot that holds it and its kind. `producer` is the one instruction
@@ -169,7 +170,7 @@ class FunctionCompiler {
   }
   int32_t Here() const { return int32_t(fn_.code.size()); }
   void PatchTo(const std::vector<int32_t>& jumps, int32_t target) {
-    for (int32_t j : jumps) fn_.code[size_t(j)].b = target;
+    for (int32_t j : jumps) fn_.code[size_t(j)].c = target;
   }
   [[noreturn]] void Fail(std::string message);
 
@@ -191,6 +192,21 @@ class FunctionCompiler {
     return nullSlot_;
   }
   int32_t nullSlot_ = -1;
+  // When `v` is an integer constant loaded by the last instruction, takes that instruction
+  // back and gives the constant (so that the user of the value can carry it as an immediate).
+  bool TakeImmediate(const Operand& v, int32_t* value) {
+    if (!v.temp || v.kind != Kind::kInt || v.producer != Here() - 1 || fn_.code.back().op != Op::kLoadI) return false;
+    *value = fn_.code.back().b;
+    fn_.code.pop_back();
+    return true;
+  }
+  uint32_t destVariable_ = 0;  // the plain local an assignment computes its value into
+  // Whether the code from `from` to `to` holds a reference to variable `id`.
+  bool Mentions(int32_t from, int32_t to, uint32_t id) const {
+    for (int32_t p = from; p + 5 <= to; ++p)
+      if (code_.data[p] == kVarBegin && LoadLE32(code_.data + p + 1) == id) return true;
+    return false;
+  }
   Operand Variable(int32_t pos);
   Access Resolve(int32_t reference, bool write);
   int32_t Address(const Access& a);  // a frame slot holding the address of the place
@@ -218,12 +234,14 @@ class FunctionCompiler {
   void LoopHead(const CallRecord& call, Block& b);
   void LoopTail(const CallRecord& call, Block& b);
   Block* InnermostLoop();
-  // The condition argument of a 如果, 如果真 or 判断 line.
-  Operand Condition(const CallRecord& call) {
+  // The condition argument of a 如果, 如果真 or 判断 line, compiled into a jump taken when
+  // it is false (or, `whenTrue`, when it is true); returns the jump to patch.
+  int32_t Condition(const CallRecord& call, bool whenTrue = false) {
     std::vector<int32_t> args = Arguments(call);
     if (args.empty() || code_.At(args[0]) == kElemEmpty) Fail("流程控制命令缺少条件。");
-    return Convert(Element(args[0]), Kind::kBool);
+    return Branch(args[0], whenTrue);
   }
+  int32_t Branch(int32_t element, bool whenTrue);
 
   ProgramCompiler& pc_;
   const Subprogram& sub_;
@@ -475,8 +493,7 @@ void FunctionCompiler::Line(int32_t pos) {
     case kLineIfTrue: {
       Block b;
       b.kind = kind;
-      Operand c = Condition(call);
-      b.toNext.push_back(Emit(Op::kJmpF, c.slot));
+      b.toNext.push_back(Condition(call));
       blocks_.push_back(std::move(b));
       return;
     }
@@ -509,8 +526,7 @@ void FunctionCompiler::Line(int32_t pos) {
     }
     case kLineCase: {
       Block& b = top(kLineSwitch);
-      Operand c = Condition(call);
-      b.toNext.push_back(Emit(Op::kJmpF, c.slot));
+      b.toNext.push_back(Condition(call));
       return;
     }
     case kEndCase: {
@@ -556,6 +572,39 @@ std::vector<int32_t> FunctionCompiler::Arguments(const CallRecord& call) {
   return out;
 }
 
+int32_t FunctionCompiler::Branch(int32_t element, bool whenTrue) {
+  CallRecord call;
+  if (code_.At(element) == kElemCall && ReadCallRecord(code_, element + 1, &call) && call.library == 0 &&
+      !call.HasTarget(code_)) {
+    const int32_t code = pc_.libs.CommandCode(0, int32_t(call.command));
+    std::vector<int32_t> args = Arguments(call);
+    if (code >= kCodeEqual && code <= kCodeGreaterEqual && args.size() == 2 &&
+        code_.At(args[0]) != kElemEmpty && code_.At(args[1]) != kElemEmpty) {
+      Operand a = Element(args[0]), b = Element(args[1]);
+      const Kind k = IsNumeric(a.kind) && IsNumeric(b.kind) ? ArithmeticKind(std::max(Rank(a.kind), Rank(b.kind)))
+                                                            : Kind::kVoid;
+      // Two integers or (jumping when false) two numbers: one compare-and-jump. Jumping when a
+      // comparison of doubles holds is not the jump when its inverse fails (NaN), so that case
+      // takes the general path.
+      if (k == Kind::kInt || (k == Kind::kDouble && !whenTrue)) {
+        a = Convert(a, k);
+        b = Convert(b, k);
+        static constexpr int kInverse[] = {1, 0, 5, 4, 3, 2};  // Eq Ne Lt Gt Le Ge
+        int offset = code - kCodeEqual;
+        if (whenTrue) offset = kInverse[offset];
+        int32_t immediate = 0;
+        if (k == Kind::kInt && TakeImmediate(b, &immediate))
+          return Emit(Op(uint16_t(Op::kJnEqIK) + offset), a.slot, immediate);
+        return Emit(Op(uint16_t(k == Kind::kInt ? Op::kJnEqI : Op::kJnEqD) + offset), a.slot, b.slot);
+      }
+      Operand c = Compare(code, a, b, -1);
+      return Emit(whenTrue ? Op::kJmpT : Op::kJmpF, c.slot);
+    }
+  }
+  Operand c = Convert(Element(element), Kind::kBool);
+  return Emit(whenTrue ? Op::kJmpT : Op::kJmpF, c.slot);
+}
+
 void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
   std::vector<int32_t> args = Arguments(call);
   auto arg = [&](size_t i) -> int32_t {
@@ -566,8 +615,7 @@ void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
     case kCodeWhileHead: {
       b.loopStart = Here();
       if (arg(0) < 0) Fail("“判断循环首”缺少条件。");
-      Operand c = Convert(Element(arg(0)), Kind::kBool);
-      b.toEnd.push_back(Emit(Op::kJmpF, c.slot));
+      b.toEnd.push_back(Branch(arg(0), false));
       return;
     }
     case kCodeDoHead:
@@ -581,8 +629,7 @@ void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
       Store(Local(b.limit, Kind::kInt), Element(arg(0)));
       Emit(Op::kLoadI, b.counter, 0);
       b.loopStart = Here();
-      int32_t test = Emit(Op::kJmpGeI, b.counter, b.limit);
-      b.toEnd.push_back(-test - 1);  // a JmpGeI keeps its target in k.l
+      b.toEnd.push_back(Emit(Op::kJnLtI, b.counter, b.limit));
       Emit(Op::kAddIK, b.counter, b.counter, 1);
       if (arg(1) >= 0) {
         if (code_.At(arg(1)) != kElemVariable) Fail("“计次循环首”的记录容器必须是变量。");
@@ -612,12 +659,12 @@ void FunctionCompiler::LoopHead(const CallRecord& call, Block& b) {
       int32_t toDown = Emit(Op::kJmpF, cond);
       Emit(Op::kLeI, cond, b.counter, b.limit);
       int32_t join = Emit(Op::kJmp);
-      fn_.code[size_t(toDown)].b = Here();
+      fn_.code[size_t(toDown)].c = Here();
       Emit(Op::kGeI, cond, b.counter, b.limit);
-      fn_.code[size_t(join)].b = Here();
+      fn_.code[size_t(join)].c = Here();
       b.toEnd.push_back(Emit(Op::kJmpF, cond));
       if (b.variable.place.slot >= 0) {
-        if (b.variable.pointer) Fail("“容器循环首”的循环容器不能是数组成员或自定义数据类型的成员。");
+        if (b.variable.pointer || b.variable.index >= 0) Fail("“容器循环首”的循环容器不能是数组成员或自定义数据类型的成员。");
         Store(b.variable, Operand{b.counter, Kind::kInt, false, -1});
       }
       return;
@@ -633,29 +680,21 @@ void FunctionCompiler::LoopTail(const CallRecord& call, Block& b) {
   switch (b.code) {
     case kCodeWhileHead:
     case kCodeCountHead:
-      Emit(Op::kJmp, 0, b.loopStart);
+      Emit(Op::kJmp, 0, 0, b.loopStart);
       break;
     case kCodeDoHead: {
       std::vector<int32_t> args = Arguments(call);
       if (args.empty() || code_.At(args[0]) == kElemEmpty) Fail("“循环判断尾”缺少条件。");
-      Operand c = Convert(Element(args[0]), Kind::kBool);
-      Emit(Op::kJmpT, c.slot, b.loopStart);
+      fn_.code[size_t(Branch(args[0], true))].c = b.loopStart;
       break;
     }
     case kCodeForEachHead:
       Emit(Op::kAddI, b.counter, b.counter, b.step);
-      Emit(Op::kJmp, 0, b.loopStart);
+      Emit(Op::kJmp, 0, 0, b.loopStart);
       break;
     default:
       break;
   }
-  // Counted loops keep their exit target in k.l (JmpGeI); the others in b.
-  std::vector<int32_t> plain;
-  for (int32_t j : b.toEnd) {
-    if (j < 0) fn_.code[size_t(-j - 1)].k.l = Here();
-    else plain.push_back(j);
-  }
-  b.toEnd = std::move(plain);
 }
 
 void FunctionCompiler::Statement(const CallRecord& call, int32_t pos) {
@@ -804,6 +843,14 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
     indexSlots.push_back(Convert(index, Kind::kInt).slot);
   }
 
+  // One index into a local array: the element is read and written by one instruction each.
+  if (!p.global && !p.byRef && p.type.kind == Kind::kArray && suffixes.size() == 1) {
+    const ArraySpec& spec = pc_.program.types.arrays[size_t(p.type.spec)];
+    Place element;
+    element.slot = p.slot;
+    element.type = VarType{spec.element, spec.layout, -1};
+    return Access{element, false, indexSlots[0]};
+  }
   int32_t address = Address(Access{p, false});
   VarType type = p.type;
   size_t nextIndex = 0;
@@ -841,6 +888,13 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
 }
 
 int32_t FunctionCompiler::Address(const Access& a) {
+  if (a.index >= 0) {
+    int32_t array = Temp(Kind::kRef), element = Temp(Kind::kRef);
+    Emit(Op::kRefL, array, a.place.slot);
+    fn_.indexLists.push_back({a.index});
+    Emit(Op::kElemW, element, array, int32_t(fn_.indexLists.size() - 1));
+    return element;
+  }
   if (a.pointer || a.place.byRef) return a.place.slot;
   int32_t t = Temp(Kind::kRef);
   Emit(a.place.global ? Op::kRefG : Op::kRefL, t, a.place.slot);
@@ -856,9 +910,11 @@ Op ForKind(Kind k, Op i, Op l, Op d, Op o) {
 
 Operand FunctionCompiler::Load(const Access& a) {
   const VarType& t = a.place.type;
-  if (!a.pointer && !a.place.byRef && !a.place.global) return {a.place.slot, t.kind, false, -1, t.layout, t.spec};
+  if (!a.pointer && !a.place.byRef && !a.place.global && a.index < 0) return {a.place.slot, t.kind, false, -1, t.layout, t.spec};
   Operand o{Temp(t.kind), t.kind, true, -1, t.layout, t.spec};
-  if (a.pointer || a.place.byRef)
+  if (a.index >= 0)
+    o.producer = Emit(ForKind(t.kind, Op::kArrGetI, Op::kArrGetL, Op::kArrGetD, Op::kArrGetS), o.slot, a.place.slot, a.index);
+  else if (a.pointer || a.place.byRef)
     o.producer = Emit(ForKind(t.kind, Op::kLoadRI, Op::kLoadRL, Op::kLoadRD, Op::kLoadRS), o.slot, a.place.slot);
   else
     o.producer = Emit(ForKind(t.kind, Op::kGetGI, Op::kGetGL, Op::kGetGD, Op::kGetGS), o.slot, a.place.slot);
@@ -871,6 +927,10 @@ void FunctionCompiler::Store(const Access& a, Operand v) {
   if (v.kind == Kind::kVoid) Fail("赋值的值为空。");
   const VarType& t = a.place.type;
   v = Convert(v, t);
+  if (a.index >= 0) {
+    Emit(ForKind(t.kind, Op::kArrSetI, Op::kArrSetL, Op::kArrSetD, Op::kArrSetS), a.place.slot, a.index, v.slot);
+    return;
+  }
   if (a.pointer || a.place.byRef) {
     Emit(ForKind(t.kind, Op::kStoreRI, Op::kStoreRL, Op::kStoreRD, Op::kStoreRS), a.place.slot, v.slot);
     return;
@@ -1071,6 +1131,17 @@ Operand FunctionCompiler::Operator(int32_t code, const CallRecord& call, int32_t
   }
   // a op b op c ...: folded from the left; only the last step may write into `dest`.
   Operand acc = Element(args[0]);
+  // `t = t + a + b` appends to t in place, unless a later operand reads t (a byte search for
+  // a reference to t: a false match only costs the copy).
+  if (code == kCodeAdd && dest >= 0 && acc.slot == dest && !acc.temp && IsCounted(acc.kind) &&
+      destVariable_ != 0 && !Mentions(args[1], call.end, destVariable_)) {
+    for (size_t i = 1; i < args.size(); ++i) {
+      Operand b = Element(args[i]);
+      if (b.kind != acc.kind) Fail("只有同为文本或同为字节集的值才能相加。");
+      Emit(Op::kConcatS, dest, dest, b.slot);
+    }
+    return {dest, acc.kind, false, -1};
+  }
   for (size_t i = 1; i < args.size(); ++i) {
     // Text built by + appends to the accumulating temporary in place.
     acc = Arithmetic(code, acc, Element(args[i]), i + 1 == args.size() ? dest : -1);
@@ -1106,6 +1177,15 @@ Operand FunctionCompiler::Arithmetic(int32_t code, Operand a, Operand b, int32_t
     default: Fail("无法识别的运算。");
   }
   Operand r = Result(k, dest);
+  int32_t immediate = 0;
+  if ((op == Op::kAddI || op == Op::kSubI) && TakeImmediate(b, &immediate)) {
+    if (op == Op::kAddI || immediate != INT32_MIN) {
+      int32_t at = Emit(Op::kAddIK, r.slot, a.slot, op == Op::kAddI ? immediate : -immediate);
+      if (r.temp) r.producer = at;
+      return r;
+    }
+    Emit(Op::kLoadI, b.slot, immediate);  // -2147483648 has no negation in 32 bits: load it again
+  }
   int32_t at = Emit(op, r.slot, a.slot, b.slot);
   if (r.temp) r.producer = at;
   return r;
@@ -1169,8 +1249,13 @@ void FunctionCompiler::Assign(int32_t referencePos, int32_t valuePos) {
                           code_.At(referencePos + 5) == kVarEnd;
   Operand v;
   // An expression is computed straight into a plain local where it can be.
-  if (plainLocal && code_.At(valuePos) == kElemCall) v = Call(valuePos + 1, local->second.slot);
-  else v = Element(valuePos);
+  if (plainLocal && code_.At(valuePos) == kElemCall) {
+    destVariable_ = head.id;
+    v = Call(valuePos + 1, local->second.slot);
+    destVariable_ = 0;
+  } else {
+    v = Element(valuePos);
+  }
   Store(Resolve(referencePos, true), v);
 }
 

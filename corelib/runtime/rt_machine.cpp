@@ -327,10 +327,59 @@ void Machine::Execute() {
         }
         break;
 
-      case Op::kJmp: pc = in.b; break;
-      case Op::kJmpF: if (s[in.a].i == 0) pc = in.b; break;
-      case Op::kJmpT: if (s[in.a].i != 0) pc = in.b; break;
-      case Op::kJmpGeI: if (s[in.a].i >= s[in.b].i) pc = int32_t(in.k.l); break;
+      case Op::kJmp: pc = in.c; break;
+      case Op::kJmpF: if (s[in.a].i == 0) pc = in.c; break;
+      case Op::kJmpT: if (s[in.a].i != 0) pc = in.c; break;
+      case Op::kJnEqI: if (!(s[in.a].i == s[in.b].i)) pc = in.c; break;
+      case Op::kJnNeI: if (!(s[in.a].i != s[in.b].i)) pc = in.c; break;
+      case Op::kJnLtI: if (!(s[in.a].i < s[in.b].i)) pc = in.c; break;
+      case Op::kJnGtI: if (!(s[in.a].i > s[in.b].i)) pc = in.c; break;
+      case Op::kJnLeI: if (!(s[in.a].i <= s[in.b].i)) pc = in.c; break;
+      case Op::kJnGeI: if (!(s[in.a].i >= s[in.b].i)) pc = in.c; break;
+      case Op::kJnEqIK: if (!(s[in.a].i == in.b)) pc = in.c; break;
+      case Op::kJnNeIK: if (!(s[in.a].i != in.b)) pc = in.c; break;
+      case Op::kJnLtIK: if (!(s[in.a].i < in.b)) pc = in.c; break;
+      case Op::kJnGtIK: if (!(s[in.a].i > in.b)) pc = in.c; break;
+      case Op::kJnLeIK: if (!(s[in.a].i <= in.b)) pc = in.c; break;
+      case Op::kJnGeIK: if (!(s[in.a].i >= in.b)) pc = in.c; break;
+      case Op::kJnEqD: if (!(s[in.a].d == s[in.b].d)) pc = in.c; break;
+      case Op::kJnNeD: if (!(s[in.a].d != s[in.b].d)) pc = in.c; break;
+      case Op::kJnLtD: if (!(s[in.a].d < s[in.b].d)) pc = in.c; break;
+      case Op::kJnGtD: if (!(s[in.a].d > s[in.b].d)) pc = in.c; break;
+      case Op::kJnLeD: if (!(s[in.a].d <= s[in.b].d)) pc = in.c; break;
+      case Op::kJnGeD: if (!(s[in.a].d >= s[in.b].d)) pc = in.c; break;
+
+      case Op::kArrGetI: case Op::kArrGetL: case Op::kArrGetD: case Op::kArrGetS:
+      case Op::kArrSetI: case Op::kArrSetL: case Op::kArrSetD: case Op::kArrSetS: {
+        const bool set = in.op >= Op::kArrSetI;
+        Array* a = s[set ? in.a : in.b].a;
+        const int32_t index = s[set ? in.b : in.c].i;
+        if (!a || index < 1 || size_t(index) > a->items.size()) {
+          f->pc = pc;
+          Fail(!a || a->items.empty() ? std::string("数组中没有成员，不能引用其中的成员。")
+                                      : "数组下标超出范围：下标为 " + std::to_string(index) +
+                                            "，有效范围为 1 到 " + std::to_string(a->items.size()) + "。",
+               *f, pc - 1);
+          return;
+        }
+        if (set && a->refs > 1) {
+          Array* copy = CloneArray(a);
+          Release(a);
+          s[in.a].a = a = copy;
+        }
+        Slot& item = a->items[size_t(index - 1)];
+        switch (in.op) {
+          case Op::kArrGetI: s[in.a].i = item.i; break;
+          case Op::kArrGetL: s[in.a].l = item.l; break;
+          case Op::kArrGetD: s[in.a].d = item.d; break;
+          case Op::kArrGetS: Assign(&s[in.a].o, item.o); break;
+          case Op::kArrSetI: item.i = s[in.c].i; break;
+          case Op::kArrSetL: item.l = s[in.c].l; break;
+          case Op::kArrSetD: item.d = s[in.c].d; break;
+          default: Assign(&item.o, s[in.c].o); break;
+        }
+        break;
+      }
 
       case Op::kCall: {
         const CallSite& site = fn->calls[size_t(in.c)];

@@ -93,11 +93,25 @@ namespace lumo::rt {
   X(NotB, "a = !b")                                                                      \
   /* strings */                                                                          \
   X(ConcatS, "a = b + c (a new string, or b appended in place when a is b)")             \
-  /* jumps: b is the target instruction */                                               \
-  X(Jmp, "jump to b")                                                                    \
-  X(JmpF, "jump to b when slot a is 0")                                                  \
-  X(JmpT, "jump to b when slot a is not 0")                                              \
-  X(JmpGeI, "jump to k.l when a >= b (32-bit)")                                          \
+  /* jumps: c is the target instruction */                                               \
+  X(Jmp, "jump")                                                                         \
+  X(JmpF, "jump when slot a is 0")                                                       \
+  X(JmpT, "jump when slot a is not 0")                                                   \
+  /* compare and jump unless the comparison of a and b holds (in the order Eq, Ne, Lt,   \
+     Gt, Le, Ge like the comparisons above) */                                           \
+  X(JnEqI, "") X(JnNeI, "") X(JnLtI, "") X(JnGtI, "") X(JnLeI, "") X(JnGeI, "")         \
+  X(JnEqD, "") X(JnNeD, "") X(JnLtD, "") X(JnGtD, "") X(JnLeD, "") X(JnGeD, "")         \
+  /* the same against the 32-bit immediate b */                                          \
+  X(JnEqIK, "") X(JnNeIK, "") X(JnLtIK, "") X(JnGtIK, "") X(JnLeIK, "") X(JnGeIK, "")   \
+  /* elements of a local array by one index: bounds checked, copy on write */            \
+  X(ArrGetI, "a = array b [index c] (32-bit)")                                           \
+  X(ArrGetL, "a = array b [index c] (64-bit)")                                           \
+  X(ArrGetD, "a = array b [index c] (double)")                                           \
+  X(ArrGetS, "a = array b [index c] (counted object)")                                   \
+  X(ArrSetI, "array a [index b] = c (32-bit)")                                           \
+  X(ArrSetL, "array a [index b] = c (64-bit)")                                           \
+  X(ArrSetD, "array a [index b] = c (double)")                                           \
+  X(ArrSetS, "array a [index b] = c (counted object)")                                   \
   /* calls: c indexes the function's call table */                                       \
   X(Call, "call subprogram; result into a (-1 none)")                                    \
   X(CallNative, "call library command; result into a (-1 none)")                         \

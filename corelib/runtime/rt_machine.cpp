@@ -105,50 +105,66 @@ constexpr double kInt64Low = -9223372036854775808.0, kInt64High = 92233720368547
 
 }  // namespace
 
+// The instructions are dispatched by direct threading: each one jumps straight to the code of
+// the next through a table of label addresses (computed gotos, which both of our compilers have).
+#if !defined(__GNUC__)
+#error "the machine's dispatch needs computed gotos"
+#endif
+
 void Machine::Execute() {
+  static const void* const kLabels[] = {
+#define LUMO_RT_OP_LABEL(name, what) &&op_##name,
+      LUMO_RT_OPS(LUMO_RT_OP_LABEL)
+#undef LUMO_RT_OP_LABEL
+  };
+#define OP(name) op_##name:
+#define DISPATCH() goto* kLabels[size_t((in = &code[pc++])->op)]
+#define NEXT() DISPATCH()
   Frame* f = &frames.back();
   const Function* fn = &program.functions[size_t(f->function)];
   const Instr* code = fn->code.data();
   Slot* s = stack.data() + f->base;
   Slot* g = program.globals.data();
   int32_t pc = f->pc;
+  const Instr* in = nullptr;
 
-  for (;;) {
-    const Instr& in = code[pc++];
-    switch (in.op) {
-      case Op::kLoadI: s[in.a].i = in.b; break;
-      case Op::kLoadL: s[in.a].l = in.k.l; break;
-      case Op::kLoadD: s[in.a].d = in.k.d; break;
-      case Op::kLoadS: Assign(&s[in.a].b, program.strings[size_t(in.b)]); break;
-      case Op::kMovI: s[in.a].i = s[in.b].i; break;
-      case Op::kMovL: s[in.a].l = s[in.b].l; break;
-      case Op::kMovD: s[in.a].d = s[in.b].d; break;
-      case Op::kMovS: Assign(&s[in.a].o, s[in.b].o); break;
-      case Op::kGetGI: s[in.a].i = g[in.b].i; break;
-      case Op::kGetGL: s[in.a].l = g[in.b].l; break;
-      case Op::kGetGD: s[in.a].d = g[in.b].d; break;
-      case Op::kGetGS: Assign(&s[in.a].o, g[in.b].o); break;
-      case Op::kSetGI: g[in.a].i = s[in.b].i; break;
-      case Op::kSetGL: g[in.a].l = s[in.b].l; break;
-      case Op::kSetGD: g[in.a].d = s[in.b].d; break;
-      case Op::kSetGS: Assign(&g[in.a].o, s[in.b].o); break;
+  DISPATCH();
+  {
+    {
+      // Every instruction's code follows; each ends by dispatching the next.
+      OP(LoadI) s[in->a].i = in->b; NEXT();
+      OP(LoadL) s[in->a].l = in->k.l; NEXT();
+      OP(LoadD) s[in->a].d = in->k.d; NEXT();
+      OP(LoadS) Assign(&s[in->a].b, program.strings[size_t(in->b)]); NEXT();
+      OP(MovI) s[in->a].i = s[in->b].i; NEXT();
+      OP(MovL) s[in->a].l = s[in->b].l; NEXT();
+      OP(MovD) s[in->a].d = s[in->b].d; NEXT();
+      OP(MovS) Assign(&s[in->a].o, s[in->b].o); NEXT();
+      OP(GetGI) s[in->a].i = g[in->b].i; NEXT();
+      OP(GetGL) s[in->a].l = g[in->b].l; NEXT();
+      OP(GetGD) s[in->a].d = g[in->b].d; NEXT();
+      OP(GetGS) Assign(&s[in->a].o, g[in->b].o); NEXT();
+      OP(SetGI) g[in->a].i = s[in->b].i; NEXT();
+      OP(SetGL) g[in->a].l = s[in->b].l; NEXT();
+      OP(SetGD) g[in->a].d = s[in->b].d; NEXT();
+      OP(SetGS) Assign(&g[in->a].o, s[in->b].o); NEXT();
 
-      case Op::kRefL: s[in.a].ref = &s[in.b]; break;
-      case Op::kRefG: s[in.a].ref = &g[in.b]; break;
-      case Op::kLoadRI: s[in.a].i = s[in.b].ref->i; break;
-      case Op::kLoadRL: s[in.a].l = s[in.b].ref->l; break;
-      case Op::kLoadRD: s[in.a].d = s[in.b].ref->d; break;
-      case Op::kLoadRS: Assign(&s[in.a].o, s[in.b].ref->o); break;
-      case Op::kStoreRI: s[in.a].ref->i = s[in.b].i; break;
-      case Op::kStoreRL: s[in.a].ref->l = s[in.b].l; break;
-      case Op::kStoreRD: s[in.a].ref->d = s[in.b].d; break;
-      case Op::kStoreRS: Assign(&s[in.a].ref->o, s[in.b].o); break;
-      case Op::kElemW:
-      case Op::kElemR: {
-        Slot* place = s[in.b].ref;
+      OP(RefL) s[in->a].ref = &s[in->b]; NEXT();
+      OP(RefG) s[in->a].ref = &g[in->b]; NEXT();
+      OP(LoadRI) s[in->a].i = s[in->b].ref->i; NEXT();
+      OP(LoadRL) s[in->a].l = s[in->b].ref->l; NEXT();
+      OP(LoadRD) s[in->a].d = s[in->b].ref->d; NEXT();
+      OP(LoadRS) Assign(&s[in->a].o, s[in->b].ref->o); NEXT();
+      OP(StoreRI) s[in->a].ref->i = s[in->b].i; NEXT();
+      OP(StoreRL) s[in->a].ref->l = s[in->b].l; NEXT();
+      OP(StoreRD) s[in->a].ref->d = s[in->b].d; NEXT();
+      OP(StoreRS) Assign(&s[in->a].ref->o, s[in->b].o); NEXT();
+      OP(ElemW)
+      OP(ElemR) {
+        Slot* place = s[in->b].ref;
         Array* a = place->a;
-        if (in.op == Op::kElemW && a) a = UniqueArray(&place->a, program.types, a->spec - program.types.arrays.data());
-        const std::vector<int32_t>& list = fn->indexLists[size_t(in.c)];
+        if (in->op == Op::kElemW && a) a = UniqueArray(&place->a, program.types, a->spec - program.types.arrays.data());
+        const std::vector<int32_t>& list = fn->indexLists[size_t(in->c)];
         int64_t flat = 0;
         if (!a || a->items.empty()) {
           f->pc = pc;
@@ -182,178 +198,178 @@ void Machine::Execute() {
           Fail("引用数组成员时给出的下标数目与数组的维数不符。", *f, pc - 1);
           return;
         }
-        s[in.a].ref = &a->items[size_t(flat)];
-        break;
+        s[in->a].ref = &a->items[size_t(flat)];
+        NEXT();
       }
-      case Op::kFieldW: {
-        Record* r = UniqueRecord(&s[in.b].ref->r, program.types, int32_t(in.k.l));
-        s[in.a].ref = &r->fields[in.c];
-        break;
+      OP(FieldW) {
+        Record* r = UniqueRecord(&s[in->b].ref->r, program.types, int32_t(in->k.l));
+        s[in->a].ref = &r->fields[in->c];
+        NEXT();
       }
-      case Op::kFieldR: {
+      OP(FieldR) {
         // A record never written holds the zero value of every member.
         static Slot zero;
         zero.l = 0;
-        Record* r = s[in.b].ref->r;
-        s[in.a].ref = r ? &r->fields[in.c] : &zero;
-        break;
+        Record* r = s[in->b].ref->r;
+        s[in->a].ref = r ? &r->fields[in->c] : &zero;
+        NEXT();
       }
-      case Op::kInitArr: {
-        Array* a = NewArray(program.types, in.b);
+      OP(InitArr) {
+        Array* a = NewArray(program.types, in->b);
         if (!a) {
           f->pc = pc;
           Fail("数组的成员数目过多。", *f, pc - 1);
           return;
         }
-        Release(s[in.a].o);
-        s[in.a].a = a;
-        break;
+        Release(s[in->a].o);
+        s[in->a].a = a;
+        NEXT();
       }
 
-      case Op::kI2L: s[in.a].l = s[in.b].i; break;
-      case Op::kI2D: s[in.a].d = s[in.b].i; break;
-      case Op::kL2D: s[in.a].d = double(s[in.b].l); break;
-      case Op::kL2I: s[in.a].i = int32_t(uint32_t(uint64_t(s[in.b].l))); break;
-      case Op::kD2I: {
-        double v = std::trunc(s[in.b].d);
+      OP(I2L) s[in->a].l = s[in->b].i; NEXT();
+      OP(I2D) s[in->a].d = s[in->b].i; NEXT();
+      OP(L2D) s[in->a].d = double(s[in->b].l); NEXT();
+      OP(L2I) s[in->a].i = int32_t(uint32_t(uint64_t(s[in->b].l))); NEXT();
+      OP(D2I) {
+        double v = std::trunc(s[in->b].d);
         if (!(v >= kInt32Low && v <= kInt32High)) {
           Fail("数值超出整数型的范围。", *f, pc - 1);
           return;
         }
-        s[in.a].i = int32_t(v);
-        break;
+        s[in->a].i = int32_t(v);
+        NEXT();
       }
-      case Op::kD2L: {
-        double v = std::trunc(s[in.b].d);
+      OP(D2L) {
+        double v = std::trunc(s[in->b].d);
         if (!(v >= kInt64Low && v < kInt64High)) {
           Fail("数值超出长整数型的范围。", *f, pc - 1);
           return;
         }
-        s[in.a].l = int64_t(v);
-        break;
+        s[in->a].l = int64_t(v);
+        NEXT();
       }
-      case Op::kD2F: s[in.a].d = double(float(s[in.b].d)); break;
-      case Op::kWrapByte: s[in.a].i = s[in.b].i & 0xFF; break;
-      case Op::kWrapShort: s[in.a].i = int16_t(uint16_t(uint32_t(s[in.b].i))); break;
-      case Op::kBoolOf: s[in.a].i = s[in.b].i != 0; break;
+      OP(D2F) s[in->a].d = double(float(s[in->b].d)); NEXT();
+      OP(WrapByte) s[in->a].i = s[in->b].i & 0xFF; NEXT();
+      OP(WrapShort) s[in->a].i = int16_t(uint16_t(uint32_t(s[in->b].i))); NEXT();
+      OP(BoolOf) s[in->a].i = s[in->b].i != 0; NEXT();
 
-      case Op::kAddI: s[in.a].i = int32_t(uint32_t(s[in.b].i) + uint32_t(s[in.c].i)); break;
-      case Op::kSubI: s[in.a].i = int32_t(uint32_t(s[in.b].i) - uint32_t(s[in.c].i)); break;
-      case Op::kMulI: s[in.a].i = int32_t(uint32_t(s[in.b].i) * uint32_t(s[in.c].i)); break;
-      case Op::kIDivI:
-      case Op::kModI: {
-        int32_t d = s[in.c].i, n = s[in.b].i;
+      OP(AddI) s[in->a].i = int32_t(uint32_t(s[in->b].i) + uint32_t(s[in->c].i)); NEXT();
+      OP(SubI) s[in->a].i = int32_t(uint32_t(s[in->b].i) - uint32_t(s[in->c].i)); NEXT();
+      OP(MulI) s[in->a].i = int32_t(uint32_t(s[in->b].i) * uint32_t(s[in->c].i)); NEXT();
+      OP(IDivI)
+      OP(ModI) {
+        int32_t d = s[in->c].i, n = s[in->b].i;
         if (d == 0) {
           Fail("除数为零。", *f, pc - 1);
           return;
         }
         if (d == -1) {  // INT32_MIN / -1 overflows in C++; the wrapped result is the negation
-          s[in.a].i = in.op == Op::kIDivI ? int32_t(0u - uint32_t(n)) : 0;
+          s[in->a].i = in->op == Op::kIDivI ? int32_t(0u - uint32_t(n)) : 0;
         } else {
-          s[in.a].i = in.op == Op::kIDivI ? n / d : n % d;
+          s[in->a].i = in->op == Op::kIDivI ? n / d : n % d;
         }
-        break;
+        NEXT();
       }
-      case Op::kNegI: s[in.a].i = int32_t(0u - uint32_t(s[in.b].i)); break;
-      case Op::kAddL: s[in.a].l = int64_t(uint64_t(s[in.b].l) + uint64_t(s[in.c].l)); break;
-      case Op::kSubL: s[in.a].l = int64_t(uint64_t(s[in.b].l) - uint64_t(s[in.c].l)); break;
-      case Op::kMulL: s[in.a].l = int64_t(uint64_t(s[in.b].l) * uint64_t(s[in.c].l)); break;
-      case Op::kIDivL:
-      case Op::kModL: {
-        int64_t d = s[in.c].l, n = s[in.b].l;
+      OP(NegI) s[in->a].i = int32_t(0u - uint32_t(s[in->b].i)); NEXT();
+      OP(AddL) s[in->a].l = int64_t(uint64_t(s[in->b].l) + uint64_t(s[in->c].l)); NEXT();
+      OP(SubL) s[in->a].l = int64_t(uint64_t(s[in->b].l) - uint64_t(s[in->c].l)); NEXT();
+      OP(MulL) s[in->a].l = int64_t(uint64_t(s[in->b].l) * uint64_t(s[in->c].l)); NEXT();
+      OP(IDivL)
+      OP(ModL) {
+        int64_t d = s[in->c].l, n = s[in->b].l;
         if (d == 0) {
           Fail("除数为零。", *f, pc - 1);
           return;
         }
         if (d == -1) {
-          s[in.a].l = in.op == Op::kIDivL ? int64_t(0ull - uint64_t(n)) : 0;
+          s[in->a].l = in->op == Op::kIDivL ? int64_t(0ull - uint64_t(n)) : 0;
         } else {
-          s[in.a].l = in.op == Op::kIDivL ? n / d : n % d;
+          s[in->a].l = in->op == Op::kIDivL ? n / d : n % d;
         }
-        break;
+        NEXT();
       }
-      case Op::kNegL: s[in.a].l = int64_t(0ull - uint64_t(s[in.b].l)); break;
-      case Op::kAddD: s[in.a].d = s[in.b].d + s[in.c].d; break;
-      case Op::kSubD: s[in.a].d = s[in.b].d - s[in.c].d; break;
-      case Op::kMulD: s[in.a].d = s[in.b].d * s[in.c].d; break;
-      case Op::kDivD:
-      case Op::kIDivD:
-      case Op::kModD: {
-        double d = s[in.c].d;
+      OP(NegL) s[in->a].l = int64_t(0ull - uint64_t(s[in->b].l)); NEXT();
+      OP(AddD) s[in->a].d = s[in->b].d + s[in->c].d; NEXT();
+      OP(SubD) s[in->a].d = s[in->b].d - s[in->c].d; NEXT();
+      OP(MulD) s[in->a].d = s[in->b].d * s[in->c].d; NEXT();
+      OP(DivD)
+      OP(IDivD)
+      OP(ModD) {
+        double d = s[in->c].d;
         if (d == 0) {
           Fail("除数为零。", *f, pc - 1);
           return;
         }
-        double n = s[in.b].d;
-        s[in.a].d = in.op == Op::kDivD ? n / d : in.op == Op::kIDivD ? std::trunc(n / d) : std::fmod(n, d);
-        break;
+        double n = s[in->b].d;
+        s[in->a].d = in->op == Op::kDivD ? n / d : in->op == Op::kIDivD ? std::trunc(n / d) : std::fmod(n, d);
+        NEXT();
       }
-      case Op::kNegD: s[in.a].d = -s[in.b].d; break;
-      case Op::kAddIK: s[in.a].i = int32_t(uint32_t(s[in.b].i) + uint32_t(in.c)); break;
+      OP(NegD) s[in->a].d = -s[in->b].d; NEXT();
+      OP(AddIK) s[in->a].i = int32_t(uint32_t(s[in->b].i) + uint32_t(in->c)); NEXT();
 
-      case Op::kEqI: s[in.a].i = s[in.b].i == s[in.c].i; break;
-      case Op::kNeI: s[in.a].i = s[in.b].i != s[in.c].i; break;
-      case Op::kLtI: s[in.a].i = s[in.b].i < s[in.c].i; break;
-      case Op::kGtI: s[in.a].i = s[in.b].i > s[in.c].i; break;
-      case Op::kLeI: s[in.a].i = s[in.b].i <= s[in.c].i; break;
-      case Op::kGeI: s[in.a].i = s[in.b].i >= s[in.c].i; break;
-      case Op::kEqL: s[in.a].i = s[in.b].l == s[in.c].l; break;
-      case Op::kNeL: s[in.a].i = s[in.b].l != s[in.c].l; break;
-      case Op::kLtL: s[in.a].i = s[in.b].l < s[in.c].l; break;
-      case Op::kGtL: s[in.a].i = s[in.b].l > s[in.c].l; break;
-      case Op::kLeL: s[in.a].i = s[in.b].l <= s[in.c].l; break;
-      case Op::kGeL: s[in.a].i = s[in.b].l >= s[in.c].l; break;
-      case Op::kEqD: s[in.a].i = s[in.b].d == s[in.c].d; break;
-      case Op::kNeD: s[in.a].i = s[in.b].d != s[in.c].d; break;
-      case Op::kLtD: s[in.a].i = s[in.b].d < s[in.c].d; break;
-      case Op::kGtD: s[in.a].i = s[in.b].d > s[in.c].d; break;
-      case Op::kLeD: s[in.a].i = s[in.b].d <= s[in.c].d; break;
-      case Op::kGeD: s[in.a].i = s[in.b].d >= s[in.c].d; break;
-      case Op::kEqS: s[in.a].i = View(s[in.b].b) == View(s[in.c].b); break;
-      case Op::kNeS: s[in.a].i = View(s[in.b].b) != View(s[in.c].b); break;
-      case Op::kLtS: s[in.a].i = View(s[in.b].b) < View(s[in.c].b); break;
-      case Op::kGtS: s[in.a].i = View(s[in.b].b) > View(s[in.c].b); break;
-      case Op::kLeS: s[in.a].i = View(s[in.b].b) <= View(s[in.c].b); break;
-      case Op::kGeS: s[in.a].i = View(s[in.b].b) >= View(s[in.c].b); break;
-      case Op::kNotB: s[in.a].i = s[in.b].i == 0; break;
+      OP(EqI) s[in->a].i = s[in->b].i == s[in->c].i; NEXT();
+      OP(NeI) s[in->a].i = s[in->b].i != s[in->c].i; NEXT();
+      OP(LtI) s[in->a].i = s[in->b].i < s[in->c].i; NEXT();
+      OP(GtI) s[in->a].i = s[in->b].i > s[in->c].i; NEXT();
+      OP(LeI) s[in->a].i = s[in->b].i <= s[in->c].i; NEXT();
+      OP(GeI) s[in->a].i = s[in->b].i >= s[in->c].i; NEXT();
+      OP(EqL) s[in->a].i = s[in->b].l == s[in->c].l; NEXT();
+      OP(NeL) s[in->a].i = s[in->b].l != s[in->c].l; NEXT();
+      OP(LtL) s[in->a].i = s[in->b].l < s[in->c].l; NEXT();
+      OP(GtL) s[in->a].i = s[in->b].l > s[in->c].l; NEXT();
+      OP(LeL) s[in->a].i = s[in->b].l <= s[in->c].l; NEXT();
+      OP(GeL) s[in->a].i = s[in->b].l >= s[in->c].l; NEXT();
+      OP(EqD) s[in->a].i = s[in->b].d == s[in->c].d; NEXT();
+      OP(NeD) s[in->a].i = s[in->b].d != s[in->c].d; NEXT();
+      OP(LtD) s[in->a].i = s[in->b].d < s[in->c].d; NEXT();
+      OP(GtD) s[in->a].i = s[in->b].d > s[in->c].d; NEXT();
+      OP(LeD) s[in->a].i = s[in->b].d <= s[in->c].d; NEXT();
+      OP(GeD) s[in->a].i = s[in->b].d >= s[in->c].d; NEXT();
+      OP(EqS) s[in->a].i = View(s[in->b].b) == View(s[in->c].b); NEXT();
+      OP(NeS) s[in->a].i = View(s[in->b].b) != View(s[in->c].b); NEXT();
+      OP(LtS) s[in->a].i = View(s[in->b].b) < View(s[in->c].b); NEXT();
+      OP(GtS) s[in->a].i = View(s[in->b].b) > View(s[in->c].b); NEXT();
+      OP(LeS) s[in->a].i = View(s[in->b].b) <= View(s[in->c].b); NEXT();
+      OP(GeS) s[in->a].i = View(s[in->b].b) >= View(s[in->c].b); NEXT();
+      OP(NotB) s[in->a].i = s[in->b].i == 0; NEXT();
 
-      case Op::kConcatS:
-        if (in.a == in.b) {
-          Append(&s[in.a].b, View(s[in.c].b));
+      OP(ConcatS)
+        if (in->a == in->b) {
+          Append(&s[in->a].b, View(s[in->c].b));
         } else {
-          Bytes* joined = Concat(View(s[in.b].b), View(s[in.c].b));
-          Release(s[in.a].o);
-          s[in.a].b = joined;
+          Bytes* joined = Concat(View(s[in->b].b), View(s[in->c].b));
+          Release(s[in->a].o);
+          s[in->a].b = joined;
         }
-        break;
+        NEXT();
 
-      case Op::kJmp: pc = in.c; break;
-      case Op::kJmpF: if (s[in.a].i == 0) pc = in.c; break;
-      case Op::kJmpT: if (s[in.a].i != 0) pc = in.c; break;
-      case Op::kJnEqI: if (!(s[in.a].i == s[in.b].i)) pc = in.c; break;
-      case Op::kJnNeI: if (!(s[in.a].i != s[in.b].i)) pc = in.c; break;
-      case Op::kJnLtI: if (!(s[in.a].i < s[in.b].i)) pc = in.c; break;
-      case Op::kJnGtI: if (!(s[in.a].i > s[in.b].i)) pc = in.c; break;
-      case Op::kJnLeI: if (!(s[in.a].i <= s[in.b].i)) pc = in.c; break;
-      case Op::kJnGeI: if (!(s[in.a].i >= s[in.b].i)) pc = in.c; break;
-      case Op::kJnEqIK: if (!(s[in.a].i == in.b)) pc = in.c; break;
-      case Op::kJnNeIK: if (!(s[in.a].i != in.b)) pc = in.c; break;
-      case Op::kJnLtIK: if (!(s[in.a].i < in.b)) pc = in.c; break;
-      case Op::kJnGtIK: if (!(s[in.a].i > in.b)) pc = in.c; break;
-      case Op::kJnLeIK: if (!(s[in.a].i <= in.b)) pc = in.c; break;
-      case Op::kJnGeIK: if (!(s[in.a].i >= in.b)) pc = in.c; break;
-      case Op::kJnEqD: if (!(s[in.a].d == s[in.b].d)) pc = in.c; break;
-      case Op::kJnNeD: if (!(s[in.a].d != s[in.b].d)) pc = in.c; break;
-      case Op::kJnLtD: if (!(s[in.a].d < s[in.b].d)) pc = in.c; break;
-      case Op::kJnGtD: if (!(s[in.a].d > s[in.b].d)) pc = in.c; break;
-      case Op::kJnLeD: if (!(s[in.a].d <= s[in.b].d)) pc = in.c; break;
-      case Op::kJnGeD: if (!(s[in.a].d >= s[in.b].d)) pc = in.c; break;
+      OP(Jmp) pc = in->c; NEXT();
+      OP(JmpF) if (s[in->a].i == 0) pc = in->c; NEXT();
+      OP(JmpT) if (s[in->a].i != 0) pc = in->c; NEXT();
+      OP(JnEqI) if (!(s[in->a].i == s[in->b].i)) pc = in->c; NEXT();
+      OP(JnNeI) if (!(s[in->a].i != s[in->b].i)) pc = in->c; NEXT();
+      OP(JnLtI) if (!(s[in->a].i < s[in->b].i)) pc = in->c; NEXT();
+      OP(JnGtI) if (!(s[in->a].i > s[in->b].i)) pc = in->c; NEXT();
+      OP(JnLeI) if (!(s[in->a].i <= s[in->b].i)) pc = in->c; NEXT();
+      OP(JnGeI) if (!(s[in->a].i >= s[in->b].i)) pc = in->c; NEXT();
+      OP(JnEqIK) if (!(s[in->a].i == in->b)) pc = in->c; NEXT();
+      OP(JnNeIK) if (!(s[in->a].i != in->b)) pc = in->c; NEXT();
+      OP(JnLtIK) if (!(s[in->a].i < in->b)) pc = in->c; NEXT();
+      OP(JnGtIK) if (!(s[in->a].i > in->b)) pc = in->c; NEXT();
+      OP(JnLeIK) if (!(s[in->a].i <= in->b)) pc = in->c; NEXT();
+      OP(JnGeIK) if (!(s[in->a].i >= in->b)) pc = in->c; NEXT();
+      OP(JnEqD) if (!(s[in->a].d == s[in->b].d)) pc = in->c; NEXT();
+      OP(JnNeD) if (!(s[in->a].d != s[in->b].d)) pc = in->c; NEXT();
+      OP(JnLtD) if (!(s[in->a].d < s[in->b].d)) pc = in->c; NEXT();
+      OP(JnGtD) if (!(s[in->a].d > s[in->b].d)) pc = in->c; NEXT();
+      OP(JnLeD) if (!(s[in->a].d <= s[in->b].d)) pc = in->c; NEXT();
+      OP(JnGeD) if (!(s[in->a].d >= s[in->b].d)) pc = in->c; NEXT();
 
-      case Op::kArrGetI: case Op::kArrGetL: case Op::kArrGetD: case Op::kArrGetS:
-      case Op::kArrSetI: case Op::kArrSetL: case Op::kArrSetD: case Op::kArrSetS: {
-        const bool set = in.op >= Op::kArrSetI;
-        Array* a = s[set ? in.a : in.b].a;
-        const int32_t index = s[set ? in.b : in.c].i;
+      OP(ArrGetI) OP(ArrGetL) OP(ArrGetD) OP(ArrGetS)
+      OP(ArrSetI) OP(ArrSetL) OP(ArrSetD) OP(ArrSetS) {
+        const bool set = in->op >= Op::kArrSetI;
+        Array* a = s[set ? in->a : in->b].a;
+        const int32_t index = s[set ? in->b : in->c].i;
         if (!a || index < 1 || size_t(index) > a->items.size()) {
           f->pc = pc;
           Fail(!a || a->items.empty() ? std::string("数组中没有成员，不能引用其中的成员。")
@@ -365,24 +381,18 @@ void Machine::Execute() {
         if (set && a->refs > 1) {
           Array* copy = CloneArray(a);
           Release(a);
-          s[in.a].a = a = copy;
+          s[in->a].a = a = copy;
         }
         Slot& item = a->items[size_t(index - 1)];
-        switch (in.op) {
-          case Op::kArrGetI: s[in.a].i = item.i; break;
-          case Op::kArrGetL: s[in.a].l = item.l; break;
-          case Op::kArrGetD: s[in.a].d = item.d; break;
-          case Op::kArrGetS: Assign(&s[in.a].o, item.o); break;
-          case Op::kArrSetI: item.i = s[in.c].i; break;
-          case Op::kArrSetL: item.l = s[in.c].l; break;
-          case Op::kArrSetD: item.d = s[in.c].d; break;
-          default: Assign(&item.o, s[in.c].o); break;
-        }
-        break;
+        if (in->op == Op::kArrGetS) Assign(&s[in->a].o, item.o);
+        else if (in->op == Op::kArrSetS) Assign(&item.o, s[in->c].o);
+        else if (set) item = s[in->c];  // a plain value: all 8 bytes, whatever field it uses
+        else s[in->a] = item;
+        NEXT();
       }
 
-      case Op::kCall: {
-        const CallSite& site = fn->calls[size_t(in.c)];
+      OP(Call) {
+        const CallSite& site = fn->calls[size_t(in->c)];
         const Function& callee = program.functions[size_t(site.function)];
         const int64_t base = int64_t(f->base) + int64_t(fn->slotKinds.size());
         if (base + int64_t(callee.slotKinds.size()) > int64_t(stack.size()) || frames.size() >= 100000) {
@@ -398,16 +408,16 @@ void Machine::Execute() {
           if (IsCounted(arg.kind)) Retain(t[k].o);
         }
         f->pc = pc;
-        frames.push_back({site.function, int32_t(base), 0, in.a});
+        frames.push_back({site.function, int32_t(base), 0, in->a});
         f = &frames.back();
         fn = &callee;
         code = fn->code.data();
         s = t;
         pc = 0;
-        break;
+        NEXT();
       }
-      case Op::kCallNative: {
-        const CallSite& site = fn->calls[size_t(in.c)];
+      OP(CallNative) {
+        const CallSite& site = fn->calls[size_t(in->c)];
         f->pc = pc;
         Slot result;
         result.l = 0;
@@ -416,27 +426,27 @@ void Machine::Execute() {
           if (IsCounted(site.resultKind)) Release(result.o);
           return;
         }
-        if (in.a >= 0) {
-          if (IsCounted(site.resultKind)) Release(s[in.a].o);
-          s[in.a] = result;
+        if (in->a >= 0) {
+          if (IsCounted(site.resultKind)) Release(s[in->a].o);
+          s[in->a] = result;
         } else if (IsCounted(site.resultKind)) {
           Release(result.o);
         }
-        break;
+        NEXT();
       }
-      case Op::kRet: {
+      OP(Ret) {
         Slot value;
         value.l = 0;
-        const bool counted = in.a >= 0 && IsCounted(fn->slotKinds[size_t(in.a)]);
-        if (in.a >= 0) {
-          value = s[in.a];
+        const bool counted = in->a >= 0 && IsCounted(fn->slotKinds[size_t(in->a)]);
+        if (in->a >= 0) {
+          value = s[in->a];
           if (counted) Retain(value.o);
         }
         const int32_t resultSlot = f->resultSlot;
         ReleaseFrame(*f);
         frames.pop_back();
         if (frames.empty()) {
-          if (in.a >= 0 && InInt(fn->slotKinds[size_t(in.a)])) exitCode = value.i;
+          if (in->a >= 0 && InInt(fn->slotKinds[size_t(in->a)])) exitCode = value.i;
           if (counted) Release(value.o);
           return;
         }
@@ -451,18 +461,21 @@ void Machine::Execute() {
         } else if (counted) {
           Release(value.o);
         }
-        break;
+        NEXT();
       }
-      case Op::kEnd:
+      OP(End)
         f->pc = pc;
         ended = true;
         return;
-      case Op::kFail:
+      OP(Fail)
         f->pc = pc;
-        Fail(program.messages[size_t(in.b)], *f, pc - 1);
+        Fail(program.messages[size_t(in->b)], *f, pc - 1);
         return;
     }
   }
+#undef OP
+#undef DISPATCH
+#undef NEXT
 }
 
 // ---- arguments of library commands

@@ -310,6 +310,9 @@ constexpr ArgInfo aClipText[] = {A("准备置入剪辑板的文本", kText, "")}
 constexpr ArgInfo aPlayMusic[] = {A("欲播放的音乐", kAll, "字节集数据或文件名"), AD("是否循环播放", kBool, "", 0)};
 constexpr ArgInfo aPlayMp3[] = {A("欲播放的MP3文件名或数据", kAll, ""), AD("播放次数", kInt, "", 1)};
 constexpr ArgInfo aDebugText[] = {A("准备输出的调试信息", kAll, "")};
+constexpr ArgInfo aStdOut[] = {AD("输出方向", kInt, "1 为标准输出，2 为标准错误输出", 1),
+                               A("欲输出的内容", kAll, "")};
+constexpr ArgInfo aStdIn[] = {AD("是否回显", kBool, "本版本中输入总是由控制台回显", 1)};
 constexpr ArgInfo aAssert[] = {A("被校验的条件", kBool, "为假时暂停程序并报告")};
 
 // Member command arguments.
@@ -609,10 +612,16 @@ constexpr CommandInfo kCommands[kCommandCount] = {
     M0("尾记录后", "IsEOF", kBool, "已越过最后一条记录时返回真", 0, kLevelAdvanced),
     M("读字段值", "GetField", kAll, "返回当前记录中指定字段的值", aField, kCmdFlagRecordFilter, kLevelAdvanced),
     M("计算记录数", "CountRecords", kInt, "返回符合筛选条件的记录数目", aCountRecords, 0, kLevelAdvanced),
+
+    // ---- commands added after the member commands ----
+    C("标准输出", "StdOut", kCatSystem, 0, "在控制台的标准输出或标准错误输出上写出各项内容的文本，不加换行", aStdOut, kRepeat),
+    C("标准输入", "StdIn", kCatSystem, kText, "从控制台的标准输入读入一行文本（不含换行符），输入结束时返回空文本", aStdIn),
 };
 
 static_assert(kCommands[kFirstMemberCommand - 1].category != kMemberCommandCategory);
 static_assert(kCommands[kFirstMemberCommand].category == kMemberCommandCategory);
+static_assert(kCommands[kMcRsCount].category == kMemberCommandCategory);
+static_assert(kCommands[kFirstCommandAfterMembers].category != kMemberCommandCategory);
 static_assert(kCommands[kCommandCount - 1].name != nullptr, "fewer commands than ids");
 static_assert(kCommands[kMcRsCount].flags == 0 && kCommands[kMcRsFieldValue].flags == kCmdFlagRecordFilter);
 

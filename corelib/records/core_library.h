@@ -141,6 +141,11 @@ enum MemberCommand : int32_t {
   kMcRsAtEnd,
   kMcRsFieldValue,
   kMcRsCount,
+  // Commands added after the member commands (programs address commands by position, so new
+  // ones only ever come at the end).
+  kFirstCommandAfterMembers,
+  kCmdStdOut = kFirstCommandAfterMembers,
+  kCmdStdIn,
   kCommandCount,
 };
 

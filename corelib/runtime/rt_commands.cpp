@@ -211,28 +211,462 @@ void ChangeCase(Machine&, const NativeArgs& a, Slot* result) {
   SetText(result, t);
 }
 
+
+// ---- console
+
+void StdOut(Machine& m, const NativeArgs& a, Slot*) {
+  std::string text;
+  for (int32_t i = 1; i < a.Count(); ++i)
+    if (!a.Omitted(i)) text += ValueText(a.KindOf(i), a[i]);
+  if (a.Int(0) == 2) m.host.ErrorOutput(text);
+  else m.host.Output(text);
+}
+
+void StdIn(Machine& m, const NativeArgs&, Slot* result) {
+  std::string line;
+  if (m.host.ReadLine(&line)) SetText(result, line);
+}
+
+// ---- numbers
+
+void Sign(Machine&, const NativeArgs& a, Slot* result) {
+  double v = a.Number(0);
+  result->i = v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+void TruncateTowardZero(Machine& m, const NativeArgs& a, Slot* result) {
+  double v = std::trunc(a.Number(0));
+  if (!(v >= -2147483648.0 && v <= 2147483647.0)) {
+    m.Raise("数值超出整数型的范围。");
+    return;
+  }
+  result->i = int32_t(v);
+}
+
+// Rounds half away from zero at `digits` places right of the point (left when negative).
+void Round(Machine&, const NativeArgs& a, Slot* result) {
+  double v = a.Number(0);
+  int32_t digits = std::clamp(a.Int(1), -300, 300);
+  double scale = std::pow(10.0, digits);
+  double r = std::round(v * scale) / scale;
+  result->d = std::isfinite(r) ? r : v;
+}
+
+template <double (*F)(double)>
+void Math1(Machine& m, const NativeArgs& a, Slot* result) {
+  double r = F(a.Number(0));
+  if (std::isnan(r)) {
+    m.Raise("计算结果不是有效的数值。");
+    return;
+  }
+  result->d = r;
+}
+double Sin(double v) { return std::sin(v); }
+double Cos(double v) { return std::cos(v); }
+double Tan(double v) { return std::tan(v); }
+double Atan(double v) { return std::atan(v); }
+double Log(double v) { return std::log(v); }
+double Exp(double v) { return std::exp(v); }
+
+void IsValidNumber(Machine&, const NativeArgs& a, Slot* result) { result->i = std::isfinite(a.Number(0)); }
+
+void BitNot(Machine&, const NativeArgs& a, Slot* result) { result->i = ~a.Int(0); }
+
+template <int kOp>  // 0 and, 1 or, 2 xor
+void BitFold(Machine&, const NativeArgs& a, Slot* result) {
+  int32_t v = a.Int(0);
+  for (int32_t i = 1; i < a.Count(); ++i) {
+    int32_t x = a.Int(i);
+    v = kOp == 0 ? (v & x) : kOp == 1 ? (v | x) : (v ^ x);
+  }
+  result->i = v;
+}
+
+// Shifts by 0 to 31 bits; other counts give 0.
+void ShiftLeft(Machine&, const NativeArgs& a, Slot* result) {
+  int32_t n = a.Int(1);
+  result->i = n >= 0 && n < 32 ? int32_t(uint32_t(a.Int(0)) << n) : 0;
+}
+void ShiftRight(Machine&, const NativeArgs& a, Slot* result) {
+  int32_t n = a.Int(1);
+  result->i = n >= 0 && n < 32 ? int32_t(uint32_t(a.Int(0)) >> n) : 0;
+}
+
+// ---- conversions
+
+// The number a text begins with (blanks skipped); 0 when it begins with none.
+double TextNumber(std::string_view t) {
+  std::string s(t);
+  return std::strtod(s.c_str(), nullptr);
+}
+
+double AnyNumber(const NativeArgs& a, int32_t i) {
+  if (!a.Omitted(i) && a.KindOf(i) == Kind::kText) return TextNumber(a.Text(i));
+  return a.Number(i);
+}
+
+template <Kind K>
+void ToIntegral(Machine& m, const NativeArgs& a, Slot* result) {
+  double v = std::trunc(AnyNumber(a, 0));
+  const double low = K == Kind::kByte ? 0 : K == Kind::kShort ? -32768.0 : -9223372036854775808.0;
+  const double high = K == Kind::kByte ? 255 : K == Kind::kShort ? 32767.0 : 9223372036854775807.0;
+  if (!(v >= low && v <= high)) {
+    m.Raise(K == Kind::kByte ? "数值超出字节型的范围。" : K == Kind::kShort ? "数值超出短整数型的范围。"
+                                                       : "数值超出长整数型的范围。");
+    return;
+  }
+  if (K == Kind::kLong) result->l = int64_t(v);
+  else result->i = int32_t(v);
+}
+
+void ToFloat(Machine&, const NativeArgs& a, Slot* result) { result->d = double(float(AnyNumber(a, 0))); }
+
+void HexText(Machine&, const NativeArgs& a, Slot* result) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%X", uint32_t(a.Int(0)));
+  SetText(result, buf);
+}
+
+void OctText(Machine&, const NativeArgs& a, Slot* result) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%o", uint32_t(a.Int(0)));
+  SetText(result, buf);
+}
+
+// ---- texts
+
+void Character(Machine&, const NativeArgs& a, Slot* result) {
+  char c = char(a.Int(0) & 0xFF);
+  SetText(result, std::string_view(&c, 1));
+}
+
+// The byte at a position from 1; 0 outside the text.
+void CharCode(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = a.Text(0);
+  int32_t at = a.Omitted(1) ? 1 : a.Int(1);
+  result->i = at >= 1 && size_t(at) <= t.size() ? static_cast<unsigned char>(t[size_t(at - 1)]) : 0;
+}
+
+void FindTextBackward(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = a.Text(0), what = a.Text(1);
+  result->i = -1;
+  if (what.empty() || what.size() > t.size()) return;
+  size_t from = a.Omitted(2) ? t.size() : size_t(std::clamp<int64_t>(int64_t(a.Int(2)) - 1, 0, int64_t(t.size())));
+  size_t at = t.rfind(what, from);
+  if (at != std::string_view::npos) result->i = int32_t(at + 1);
+}
+
+bool IsBlank(std::string_view t, size_t i, size_t* width) {
+  if (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n') {
+    *width = 1;
+    return true;
+  }
+  if (i + 1 < t.size() && uint8_t(t[i]) == 0xA1 && uint8_t(t[i + 1]) == 0xA1) {  // the full-width blank
+    *width = 2;
+    return true;
+  }
+  return false;
+}
+
+template <bool kFront, bool kBack, bool kAll>
+void TrimBlanks(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = a.Text(0);
+  std::string out;
+  size_t begin = 0, end = t.size(), w = 0;
+  if (kFront || kAll)
+    while (begin < end && IsBlank(t, begin, &w)) begin += w;
+  if (kBack || kAll) {
+    // Walk forward to find where the trailing blanks start (two-byte characters intact).
+    size_t lastNonBlank = begin;
+    for (size_t i = begin; i < end;) {
+      size_t cw = IsLeadByte(uint8_t(t[i])) && i + 1 < end ? 2 : 1;
+      if (!IsBlank(t, i, &w)) lastNonBlank = i + cw;
+      i += cw;
+    }
+    end = lastNonBlank;
+  }
+  if (kAll) {
+    for (size_t i = begin; i < end;) {
+      if (IsBlank(t, i, &w)) {
+        i += w;
+        continue;
+      }
+      size_t cw = IsLeadByte(uint8_t(t[i])) && i + 1 < end ? 2 : 1;
+      out.append(t.substr(i, cw));
+      i += cw;
+    }
+  } else {
+    out = std::string(t.substr(begin, end - begin));
+  }
+  SetText(result, out);
+}
+
+void ReplaceText(Machine&, const NativeArgs& a, Slot* result) {
+  std::string t(a.Text(0));
+  int64_t start = std::clamp<int64_t>(int64_t(a.Int(1)) - 1, 0, int64_t(t.size()));
+  int64_t length = std::clamp<int64_t>(a.Int(2), 0, int64_t(t.size()) - start);
+  t.replace(size_t(start), size_t(length), a.Text(3));
+  SetText(result, t);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x + 32);
+    if (y >= 'A' && y <= 'Z') y = char(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+void ReplaceSubText(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = a.Text(0), what = a.Text(1), with = a.Text(2);
+  size_t start = size_t(std::clamp<int64_t>(int64_t(a.Omitted(3) ? 1 : a.Int(3)) - 1, 0, int64_t(t.size())));
+  int64_t times = a.Omitted(4) ? -1 : a.Int(4);
+  const bool caseSensitive = a.Omitted(5) || a.Int(5) != 0;
+  if (what.empty()) {
+    SetText(result, t);
+    return;
+  }
+  std::string out(t.substr(0, start));
+  size_t i = start;
+  while (i < t.size()) {
+    if (times != 0 && i + what.size() <= t.size() &&
+        (caseSensitive ? t.substr(i, what.size()) == what : SameIgnoringCase(t.substr(i, what.size()), what))) {
+      out.append(with);
+      i += what.size();
+      if (times > 0) --times;
+      continue;
+    }
+    size_t cw = IsLeadByte(uint8_t(t[i])) && i + 1 < t.size() ? 2 : 1;
+    out.append(t.substr(i, cw));
+    i += cw;
+  }
+  SetText(result, out);
+}
+
+void CompareText(Machine&, const NativeArgs& a, Slot* result) {
+  std::string x(a.Text(0)), y(a.Text(1));
+  if (!a.Omitted(2) && a.Int(2) == 0) {
+    for (char& c : x) if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    for (char& c : y) if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  }
+  int c = x.compare(y);
+  result->i = c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// ---- byte sets
+
+void BinLength(Machine&, const NativeArgs& a, Slot* result) {
+  result->i = a.Omitted(0) ? 0 : SizeOf((a)[0].b);
+}
+
+// A value's bytes: texts and byte sets as they are, numbers in their stored width.
+void ToBin(Machine&, const NativeArgs& a, Slot* result) {
+  if (a.Omitted(0)) return;
+  const Slot& v = a[0];
+  switch (a.KindOf(0)) {
+    case Kind::kText: case Kind::kBin: Assign(&result->b, v.b); return;
+    case Kind::kByte: { char c = char(v.i); SetText(result, std::string_view(&c, 1)); return; }
+    case Kind::kShort: { int16_t x = int16_t(v.i); SetText(result, std::string_view(reinterpret_cast<char*>(&x), 2)); return; }
+    case Kind::kLong: { int64_t x = v.l; SetText(result, std::string_view(reinterpret_cast<char*>(&x), 8)); return; }
+    case Kind::kFloat: { float x = float(v.d); SetText(result, std::string_view(reinterpret_cast<char*>(&x), 4)); return; }
+    case Kind::kDouble: case Kind::kDateTime: { double x = v.d; SetText(result, std::string_view(reinterpret_cast<char*>(&x), 8)); return; }
+    default: { int32_t x = v.i; SetText(result, std::string_view(reinterpret_cast<char*>(&x), 4)); return; }
+  }
+}
+
+void BinLeft(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = View(a.Omitted(0) ? nullptr : a[0].b);
+  SetText(result, t.substr(0, size_t(std::clamp<int64_t>(a.Int(1), 0, int64_t(t.size())))));
+}
+void BinRight(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = View(a.Omitted(0) ? nullptr : a[0].b);
+  size_t n = size_t(std::clamp<int64_t>(a.Int(1), 0, int64_t(t.size())));
+  SetText(result, t.substr(t.size() - n));
+}
+void BinMiddle(Machine&, const NativeArgs& a, Slot* result) {
+  std::string_view t = View(a.Omitted(0) ? nullptr : a[0].b);
+  int64_t start = std::clamp<int64_t>(int64_t(a.Int(1)) - 1, 0, int64_t(t.size()));
+  int64_t n = std::clamp<int64_t>(a.Int(2), 0, int64_t(t.size()) - start);
+  SetText(result, t.substr(size_t(start), size_t(n)));
+}
+void BlankBin(Machine& m, const NativeArgs& a, Slot* result) {
+  int32_t n = a.Int(0);
+  if (n < 0 || n > (1 << 28)) {
+    m.Raise("取空白字节集的字节数目无效。");
+    return;
+  }
+  SetText(result, std::string(size_t(n), '\0'));
+}
+
+// ---- time
+
+bool Fields(Machine& m, double value, DateTimeFields* f) {
+  if (SplitDateTime(value, f)) return true;
+  m.Raise("日期时间值超出有效范围。");
+  return false;
+}
+
+template <int kPart>  // 0 year 1 month 2 day 3 weekday 4 hour 5 minute 6 second
+void TimePart(Machine& m, const NativeArgs& a, Slot* result) {
+  DateTimeFields f;
+  if (!Fields(m, a.Number(0), &f)) return;
+  switch (kPart) {
+    case 0: result->i = f.year; break;
+    case 1: result->i = f.month; break;
+    case 2: result->i = f.day; break;
+    case 3: {
+      // 1899-12-30 was a Saturday; the week counts from Sunday as 1.
+      int64_t days = int64_t(std::floor(a.Number(0)));
+      result->i = int32_t(((days + 6) % 7 + 7) % 7) + 1;
+      break;
+    }
+    case 4: result->i = f.hour; break;
+    case 5: result->i = f.minute; break;
+    default: result->i = f.second; break;
+  }
+}
+
+bool ValidDate(int32_t y, int32_t mo, int32_t d) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1) return false;
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+}
+
+void MakeTime(Machine& m, const NativeArgs& a, Slot* result) {
+  DateTimeFields f;
+  f.year = a.Int(0);
+  f.month = a.Omitted(1) ? 1 : a.Int(1);
+  f.day = a.Omitted(2) ? 1 : a.Int(2);
+  f.hour = a.Int(3);
+  f.minute = a.Int(4);
+  f.second = a.Int(5);
+  if (!ValidDate(f.year, f.month, f.day) || f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 ||
+      f.second < 0 || f.second > 59) {
+    m.Raise("指定的日期时间无效。");
+    return;
+  }
+  result->d = JoinDateTime(f);
+}
+
+void NowTime(Machine& m, const NativeArgs&, Slot* result) { result->d = m.host.Now(); }
+
+void DatePart(Machine& m, const NativeArgs& a, Slot* result) {
+  DateTimeFields f;
+  if (!Fields(m, a.Number(0), &f)) return;
+  f.hour = f.minute = f.second = 0;
+  result->d = JoinDateTime(f);
+}
+
+// The time of day on 2000-01-01, the day the language puts a bare time on.
+void TimePartOnly(Machine& m, const NativeArgs& a, Slot* result) {
+  DateTimeFields f;
+  if (!Fields(m, a.Number(0), &f)) return;
+  f.year = 2000;
+  f.month = 1;
+  f.day = 1;
+  result->d = JoinDateTime(f);
+}
+
+void TimeToText(Machine& m, const NativeArgs& a, Slot* result) {
+  DateTimeFields f;
+  if (!Fields(m, a.Number(0), &f)) return;
+  const int32_t part = a.Omitted(1) ? 1 : a.Int(1);
+  char buf[64] = "";
+  int n = 0;
+  if (part != 3) n = std::snprintf(buf, sizeof buf, "%d年%d月%d日", f.year, f.month, f.day);
+  if (part != 2) std::snprintf(buf + n, sizeof buf - size_t(n), "%d时%d分%d秒", f.hour, f.minute, f.second);
+  SetText(result, buf);
+}
+
+void Sleep(Machine& m, const NativeArgs& a, Slot*) { m.host.Sleep(a.Int(0)); }
+
+// ---- environment
+
+void EnvironmentVariable(Machine&, const NativeArgs& a, Slot* result) {
+  std::string name(a.Text(0));
+  if (const char* v = std::getenv(name.c_str())) SetText(result, v);
+}
+
 constexpr CoreCommandEntry kEntries[] = {
+    {32, "取符号", Sign},
     {33, "取绝对值", Absolute},
     {34, "取整", Truncate},
+    {35, "绝对取整", TruncateTowardZero},
+    {36, "四舍五入", Round},
     {37, "求次方", Power},
     {38, "求平方根", SquareRoot},
+    {39, "求正弦", Math1<Sin>},
+    {40, "求余弦", Math1<Cos>},
+    {41, "求正切", Math1<Tan>},
+    {42, "求反正切", Math1<Atan>},
+    {43, "求自然对数", Math1<Log>},
+    {44, "求反对数", Math1<Exp>},
     {45, "置随机数种子", SeedRandom},
     {46, "取随机数", RandomNumber},
+    {47, "是否运算正确", IsValidNumber},
     {48, "取反", Negation},
+    {49, "位取反", BitNot},
+    {50, "位与", BitFold<0>},
+    {51, "位或", BitFold<1>},
+    {52, "位异或", BitFold<2>},
+    {53, "左移", ShiftLeft},
+    {54, "右移", ShiftRight},
+    {69, "延时", Sleep},
+    {73, "读环境变量", EnvironmentVariable},
     {78, "取文本长度", TextLength},
     {79, "取文本左边", TextLeft},
     {80, "取文本右边", TextRight},
     {81, "取文本中间", TextMiddle},
+    {82, "字符", Character},
+    {83, "取代码", CharCode},
     {84, "寻找文本", FindText},
+    {85, "倒找文本", FindTextBackward},
     {86, "到大写", ChangeCase<true>},
     {87, "到小写", ChangeCase<false>},
+    {90, "删首空", TrimBlanks<true, false, false>},
+    {91, "删尾空", TrimBlanks<false, true, false>},
+    {92, "删首尾空", TrimBlanks<true, true, false>},
+    {93, "删全部空", TrimBlanks<false, false, true>},
+    {94, "文本替换", ReplaceText},
+    {95, "子文本替换", ReplaceSubText},
     {96, "取空白文本", BlankText},
     {97, "取重复文本", RepeatText},
+    {98, "文本比较", CompareText},
     {100, "到数值", ToNumber},
+    {104, "取十六进制文本", HexText},
+    {105, "取八进制文本", OctText},
+    {106, "到字节", ToIntegral<Kind::kByte>},
+    {107, "到短整数", ToIntegral<Kind::kShort>},
     {108, "到整数", ToInteger},
+    {109, "到长整数", ToIntegral<Kind::kLong>},
+    {110, "到小数", ToFloat},
     {111, "到文本", ToText},
+    {112, "取现行时间", NowTime},
+    {116, "取年份", TimePart<0>},
+    {117, "取月份", TimePart<1>},
+    {118, "取日", TimePart<2>},
+    {119, "取星期几", TimePart<3>},
+    {120, "取小时", TimePart<4>},
+    {121, "取分钟", TimePart<5>},
+    {122, "取秒", TimePart<6>},
+    {123, "指定时间", MakeTime},
+    {124, "取日期", DatePart},
+    {125, "取时间", TimePartOnly},
+    {126, "时间到文本", TimeToText},
+    {128, "取字节集长度", BinLength},
+    {129, "到字节集", ToBin},
+    {131, "取字节集左边", BinLeft},
+    {132, "取字节集右边", BinRight},
+    {133, "取字节集中间", BinMiddle},
+    {136, "取空白字节集", BlankBin},
     {168, "信息框", MessageBox},
     {180, "输出调试文本", DebugOutput},
+    {220, "标准输出", StdOut},
+    {221, "标准输入", StdIn},
 };
 
 }  // namespace

@@ -1,10 +1,27 @@
 #include "runtime/rt_machine.h"
 
 #include <cmath>
+
+#include "language/date_time_value.h"
+#include "platform/clock.h"
 #include <cstdio>
 #include <cstring>
 
 namespace lumo::rt {
+
+double Host::Now() {
+  LocalTime t = LocalTimeNow();
+  DateTimeFields f;
+  f.year = t.year;
+  f.month = t.month;
+  f.day = t.day;
+  f.hour = t.hour;
+  f.minute = t.minute;
+  f.second = t.second;
+  return JoinDateTime(f);
+}
+
+void Host::Sleep(int32_t milliseconds) { SleepMilliseconds(milliseconds); }
 
 Program::~Program() {
   for (Bytes* b : strings) Release(b);

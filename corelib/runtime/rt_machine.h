@@ -17,11 +17,17 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual void Output(std::string_view gbk) = 0;
+  // The standard error output (标准输出 with direction 2); the standard output unless a host
+  // keeps them apart.
+  virtual void ErrorOutput(std::string_view gbk) { Output(gbk); }
   // Shows a message box; returns the number of the button pressed (the message box results of
   // the core library's constants).
   virtual int32_t MessageBox(std::string_view text, std::string_view title, int32_t buttons) = 0;
   // Reads one line of console input without its line break; false at the end of the input.
   virtual bool ReadLine(std::string* line) = 0;
+  // The local time now as a date-time value, and a pause of the program.
+  virtual double Now();
+  virtual void Sleep(int32_t milliseconds);
 };
 
 struct Frame {

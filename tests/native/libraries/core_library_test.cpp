@@ -170,9 +170,11 @@ TEST(CoreLibraryCommands, BroadStandardSetWithEveryFlagPathPresent) {
   EXPECT_GE(debugOnly, 1);
   EXPECT_GE(filter, 1);
   EXPECT_GE(array, 1);
-  // Member commands are the last block.
+  // Member commands are one block; commands added later follow it.
   for (size_t i = 0; i < cmds.size(); ++i)
-    EXPECT_EQ(IsMemberCommand(cmds[i]), int32_t(i) >= corelib::kFirstMemberCommand) << cmds[i].name;
+    EXPECT_EQ(IsMemberCommand(cmds[i]), int32_t(i) >= corelib::kFirstMemberCommand &&
+                                            int32_t(i) < corelib::kFirstCommandAfterMembers)
+        << cmds[i].name;
 
   auto cats = Categories(lib);
   ASSERT_EQ(cats.size(), size_t(corelib::kCategoryCount));

@@ -1,0 +1,17 @@
+#pragma once
+// The wall clock and pauses, for the run time's time commands.
+#include <cstdint>
+
+namespace lumo {
+
+struct LocalTime {
+  int32_t year = 0, month = 0, day = 0;
+  int32_t hour = 0, minute = 0, second = 0;
+};
+
+// The local date and time now.
+LocalTime LocalTimeNow();
+// Pauses the calling thread (negative counts as 0).
+void SleepMilliseconds(int32_t milliseconds);
+
+}  // namespace lumo

@@ -13,6 +13,7 @@
 #include "model/constant_record.h"
 #include "model/container_record.h"
 #include "model/default_names.h"
+#include "model/dll_command.h"
 #include "runtime/rt_commands.h"
 
 namespace lumo::rt {
@@ -212,6 +213,7 @@ class FunctionCompiler {
   int32_t Address(const Access& a);  // a frame slot holding the address of the place
   Operand Convert(Operand v, Kind to);
   Operand Call(int32_t pos, int32_t dest = -1);
+  Operand PointerCall(const CallRecord& call, const std::vector<int32_t>& args);
   Operand Operator(int32_t code, const CallRecord& call, int32_t dest);
   Operand Arithmetic(int32_t code, Operand a, Operand b, int32_t dest);
   Operand Compare(int32_t code, Operand a, Operand b, int32_t dest);
@@ -1007,7 +1009,7 @@ Operand FunctionCompiler::Convert(Operand v, Kind to) {
 Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
   CallRecord call;
   if (!ReadCallRecord(code_, pos, &call)) Fail("子程序的代码已损坏，无法运行。");
-  if (call.HasTarget(code_)) Fail("对象的方法调用目前尚不能在运行时使用。");
+  if (call.HasTarget(code_) && call.library != kLibPointerCall) Fail("对象的方法调用目前尚不能在运行时使用。");
   std::vector<int32_t> args = Arguments(call);
 
   if (call.library == kLibSubprogram) {
@@ -1058,8 +1060,16 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     if (result.temp) result.producer = at;
     return result;
   }
-  if (call.library == kLibDllCommand) Fail("DLL命令只能在 Windows 中运行。");
-  if (call.library == kLibPointerCall) Fail("通过子程序指针的调用目前尚不能在运行时使用。");
+  if (call.library == kLibDllCommand) {
+    // Reached natively, a DLL command ends the run with its own message; the program may well
+    // run without ever reaching it.
+    const DllCommand* dll = pc_.model.dllCommands().Find(ItemId(call.command));
+    pc_.program.messages.push_back("DLL命令“" + (dll ? dll->name : std::string("?")) +
+                                   "”只能在 Windows 中调用。");
+    Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
+    return {};
+  }
+  if (call.library == kLibPointerCall) return PointerCall(call, args);
   if (call.library != 0) Fail("其它支持库的命令目前尚不能在运行时使用。");
 
   const int32_t command = int32_t(call.command);
@@ -1100,6 +1110,22 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
                     int32_t(fn_.calls.size() - 1));
   if (result.temp) result.producer = at;
   return result;
+}
+
+// A call through a subprogram pointer: the arguments keep their own kinds, and the machine
+// checks that the subprogram pointed to takes exactly those. Its result is not available.
+Operand FunctionCompiler::PointerCall(const CallRecord& call, const std::vector<int32_t>& args) {
+  Operand pointer = Variable(call.target);
+  if (pointer.kind != Kind::kSubPtr) Fail("只能通过子程序指针型的变量调用子程序。");
+  CallSite site;
+  for (int32_t a : args) {
+    if (code_.At(a) == kElemEmpty) Fail("通过子程序指针调用时不能省略参数。");
+    Operand v = Element(a);
+    site.args.push_back({v.slot, v.kind});
+  }
+  fn_.calls.push_back(std::move(site));
+  Emit(Op::kCallPtr, -1, pointer.slot, int32_t(fn_.calls.size() - 1));
+  return {};
 }
 
 Operand FunctionCompiler::Operator(int32_t code, const CallRecord& call, int32_t dest) {

@@ -408,9 +408,29 @@ void Machine::Execute() {
         NEXT();
       }
 
-      OP(Call) {
+      OP(Call)
+      OP(CallPtr) {
         const CallSite& site = fn->calls[size_t(in->c)];
-        const Function& callee = program.functions[size_t(site.function)];
+        int32_t target = site.function;
+        if (in->op == Op::kCallPtr) {
+          // The pointer's subprogram must take exactly the arguments of this call, by value.
+          target = s[in->b].i;
+          bool fits = target >= 0 && size_t(target) < program.functions.size();
+          if (fits) {
+            const Function& callee = program.functions[size_t(target)];
+            fits = callee.parameterCount == int32_t(site.args.size());
+            for (size_t k = 0; fits && k < site.args.size(); ++k) fits = callee.slotKinds[k] == site.args[k].kind;
+          }
+          if (!fits) {
+            f->pc = pc;
+            Fail(target >= 0 && size_t(target) < program.functions.size()
+                     ? "子程序指针所指向的子程序“" + program.functions[size_t(target)].name + "”的参数与本次调用不符。"
+                     : std::string("子程序指针没有指向任何子程序。"),
+                 *f, pc - 1);
+            return;
+          }
+        }
+        const Function& callee = program.functions[size_t(target)];
         const int64_t base = int64_t(f->base) + int64_t(fn->slotKinds.size());
         if (base + int64_t(callee.slotKinds.size()) > int64_t(stack.size()) || frames.size() >= 100000) {
           f->pc = pc;
@@ -425,7 +445,7 @@ void Machine::Execute() {
           if (IsCounted(arg.kind)) Retain(t[k].o);
         }
         f->pc = pc;
-        frames.push_back({site.function, int32_t(base), 0, in->a});
+        frames.push_back({target, int32_t(base), 0, in->op == Op::kCallPtr ? -1 : in->a});
         f = &frames.back();
         fn = &callee;
         code = fn->code.data();

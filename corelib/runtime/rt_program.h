@@ -114,6 +114,7 @@ namespace lumo::rt {
   X(ArrSetS, "array a [index b] = c (counted object)")                                   \
   /* calls: c indexes the function's call table */                                       \
   X(Call, "call subprogram; result into a (-1 none)")                                    \
+  X(CallPtr, "call the subprogram whose pointer is in slot b; its result is dropped")    \
   X(CallNative, "call library command; result into a (-1 none)")                         \
   X(Ret, "return slot a (-1 none)")                                                      \
   X(End, "end the program")                                                              \

@@ -270,6 +270,25 @@ void Draw(Canvas& c, ToolIcon icon) {
       c.Fill(8, 4, 10, 4, kGuide), c.Fill(10, 4, 10, 6, kGuide);
       c.Fill(5, 9, 7, 9, kGuide), c.Fill(5, 7, 5, 9, kGuide);
       break;
+    case ToolIcon::kTabPrompt:
+      // a light bulb: the explanation of the current place
+      c.Disc(7, 5, 4, 0xFFE860);
+      c.Ring(7, 5, 4, kPencilDark);
+      c.Box(5, 9, 9, 12, kShutter, kInk);
+      c.Fill(6, 13, 8, 13, kInk);
+      c.Px(6, 3, kWhite), c.Px(5, 4, kWhite);
+      break;
+    case ToolIcon::kTabOutput:
+      c.Box(1, 1, 14, 13, kWhite, kInk);
+      c.Fill(2, 2, 13, 3, kTitle);
+      c.Fill(3, 6, 6, 6, kInk), c.Fill(3, 8, 11, 8, kText), c.Fill(3, 10, 9, 10, kText);
+      break;
+    case ToolIcon::kTabCallList:
+      c.Box(4, 1, 14, 4, kBox, kBoxDark);
+      c.Box(2, 5, 12, 8, kPanelLight, kBoxDark);
+      c.Box(0, 9, 10, 12, kFolder, kFolderDark);
+      c.Line(12, 7, 14, 7, kInk), c.Line(14, 7, 14, 11, kInk), c.Line(12, 11, 14, 11, kInk);
+      break;
     case ToolIcon::kCount:
       break;
   }

@@ -17,6 +17,8 @@ enum class ToolIcon : uint8_t {
   kResumeEdit, kRun, kStop,
   kPreview, kAlignLeft, kAlignRight, kAlignTop, kAlignBottom, kCentreHorizontal,
   kCentreVertical, kSpreadHorizontal, kSpreadVertical, kSameWidth, kSameHeight, kSameSize,
+  // the tabs of the status pane
+  kTabPrompt, kTabOutput, kTabCallList,
   kCount
 };
 

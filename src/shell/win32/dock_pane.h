@@ -35,7 +35,8 @@ class CCoolDialogBar {
   int width() const { return width_; }
   int height() const { return height_; }
   void SetSize(int width, int height);
-  bool visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  // Shown as part of the frame (its own visibility, also before the frame itself shows).
+  bool visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
   void Show(bool show);
   // The part of the client area that hosted windows fill.
   RECT ContentRect() const;

@@ -173,6 +173,10 @@ std::string Format(const char* gbkFormat, int value) {
   return buf;
 }
 
+bool HasVisibleStyle(HWND hwnd) {
+  return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
+}
+
 bool IsToolbar(HWND hwnd) {
   wchar_t name[64] = {};
   GetClassNameW(hwnd, name, 64);
@@ -450,6 +454,7 @@ LRESULT CALLBACK CMainFrame::MessageHook(int code, WPARAM wParam, LPARAM lParam)
         if (msg->hwnd && self->promptWindow_ && IsChild(self->promptWindow_, msg->hwnd) &&
             msg->wParam == VK_ESCAPE) {
           DestroyWindow(self->promptWindow_);
+          self->promptWindow_ = nullptr;
           msg->message = WM_NULL;
           break;
         }
@@ -525,7 +530,7 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(hwnd_, &ps);
       // Grippers left of the toolbars, and an etched line under the toolbar strip.
       for (HWND tb : {standardToolbar_, alignToolbar_}) {
-        if (!tb || !IsWindowVisible(tb)) continue;
+        if (!HasVisibleStyle(tb)) continue;
         RECT r{};
         GetWindowRect(tb, &r);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
@@ -592,7 +597,7 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       splash_.Close();
-      if (promptWindow_) DestroyWindow(promptWindow_);
+      if (promptWindow()) DestroyWindow(promptWindow_);
       KillTimer(hwnd_, kUiTimer);
       if (hotKeyRegistered_) UnregisterHotKey(hwnd_, kPromptHotKey);
       hotKeyRegistered_ = false;
@@ -880,7 +885,7 @@ void CMainFrame::SetStatusText(const std::string& gbk) { SetPaneText(kPromptPane
 std::string CMainFrame::StatusText() const { return StatusPaneText(kPromptPane); }
 
 void CMainFrame::SetPromptText(const std::string& gbk, bool turnTab) {
-  if (turnTab && statusDialog_.hwnd() && IsWindowVisible(statusDialog_.hwnd()))
+  if (turnTab && StatusDialogShown())
     statusDialog_.SelectTab(CStatusDialog::kPromptTab);
   const std::string text = PromptWithFullStop(gbk);
   if (text == prompt_ && hwnd_) return;
@@ -909,7 +914,7 @@ void CMainFrame::ClearOutput() {
 }
 
 void CMainFrame::ShowStatusTab(int tab, bool showPane) {
-  if (showPane && !IsWindowVisible(statusDialog_.hwnd())) ToggleStatusPane();
+  if (showPane && !StatusDialogShown()) ToggleStatusPane();
   statusDialog_.SelectTab(tab);
 }
 
@@ -1007,6 +1012,10 @@ void CMainFrame::ShowBarMenu(POINT screen) {
 
 // ---------------------------------------------------------------- panes and bars
 
+bool CMainFrame::StatusDialogShown() const {
+  return dialogsInCombined_ ? combinedPane_.visible() : statusPane_.visible();
+}
+
 CCoolDialogBar& CMainFrame::pane(UINT controlId) {
   switch (controlId) {
     case cmd::kStatusPane: return statusPane_;
@@ -1018,9 +1027,9 @@ CCoolDialogBar& CMainFrame::pane(UINT controlId) {
 
 bool CMainFrame::IsBarVisible(UINT controlId) const {
   switch (controlId) {
-    case cmd::kStandardToolbar: return standardToolbar_ && IsWindowVisible(standardToolbar_);
-    case cmd::kAlignToolbar: return alignToolbar_ && IsWindowVisible(alignToolbar_);
-    case cmd::kStatusBar: return statusBar_ && IsWindowVisible(statusBar_);
+    case cmd::kStandardToolbar: return HasVisibleStyle(standardToolbar_);
+    case cmd::kAlignToolbar: return HasVisibleStyle(alignToolbar_);
+    case cmd::kStatusBar: return HasVisibleStyle(statusBar_);
     case cmd::kWorkPane: return workPane_.visible();
     case cmd::kStatusPane: return statusPane_.visible();
     case cmd::kCombinedPane: return combinedPane_.visible();
@@ -1114,7 +1123,7 @@ void CMainFrame::ToggleBar(UINT controlId) {
       HWND bar = controlId == cmd::kStandardToolbar ? standardToolbar_
                  : controlId == cmd::kAlignToolbar  ? alignToolbar_
                                                     : statusBar_;
-      ShowWindow(bar, IsWindowVisible(bar) ? SW_HIDE : SW_SHOWNA);
+      ShowWindow(bar, HasVisibleStyle(bar) ? SW_HIDE : SW_SHOWNA);
       LayoutClient();
       InvalidateRect(hwnd_, nullptr, TRUE);
       UpdateCommandUi();
@@ -1134,7 +1143,7 @@ void CMainFrame::LayoutClient() {
   // does not fit beside the other goes to a row of its own.
   int x = 0, rowTop = rc.top, rowHeight = 0;
   for (HWND tb : {standardToolbar_, alignToolbar_}) {
-    if (!tb || !IsWindowVisible(tb)) continue;
+    if (!HasVisibleStyle(tb)) continue;
     const SIZE size = ToolbarSize(tb);
     if (x > 0 && x + kGripper + size.cx > rc.right) {
       rowTop += rowHeight;
@@ -1145,7 +1154,7 @@ void CMainFrame::LayoutClient() {
     rowHeight = std::max<int>(rowHeight, size.cy + 2);
   }
   rc.top = rowTop + rowHeight;
-  if (statusBar_ && IsWindowVisible(statusBar_)) {
+  if (HasVisibleStyle(statusBar_)) {
     RECT sb{};
     GetWindowRect(statusBar_, &sb);
     const int h = sb.bottom - sb.top;
@@ -1219,7 +1228,7 @@ void CMainFrame::BrowsePrompt() {
     tooWide = size.cx > part.right - part.left - 6;
   }
   if (!promptSeveralLines_ && !tooWide) return;
-  if (promptWindow_) DestroyWindow(promptWindow_);
+  if (promptWindow()) DestroyWindow(promptWindow_);
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
@@ -1368,7 +1377,7 @@ std::string CMainFrame::PlacementText() const {
   wp.length = sizeof wp;
   if (!hwnd_ || !GetWindowPlacement(hwnd_, &wp)) return {};
   WindowPlacementText w;
-  w.maximised = wp.showCmd == SW_SHOWMAXIMIZED || IsZoomed(hwnd_);
+  w.maximised = IsZoomed(hwnd_) != FALSE;
   w.left = wp.rcNormalPosition.left;
   w.top = wp.rcNormalPosition.top;
   w.right = wp.rcNormalPosition.right;

@@ -175,7 +175,7 @@ class CMainFrame {
   // With the 提示 tab visible: focus into the prompt text, or back where it came from.
   // Otherwise, for a prompt of several lines or too wide for its pane: the full-text window.
   void BrowsePrompt();
-  HWND promptWindow() const { return promptWindow_; }
+  HWND promptWindow() const { return promptWindow_ && IsWindow(promptWindow_) ? promptWindow_ : nullptr; }
 
   // ---- views
 
@@ -245,6 +245,7 @@ class CMainFrame {
   void OnChildActivated(HWND child);
   ActionHandler* HandlerFor(uint32_t action) const;
   bool IsViewDesigner() const;
+  bool StatusDialogShown() const;  // in the status pane or the combined pane, shown
   static bool RegisterFrameClass(HINSTANCE instance);
   HMENU BuildMainMenu();
   HMENU BuildBarMenu();

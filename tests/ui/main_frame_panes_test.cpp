@@ -86,6 +86,59 @@ TEST_F(FramePaneTest, AltKeysToggleThePanesAndTheCombinedPaneTakesTheDialogs) {
   EXPECT_FALSE(unitBox.visible());
 }
 
+// A left-button drag inside a window, from and to screen points, as the mouse does it.
+void Drag(HWND hwnd, POINT from, POINT to) {
+  SetCursorPos(from.x, from.y);
+  POINT c = from;
+  ScreenToClient(hwnd, &c);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  SetCursorPos(to.x, to.y);
+  c = to;
+  ScreenToClient(hwnd, &c);
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  PumpMessages(100);
+}
+
+TEST_F(FramePaneTest, PanesDockWhereTheirCaptionIsDroppedAndResizeAtTheirEdge) {
+  CreateFrame();
+  HWND hwnd = frame_.hwnd();
+  CCoolDialogBar& status = frame_.pane(130);
+  RECT client{}, pane{};
+  GetClientRect(hwnd, &client);
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(status.hwnd(), &pane);
+  // Drag the caption to the frame's right edge: the pane docks at the right.
+  Drag(status.hwnd(), POINT{pane.left + 60, pane.top + CCoolDialogBar::kSplitter + 8},
+       POINT{client.right - 4, (client.top + client.bottom) / 2});
+  ASSERT_EQ(status.side(), DockSide::kRight);
+  RECT frameClient{};
+  GetClientRect(hwnd, &frameClient);
+  const RECT placed = uitest::RectInParent(status.hwnd(), hwnd);
+  EXPECT_EQ(placed.right, frameClient.right);
+  EXPECT_EQ(uitest::RectInParent(frame_.mdiClient(), hwnd).right, placed.left);
+  EXPECT_EQ(GetParent(frame_.statusDialog().hwnd()), status.hwnd());
+  // Its splitter is now its left edge: dragging it 100 pixels left widens it by 100.
+  const int width = status.width();
+  GetWindowRect(status.hwnd(), &pane);
+  Drag(status.hwnd(), POINT{pane.left + 2, (pane.top + pane.bottom) / 2},
+       POINT{pane.left + 2 - 100, (pane.top + pane.bottom) / 2});
+  EXPECT_EQ(status.width(), width + 100);
+  EXPECT_EQ(uitest::RectInParent(status.hwnd(), hwnd).left, placed.left - 100);
+  // A click on the caption without moving docks nothing anew.
+  GetWindowRect(status.hwnd(), &pane);
+  const POINT capPoint{pane.left + 40, pane.top + 10};
+  Drag(status.hwnd(), capPoint, capPoint);
+  EXPECT_EQ(status.side(), DockSide::kRight);
+  // The caption's close button hides the pane like its toggle.
+  RECT close{};
+  GetClientRect(status.hwnd(), &close);
+  MapWindowPoints(status.hwnd(), nullptr, reinterpret_cast<POINT*>(&close), 2);
+  const POINT closePoint{close.right - 10, close.top + 10};
+  Drag(status.hwnd(), closePoint, closePoint);
+  EXPECT_FALSE(status.visible());
+}
+
 TEST_F(FramePaneTest, StoredStateWithCombinedAndWorkPaneKeepsOnlyTheWorkPane) {
   // A stored state that shows the combined pane beside the work pane: the combined pane hides.
   CreateFrame();

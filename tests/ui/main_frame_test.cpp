@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -226,6 +227,8 @@ TEST_F(MainFrameTest, CloseAsksFirstThenHandsOverPlacementAndPaneState) {
 
   // Move the status pane to the top before closing: the stored state must say so.
   frame_.pane(130).SetSide(DockSide::kTop);
+  frame_.statusDialog().SelectTab(CStatusDialog::kOutputTab);
+  frame_.workDialog().SelectTab(CWorkDialog::kPropertyTab);
   PumpMessages(100);
   allow = true;
   int code = -1;
@@ -235,6 +238,8 @@ TEST_F(MainFrameTest, CloseAsksFirstThenHandsOverPlacementAndPaneState) {
   EXPECT_FALSE(IsWindow(hwnd));
   ASSERT_EQ(savedCount, 1);
   EXPECT_EQ(saved.placementText, "0\r40\r30\r940\r630");
+  EXPECT_EQ(saved.statusPaneTab, CStatusDialog::kOutputTab);
+  EXPECT_EQ(saved.workPaneTab, CWorkDialog::kPropertyTab);
 
   // A new frame given that state comes back at the same place with the same panes.
   CMainFrame again;
@@ -252,6 +257,23 @@ TEST_F(MainFrameTest, CloseAsksFirstThenHandsOverPlacementAndPaneState) {
   EXPECT_EQ(again.PlacementText(), saved.placementText);
   DestroyWindow(again.hwnd());
   uitest::DrainMessages();
+}
+
+TEST_F(MainFrameTest, DroppedFilesAreHandedOnOneByOne) {
+  CreateFrame();
+  std::vector<std::string> got;
+  frame_.SetDropFilesHandler([&](const std::string& path) { got.push_back(path); });
+  // An HDROP as the shell makes it: DROPFILES, then wide paths ended by an empty one.
+  const std::wstring paths = std::wstring(L"C:\\程序\\计算器.lumo") + L'\0' + L"D:\\b.lumo" + L'\0' + L'\0';
+  HGLOBAL mem = GlobalAlloc(GHND, sizeof(DROPFILES) + paths.size() * sizeof(wchar_t));
+  ASSERT_NE(mem, nullptr);
+  auto* df = static_cast<DROPFILES*>(GlobalLock(mem));
+  df->pFiles = sizeof(DROPFILES);
+  df->fWide = TRUE;
+  memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), paths.data(), paths.size() * sizeof(wchar_t));
+  GlobalUnlock(mem);
+  SendMessageW(frame_.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(mem), 0);
+  EXPECT_EQ(got, (std::vector<std::string>{"C:\\程序\\计算器.lumo", "D:\\b.lumo"}));
 }
 
 TEST_F(MainFrameTest, PlacementHighOnTheScreenIsIgnored) {

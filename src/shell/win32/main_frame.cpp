@@ -1,6 +1,7 @@
 #include "shell/win32/main_frame.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -590,6 +591,19 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (HWND child = ActiveChild() ? ActiveChild()->hwnd() : nullptr) SetFocus(child);
       return 0;
+    case WM_DROPFILES: {
+      HDROP drop = reinterpret_cast<HDROP>(wParam);
+      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count && dropFiles_; ++i) {
+        const UINT n = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(size_t(n) + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), n + 1);
+        path.resize(n);
+        dropFiles_(GbkFromWide(path));
+      }
+      DragFinish(drop);
+      return 0;
+    }
     case WM_QUERYENDSESSION:
       return queryClose_ ? (queryClose_() ? TRUE : FALSE) : TRUE;
     case WM_CLOSE:
@@ -1367,7 +1381,9 @@ void CMainFrame::RunExternalTool(const ExternalTool& tool) {
 bool CMainFrame::CloseFrame() {
   if (queryClose_ && !queryClose_()) return false;
   unitBox_.Show(false);
-  if (saveState_) saveState_(SavedState{PlacementText(), PaneState()});
+  if (saveState_)
+    saveState_(SavedState{PlacementText(), PaneState(), workDialog_.CurrentTab(),
+                          statusDialog_.CurrentTab()});
   DestroyWindow(hwnd_);
   return true;
 }

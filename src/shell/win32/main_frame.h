@@ -197,7 +197,13 @@ class CMainFrame {
   struct SavedState {
     std::string placementText;    // for the system configuration
     std::vector<uint8_t> coolBar; // the CoolBar value
+    int workPaneTab = 0;          // the current tabs, kept in the system configuration
+    int statusPaneTab = 0;
   };
+  // Files dropped on the frame (GBK paths), one call per file.
+  void SetDropFilesHandler(std::function<void(const std::string&)> handler) {
+    dropFiles_ = std::move(handler);
+  }
   // Receives the state when the frame closes.
   void SetSaveStateHandler(std::function<void(const SavedState&)> handler) {
     saveState_ = std::move(handler);
@@ -296,6 +302,7 @@ class CMainFrame {
   std::function<bool()> queryClose_;
   std::function<void(const SavedState&)> saveState_;
   std::function<std::string()> undoInfo_;
+  std::function<void(const std::string&)> dropFiles_;
   std::string exeDirectory_;
   std::string initialPlacement_;
   std::vector<uint8_t> initialPanes_;

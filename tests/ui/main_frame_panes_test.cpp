@@ -282,6 +282,16 @@ TEST_F(FramePaneTest, OutputLinesAndCallListLines) {
   HWND list = frame_.statusDialog().callList();
   EXPECT_TRUE(IsWindowVisible(list));
   EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+  // Drawn in the colour scheme's colours, rows two pixels higher than the text.
+  frame_.statusDialog().SetColours(RGB(255, 255, 255), RGB(0, 64, 96));
+  PumpMessages(200);
+  uitest::ScreenImage shot;
+  ASSERT_TRUE(uitest::CaptureScreen(&shot));
+  RECT item{};
+  SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
+  EXPECT_EQ(shot.Pixel(item.right - 4, item.top + 1), RGB(0, 64, 96));
+  uitest::SaveScreenshot(L"call_list");
   // A double click on the second line asks the debugger to go there.
   SendMessageW(list, LB_SETCURSEL, 1, 0);
   SendMessageW(frame_.statusDialog().hwnd(), WM_COMMAND, MAKEWPARAM(CStatusDialog::kCallListId, LBN_DBLCLK),

@@ -227,6 +227,7 @@ TEST_F(MainFrameTest, CloseAsksFirstThenHandsOverPlacementAndPaneState) {
 
   // Move the status pane to the top before closing: the stored state must say so.
   frame_.pane(130).SetSide(DockSide::kTop);
+  frame_.ToggleBar(133);  // the alignment toolbar hidden
   frame_.statusDialog().SelectTab(CStatusDialog::kOutputTab);
   frame_.workDialog().SelectTab(CWorkDialog::kPropertyTab);
   PumpMessages(100);
@@ -245,6 +246,7 @@ TEST_F(MainFrameTest, CloseAsksFirstThenHandsOverPlacementAndPaneState) {
   CMainFrame again;
   again.SetInitialPlacement(saved.placementText);
   again.SetInitialPaneState(saved.coolBar);
+  again.SetInitialBarState(saved.bars);
   ASSERT_TRUE(again.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL));
   PumpMessages(200);
   RECT rc{};
@@ -254,6 +256,9 @@ TEST_F(MainFrameTest, CloseAsksFirstThenHandsOverPlacementAndPaneState) {
   EXPECT_EQ(rc.top, 30);
   EXPECT_EQ(again.pane(130).side(), DockSide::kTop);
   EXPECT_TRUE(again.pane(129).visible());
+  EXPECT_FALSE(again.IsBarVisible(133));
+  EXPECT_TRUE(again.IsBarVisible(59392));
+  EXPECT_TRUE(again.IsBarVisible(59393));
   EXPECT_EQ(again.PlacementText(), saved.placementText);
   DestroyWindow(again.hwnd());
   uitest::DrainMessages();

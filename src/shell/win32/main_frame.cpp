@@ -329,6 +329,7 @@ bool CMainFrame::Create(HINSTANCE instance, int showCommand) {
     hwnd_ = mdiClient_ = nullptr;
     return false;
   }
+  if (!initialBars_.empty()) RestoreBarState(initialBars_);
   if (!initialPanes_.empty()) RestorePaneState(initialPanes_);
   ShowWindow(hwnd, show);
   LayoutClient();
@@ -406,6 +407,11 @@ bool CMainFrame::CreatePanes() {
   if (!workDialog_.Create(instance_, workPane_.hwnd(), font_)) return false;
   if (!statusDialog_.Create(instance_, statusPane_.hwnd(), font_, statusTabImages_)) return false;
   workDialog_.tabChanged = [this](int) { SetPromptText(""); };
+  statusDialog_.tabChanged = [this](int tab) {
+    // Choosing a text's tab removes its selection.
+    if (HWND page = statusDialog_.Page(tab); page && tab != CStatusDialog::kCallTab)
+      SendMessageW(page, EM_SETSEL, WPARAM(-1), 0);
+  };
   statusDialog_.callLineChosen = [this](int line) {
     DispatchAction(0x5010009, kUserActionFlags, uintptr_t(line));
   };
@@ -1382,7 +1388,7 @@ bool CMainFrame::CloseFrame() {
   if (queryClose_ && !queryClose_()) return false;
   unitBox_.Show(false);
   if (saveState_)
-    saveState_(SavedState{PlacementText(), PaneState(), workDialog_.CurrentTab(),
+    saveState_(SavedState{PlacementText(), PaneState(), BarState(), workDialog_.CurrentTab(),
                           statusDialog_.CurrentTab()});
   DestroyWindow(hwnd_);
   return true;
@@ -1447,6 +1453,26 @@ void CMainFrame::RestorePaneState(const std::vector<uint8_t>& coolBar) {
   if (combinedPane_.visible()) MoveDialogsToCombinedPane();
   else MoveDialogsToOwnPanes();
   LayoutClient();
+}
+
+std::vector<uint8_t> CMainFrame::BarState() const {
+  std::vector<PaneLayoutRecord> records;
+  for (UINT id : {cmd::kStandardToolbar, cmd::kAlignToolbar, cmd::kStatusBar}) {
+    PaneLayoutRecord r;
+    r.controlId = id;
+    r.values = {int32_t(DockSide::kTop), IsBarVisible(id) ? 1 : 0, 0, 0, 0, 0, 0};
+    records.push_back(r);
+  }
+  return WriteCoolBarState(records);
+}
+
+void CMainFrame::RestoreBarState(const std::vector<uint8_t>& bars) {
+  const auto records = ReadCoolBarState(bars);
+  if (!records) return;
+  for (UINT id : {cmd::kStandardToolbar, cmd::kAlignToolbar, cmd::kStatusBar}) {
+    const PaneLayoutRecord* r = FindPaneLayout(*records, id);
+    if (r && (r->values[1] != 0) != IsBarVisible(id)) ToggleBar(id);
+  }
 }
 
 void CMainFrame::ShowSplash() {

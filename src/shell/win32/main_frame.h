@@ -76,6 +76,8 @@ class CMainFrame {
   // call before Create. Unusable values are ignored (the frame is then maximised).
   void SetInitialPlacement(const std::string& placementText) { initialPlacement_ = placementText; }
   void SetInitialPaneState(const std::vector<uint8_t>& coolBar) { initialPanes_ = coolBar; }
+  // The toolbars' and status bar's visibility as BarState() gave it (the LumoTBP value).
+  void SetInitialBarState(const std::vector<uint8_t>& bars) { initialBars_ = bars; }
 
   // Registers the window classes, creates the frame with its bars, panes and MDI client and
   // shows it (maximised on the whole screen unless a usable placement was given, which is shown
@@ -164,6 +166,7 @@ class CMainFrame {
   void ToggleUnitBox();  // only while the active view is a window designer
   void ToggleBar(UINT controlId);  // toolbars, status bar, panes
   CWorkDialog& workDialog() { return workDialog_; }
+  // The status pane's dialog; SetColours / SetTextFont give it the colour scheme and font.
   CStatusDialog& statusDialog() { return statusDialog_; }
   // The window that hosts the unit box's contents (UnitBox comes later).
   HWND unitBoxHost() const { return unitBox_.hwnd(); }
@@ -197,6 +200,7 @@ class CMainFrame {
   struct SavedState {
     std::string placementText;    // for the system configuration
     std::vector<uint8_t> coolBar; // the CoolBar value
+    std::vector<uint8_t> bars;    // the toolbars' and status bar's state (BarState())
     int workPaneTab = 0;          // the current tabs, kept in the system configuration
     int statusPaneTab = 0;
   };
@@ -212,6 +216,10 @@ class CMainFrame {
   void ApplyPlacementText(const std::string& text);
   std::vector<uint8_t> PaneState() const;
   void RestorePaneState(const std::vector<uint8_t>& coolBar);
+  // The two toolbars and the status bar, in the CoolBar record form (control ID, dock side 1,
+  // visible flag, width, height); restoring ignores what it does not recognise.
+  std::vector<uint8_t> BarState() const;
+  void RestoreBarState(const std::vector<uint8_t>& bars);
   // The text of the undo-buffer information box (Ctrl+Shift+Alt+U); without it the key does nothing.
   void SetUndoInfoProvider(std::function<std::string()> provider) { undoInfo_ = std::move(provider); }
   // The executable's directory with a trailing backslash (external tools live in its tools\).
@@ -306,6 +314,7 @@ class CMainFrame {
   std::string exeDirectory_;
   std::string initialPlacement_;
   std::vector<uint8_t> initialPanes_;
+  std::vector<uint8_t> initialBars_;
   HHOOK hook_ = nullptr;
   bool hotKeyRegistered_ = false;
 };

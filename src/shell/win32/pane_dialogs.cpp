@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -202,29 +204,105 @@ bool CStatusDialog::CreatePages(HINSTANCE instance, HFONT font) {
     AddPage(edit);
   }
   HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
-                              WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                              WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                                  LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
                               0, 0, 10, 10, hwnd_, reinterpret_cast<HMENU>(UINT_PTR(kCallListId)),
                               instance, nullptr);
   if (!list) return false;
-  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   AddPage(list);
+  SetTextFont(font);
   return true;
 }
 
-LRESULT CStatusDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_COMMAND && LOWORD(wParam) == kCallListId && HIWORD(wParam) == LBN_DBLCLK) {
-    const int index = int(SendMessageW(callList(), LB_GETCURSEL, 0, 0));
-    if (index >= 0 && callLineChosen) callLineChosen(index);
-    return 0;
+void CStatusDialog::SetColours(COLORREF text, COLORREF background) {
+  text_ = text;
+  background_ = background;
+  if (brush_) DeleteObject(brush_);
+  brush_ = CreateSolidBrush(background);
+  for (int tab = 0; tab < 3; ++tab)
+    if (HWND page = Page(tab)) InvalidateRect(page, nullptr, TRUE);
+}
+
+void CStatusDialog::SetTextFont(HFONT font) {
+  for (int tab = 0; tab < 3; ++tab)
+    if (HWND page = Page(tab)) SendMessageW(page, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (HWND list = callList()) {
+    // Rows 2 pixels higher than the font's.
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    SendMessageW(list, LB_SETITEMHEIGHT, 0, tm.tmHeight + 2);
   }
-  if (msg == WM_CTLCOLORSTATIC && (reinterpret_cast<HWND>(lParam) == promptEdit() ||
-                                   reinterpret_cast<HWND>(lParam) == outputEdit())) {
-    // Read-only texts are shown on the window colour, like text one reads, not greyed.
-    SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-    SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+}
+
+LRESULT CStatusDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCallListId && HIWORD(wParam) == LBN_DBLCLK) {
+        const int index = int(SendMessageW(callList(), LB_GETCURSEL, 0, 0));
+        if (index >= 0 && callLineChosen) callLineChosen(index);
+        return 0;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      // The texts and the call list in the colour scheme's text and background colours (the
+      // read-only texts too: they are read, not greyed).
+      HWND control = reinterpret_cast<HWND>(lParam);
+      if (control != promptEdit() && control != outputEdit() && control != callList()) break;
+      if (!brush_) brush_ = CreateSolidBrush(background_);
+      SetBkColor(reinterpret_cast<HDC>(wParam), background_);
+      SetTextColor(reinterpret_cast<HDC>(wParam), text_);
+      return reinterpret_cast<LRESULT>(brush_);
+    }
+    case WM_MEASUREITEM: {
+      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (mi->CtlID != kCallListId) break;
+      // Until SetTextFont measures the real font: the GUI font's height.
+      HDC dc = GetDC(hwnd_);
+      HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+      TEXTMETRICW tm{};
+      GetTextMetricsW(dc, &tm);
+      SelectObject(dc, old);
+      ReleaseDC(hwnd_, dc);
+      mi->itemHeight = UINT(std::max<LONG>(tm.tmHeight, 12) + 2);
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (di->CtlID != kCallListId) break;
+      const bool selected = (di->itemState & ODS_SELECTED) != 0;
+      const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : background_;
+      const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_;
+      HBRUSH b = CreateSolidBrush(back);
+      FillRect(di->hDC, &di->rcItem, b);
+      DeleteObject(b);
+      if (di->itemID != UINT(-1)) {
+        const LRESULT n = SendMessageW(di->hwndItem, LB_GETTEXTLEN, di->itemID, 0);
+        std::wstring text(size_t(n > 0 ? n : 0) + 1, L'\0');
+        SendMessageW(di->hwndItem, LB_GETTEXT, di->itemID, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(wcslen(text.c_str()));
+        SetBkMode(di->hDC, TRANSPARENT);
+        SetTextColor(di->hDC, fore);
+        RECT r = di->rcItem;
+        r.left += 3;
+        DrawTextW(di->hDC, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      if (di->itemState & ODS_FOCUS) DrawFocusRect(di->hDC, &di->rcItem);
+      return TRUE;
+    }
+    default:
+      break;
   }
   return CTabbedPaneDialog::OnMessage(msg, wParam, lParam);
+}
+
+CStatusDialog::~CStatusDialog() {
+  if (brush_) DeleteObject(brush_);
 }
 
 }  // namespace lumo

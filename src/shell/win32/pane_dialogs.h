@@ -80,10 +80,20 @@ class CStatusDialog : public CTabbedPaneDialog {
   HWND callList() const { return Page(kCallTab); }
   // A double click on a line of the call list (its index).
   std::function<void(int)> callLineChosen;
+  // The colour scheme's text and background colours (colours 0 and 1) for the two texts and the
+  // call list, and the program editor's font for them (the caller keeps the font alive).
+  void SetColours(COLORREF text, COLORREF background);
+  void SetTextFont(HFONT font);
+  ~CStatusDialog() override;
 
  protected:
   bool CreatePages(HINSTANCE instance, HFONT font) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  COLORREF text_ = GetSysColor(COLOR_WINDOWTEXT);
+  COLORREF background_ = GetSysColor(COLOR_WINDOW);
+  HBRUSH brush_ = nullptr;
 };
 
 }  // namespace lumo

@@ -198,6 +198,7 @@ LRESULT CALLBACK PromptWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       if (HWND edit = GetWindow(hwnd, GW_CHILD)) SetFocus(edit);
       return 0;
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
       SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_INFOBK));
       SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_INFOTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));

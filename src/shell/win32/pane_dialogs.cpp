@@ -27,7 +27,7 @@ HWND MakeTabs(HINSTANCE instance, HWND parent, UINT id, bool bottom, HFONT font,
 }  // namespace
 
 bool CTabbedPaneDialog::CreateBase(HINSTANCE instance, HWND parent, const wchar_t* className,
-                                   const std::vector<TabSpec>& tabs, UINT topId, UINT bottomId,
+                                   const std::vector<TabInfo>& tabs, UINT topId, UINT bottomId,
                                    HFONT font, HIMAGELIST images) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;

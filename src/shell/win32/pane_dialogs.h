@@ -32,13 +32,13 @@ class CTabbedPaneDialog {
   std::function<void(int)> tabChanged;
 
  protected:
-  struct TabSpec {
+  struct TabInfo {
     const char* caption;  // GBK
     const char* tooltip;  // GBK
     int image;            // in the tab image list, -1 none
   };
   bool CreateBase(HINSTANCE instance, HWND parent, const wchar_t* className,
-                  const std::vector<TabSpec>& tabs, UINT topId, UINT bottomId, HFONT font,
+                  const std::vector<TabInfo>& tabs, UINT topId, UINT bottomId, HFONT font,
                   HIMAGELIST images);
   virtual bool CreatePages(HINSTANCE instance, HFONT font) = 0;
   void AddPage(HWND page) { pages_.push_back(page); }

@@ -20,7 +20,7 @@ class CTabbedPaneDialog {
   virtual ~CTabbedPaneDialog() = default;
   HWND hwnd() const { return hwnd_; }
   int CurrentTab() const { return current_; }
-  // Shows the tab's page; `byUser` tells the tab-change callback.
+  // Shows the tab's page and calls tabChanged.
   void SelectTab(int tab);
   bool TabsAtBottom() const { return bottom_; }
   void SetTabsAtBottom(bool bottom);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/module_loader.h"
 #include "shell/win32/document_resources.h"
+#include "shell/win32/tab_dialog_background.h"
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -169,6 +170,7 @@ void End(HWND dlg, DialogState& s, INT_PTR result) {
 
 BOOL OnInit(HWND dlg, DialogState& s) {
   SetWindowTextW(dlg, s.options->title.c_str());
+  UseTabPageBackground(dlg);
   HWND tabs = GetDlgItem(dlg, IDC_NEW_TABS);
   const wchar_t* labels[] = {L"新建", L"向导", L"打开例程", L"填写用户信息反馈表"};
   for (int i = 0; i < 4; ++i) {

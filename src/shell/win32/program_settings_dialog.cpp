@@ -8,6 +8,7 @@
 #include "shell/program_document.h"
 #include "shell/program_settings.h"
 #include "shell/win32/document_resources.h"
+#include "shell/win32/tab_dialog_background.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
 
@@ -127,6 +128,7 @@ void Collect(HWND dlg, DialogState& s) {
 
 BOOL OnInit(HWND dlg, DialogState& s) {
   HWND tabs = GetDlgItem(dlg, IDC_SETTINGS_TABS);
+  UseTabPageBackground(dlg);
   const wchar_t* labels[] = {L"通常", L"作者信息"};
   for (int i = 0; i < 2; ++i) {
     TCITEMW item{};

@@ -78,11 +78,16 @@ class DocumentDialogsTest : public ::testing::Test {
     ui_.hooks.showTitle = [this](const std::string& path) { title_ = path; };
     dir_ = MakeTempDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
     doc_.SetAutoBackupPath(dir_ + "~~AutoBak.tmp");
+    // The file dialogs open in the current directory: the small temporary one, not the build
+    // directory with its many executables.
+    GetCurrentDirectoryW(MAX_PATH, previousDirectory_);
+    SetCurrentDirectoryW(W(dir_).c_str());
     uitest::PumpMessages(200);
   }
   void TearDown() override {
     DestroyWindow(frame_.hwnd());
     uitest::DrainMessages();
+    SetCurrentDirectoryW(previousDirectory_);
     model_.Reset();
     RemoveTree(dir_);
   }
@@ -110,6 +115,7 @@ class DocumentDialogsTest : public ::testing::Test {
   Win32DocumentUi ui_{nullptr, config_, ExecutableDirectory()};
   ProgramDocument doc_{model_, libraries_, config_, errors_, messages_, ui_};
   std::string title_;
+  wchar_t previousDirectory_[MAX_PATH] = {};
 };
 
 TEST_F(DocumentDialogsTest, SaveQuestionAnsweredCancelNoAndYesThroughTheSaveDialog) {

@@ -288,15 +288,30 @@ TEST_F(DocumentDialogsTest, NewProgramDialogChoosesModuleAndSample) {
   EXPECT_EQ(model_.filePath, install + "samples\\a.lumo");
   EXPECT_EQ(model_.userInfo.programName, "例程甲");
 
+  // OK on the feedback page and on the wizard page with nothing to choose keeps the dialog;
   // Cancel: nothing happens; the box writes the start-up switch.
+  bool stayedOnFeedback = false, stayedOnWizards = false;
   {
     DialogScript script;
-    script.Then(L"新建", [](HWND d) {
+    script.Then(L"新建", [&](HWND d) {
+      uitest::ClickTab(GetDlgItem(d, IDC_NEW_TABS), 3);
+      SetDlgItemTextW(d, IDC_FEEDBACK_NAME, L"用户丙");
+      uitest::SaveScreenshot(L"new_program_dialog_feedback");
+      ClickButton(d, IDOK);
+      uitest::PumpMessages(100);
+      stayedOnFeedback = IsWindowVisible(d) != FALSE;
+      uitest::ClickTab(GetDlgItem(d, IDC_NEW_TABS), 1);
+      ClickButton(d, IDOK);
+      uitest::PumpMessages(100);
+      stayedOnWizards = IsWindowVisible(d) != FALSE;
       CheckDlgButton(d, IDC_NO_STARTUP_DIALOG, BST_CHECKED);
       ClickButton(d, IDCANCEL);
     });
     EXPECT_FALSE(sampleDoc.New(false));
+    EXPECT_EQ(script.pending(), 0u);
   }
+  EXPECT_TRUE(stayedOnFeedback);
+  EXPECT_TRUE(stayedOnWizards);
   EXPECT_EQ(config_.showNewProgramDialog, 0);
   EXPECT_EQ(model_.filePath, install + "samples\\a.lumo");
 }

@@ -98,6 +98,10 @@ bool ProgramDocument::IsActionEnabled(uint32_t action) const {
   }
 }
 
+bool ProgramDocument::IsActionChecked(uint32_t action) const {
+  return action == kActionReadOnly && readOnly();
+}
+
 // ---- state
 
 bool ProgramDocument::isOpen() const { return (model_.state & ProgramModel::kStateComplete) != 0; }

@@ -78,6 +78,8 @@ class ProgramDocument : public ActionHandler {
   // ---- ActionHandler (group 0x0301)
   bool HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) override;
   bool IsActionEnabled(uint32_t action) const override;
+  // The read-only item shows a check mark while the flag is set.
+  bool IsActionChecked(uint32_t action) const override;
 
   // ---- operations
   bool New(bool atStartup);

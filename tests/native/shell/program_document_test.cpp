@@ -552,10 +552,12 @@ TEST_F(ProgramDocumentTest, ReadOnlyDisablesEditing) {
   EXPECT_TRUE(doc_.CanEdit());
   ASSERT_TRUE(doc_.HandleAction(kActionReadOnly, kUserActionFlags, 0));
   EXPECT_TRUE(doc_.readOnly());
+  EXPECT_TRUE(doc_.IsActionChecked(kActionReadOnly));
   EXPECT_FALSE(doc_.CanEdit());
   EXPECT_TRUE(doc_.IsActionEnabled(kActionSave));
   doc_.CloseProgram();
   EXPECT_FALSE(doc_.readOnly());
+  EXPECT_FALSE(doc_.IsActionChecked(kActionReadOnly));
 }
 
 TEST(AutoBackupTimerTest, PostsWhenTheIntervalIsReachedAndAllowed) {

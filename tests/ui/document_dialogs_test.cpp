@@ -369,7 +369,11 @@ TEST_F(DocumentDialogsTest, ProgramSettingsDialogChangesTheModelOnlyOnOk) {
           EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_PROGRAM_NAME)));
           EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_AUTHOR));
           SetDlgItemTextW(d, IDC_AUTHOR, L"作者乙");
-          SetDlgItemTextW(d, IDC_POSTAL_CODE, L"100080");
+          // The postal code takes digits only.
+          HWND postal = GetDlgItem(d, IDC_POSTAL_CODE);
+          SetFocus(postal);
+          for (wchar_t c : std::wstring(L"1a0b0-080")) SendMessageW(postal, WM_CHAR, c, 1);
+          EXPECT_EQ(uitest::WindowText(postal), L"100080");
           SetDlgItemTextW(d, IDC_OTHER_INFO, L"其它");
           uitest::SaveScreenshot(L"program_settings_author");
           ClickButton(d, IDOK);

@@ -54,6 +54,8 @@ void ProgramModel::Reset() {
   detachedSubprograms.clear();
   state = 0;
   filePath.clear();
+  readOnly = false;
+  backupPending = true;
   programSets_.Clear();
   subprograms_.Clear();
   windows_.Clear();

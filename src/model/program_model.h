@@ -96,6 +96,11 @@ class ProgramModel {
   std::vector<std::unique_ptr<Subprogram>> detachedSubprograms;  // fragment carriers
   uint32_t state = 0;
   std::string filePath;
+  // Set by the user ("置为只读状态"): every editing command is disabled while it is set.
+  bool readOnly = false;
+  // The first save after the program was loaded keeps the old file as a ".bak" copy; set by
+  // Reset, cleared by a successful save and for new programs.
+  bool backupPending = true;
   LibraryReleaser* libraryReleaser = nullptr;
 
   // ---- tables

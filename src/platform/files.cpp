@@ -12,4 +12,9 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, cut);
 }
 
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  std::vector<uint8_t> bytes;
+  return ReadWholeFile(from, bytes) && WriteFileReplacing(to, bytes);
+}
+
 }  // namespace lumo

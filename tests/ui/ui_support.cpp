@@ -1,5 +1,8 @@
 #include "ui_support.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -151,6 +154,116 @@ std::wstring ScreenshotDirectory() {
   const int rc = SHCreateDirectoryExW(nullptr, dir.c_str(), nullptr);
   if (rc != ERROR_SUCCESS && rc != ERROR_ALREADY_EXISTS && rc != ERROR_FILE_EXISTS) return {};
   return dir;
+}
+
+bool SaveScreenshot(const std::wstring& name) {
+  PumpMessages(300);
+  ScreenImage shot;
+  const std::wstring dir = ScreenshotDirectory();
+  return !dir.empty() && CaptureScreen(&shot) && SaveBmp(shot, dir + L"\\" + name + L".bmp");
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int n = GetWindowTextLengthW(hwnd);
+  std::wstring text(size_t(n) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, text.data(), n + 1);
+  text.resize(size_t(got > 0 ? got : 0));
+  return text;
+}
+
+namespace {
+
+struct DialogSearch {
+  const std::wstring* title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<DialogSearch*>(lParam);
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (IsWindowVisible(hwnd) && std::wstring(cls) == L"#32770" && WindowText(hwnd) == *search->title) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DialogScript* g_runningScript = nullptr;
+
+}  // namespace
+
+HWND FindThreadDialog(const std::wstring& title) {
+  DialogSearch search{&title};
+  EnumThreadWindows(GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring MessageBoxText(HWND box) {
+  std::wstring text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t cls[32] = {};
+    GetClassNameW(child, cls, 32);
+    if (std::wstring(cls) != L"Static") continue;
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
+    const std::wstring t = WindowText(child);
+    if (!t.empty()) text = t;
+  }
+  return text;
+}
+
+void ClickButton(HWND dialog, int id) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void ChooseFileInDialog(HWND dialog, const std::wstring& path) {
+  constexpr int kFileNameCombo = 0x47C;  // cmb13 of the explorer-style dialog
+  constexpr int kFileNameEdit = 0x480;   // edt1 of the older one
+  if (!SetDlgItemTextW(dialog, kFileNameCombo, path.c_str()))
+    SetDlgItemTextW(dialog, kFileNameEdit, path.c_str());
+  ClickButton(dialog, IDOK);
+}
+
+void ClickTab(HWND tabControl, int index) {
+  RECT rc{};
+  SendMessageW(tabControl, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&rc));
+  const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  SendMessageW(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(tabControl, WM_LBUTTONUP, 0, at);
+}
+
+DialogScript::DialogScript() {
+  g_runningScript = this;
+  timer_ = SetTimer(nullptr, 0, 50, &DialogScript::OnTimer);
+}
+
+DialogScript::~DialogScript() {
+  if (timer_) KillTimer(nullptr, timer_);
+  if (g_runningScript == this) g_runningScript = nullptr;
+}
+
+DialogScript& DialogScript::Then(std::wstring title, Action action) {
+  steps_.push_back({std::move(title), std::move(action)});
+  return *this;
+}
+
+void CALLBACK DialogScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_runningScript) g_runningScript->Poll();
+}
+
+void DialogScript::Poll() {
+  // An action may pump messages (to paint before a screenshot); the timer must not run the
+  // next step from inside it.
+  if (running_ || next_ >= steps_.size()) return;
+  HWND dialog = FindThreadDialog(steps_[next_].title);
+  if (!dialog) return;
+  running_ = true;
+  const Step& step = steps_[next_++];
+  handled_.push_back(step.title);
+  PumpMessages(100);  // let the dialog finish its first paint
+  step.action(dialog);
+  running_ = false;
 }
 
 }  // namespace lumo::uitest

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "platform/files.h"
@@ -55,6 +56,13 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& dat
 
 bool FileExists(const std::string& path) { return ::access(GbkToUtf8(path).c_str(), F_OK) == 0; }
 bool RemoveFile(const std::string& path) { return ::unlink(GbkToUtf8(path).c_str()) == 0; }
+
+std::string TemporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = dir && *dir ? Utf8ToGbk(dir) : std::string("/tmp");
+  if (path.back() != '/') path += '/';
+  return path;
+}
 
 std::string ExecutableDirectory() {
   char buf[4096];

@@ -68,6 +68,15 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
+std::string TemporaryDirectory() {
+  wchar_t buf[MAX_PATH + 2] = {};
+  DWORD n = GetTempPathW(MAX_PATH + 1, buf);
+  if (n == 0 || n > MAX_PATH + 1) return {};
+  std::string path = GbkTextFromWide(std::wstring(buf, n));
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+  return path;
+}
+
 std::string ExecutableDirectory() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

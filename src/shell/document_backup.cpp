@@ -1,0 +1,22 @@
+#include "shell/document_backup.h"
+
+#include "platform/files.h"
+
+namespace lumo {
+
+std::string BackupPathFor(const std::string& path) {
+  const size_t nameStart = DirectoryOf(path).size();
+  // A full stop is never part of a double-byte character (trail bytes are 0x40 and up).
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) return path + ".bak";
+  return path.substr(0, dot + 1) + "bak";
+}
+
+bool AutoBackupTimer::Tick(int intervalMinutes, bool canPost) {
+  if (minutes_ < 0x7FFFFFFF) ++minutes_;
+  if (intervalMinutes <= 0 || minutes_ < intervalMinutes || !canPost) return false;
+  minutes_ = 0;
+  return true;
+}
+
+}  // namespace lumo

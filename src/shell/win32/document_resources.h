@@ -1,0 +1,56 @@
+#pragma once
+// Resource numbers of the document dialogs: the new-program dialog (287) with its list images
+// (bitmap 288), and the program configuration dialog. Included by document.rc and the dialogs'
+// code.
+
+#define IDD_NEW_PROGRAM 287
+#define IDB_NEW_PROGRAM_IMAGES 288
+#define IDD_PROGRAM_SETTINGS 2871
+
+// New-program dialog.
+#define IDC_NEW_TABS 3001
+#define IDC_NEW_LIST 3002
+#define IDC_WIZARD_LIST 3003
+#define IDC_SAMPLE_LIST 3004
+#define IDC_NEW_REMARK 3005
+#define IDC_SAMPLE_NOTE 3006
+#define IDC_NO_STARTUP_DIALOG 3007
+#define IDC_FEEDBACK_NAME_LABEL 3010
+#define IDC_FEEDBACK_NAME 3011
+#define IDC_FEEDBACK_MAIL_LABEL 3012
+#define IDC_FEEDBACK_MAIL 3013
+#define IDC_FEEDBACK_USE_LABEL 3014
+#define IDC_FEEDBACK_USE 3015
+#define IDC_FEEDBACK_TEXT_LABEL 3016
+#define IDC_FEEDBACK_TEXT 3017
+#define IDC_FEEDBACK_SEND 3018
+#define IDC_FEEDBACK_SAVE 3019
+#define IDC_FEEDBACK_COPY 3020
+
+// Program configuration dialog.
+#define IDC_SETTINGS_TABS 3100
+#define IDC_PROGRAM_NAME_LABEL 3101
+#define IDC_PROGRAM_NAME 3102
+#define IDC_PROGRAM_REMARK_LABEL 3103
+#define IDC_PROGRAM_REMARK 3104
+#define IDC_DEBUG_LINE_LABEL 3105
+#define IDC_DEBUG_LINE 3106
+#define IDC_SET_ICON 3107
+#define IDC_CLEAR_ICON 3108
+#define IDC_ICON_PREVIEW 3109
+#define IDC_AUTHOR_LABEL 3110
+#define IDC_AUTHOR 3111
+#define IDC_POSTAL_CODE_LABEL 3112
+#define IDC_POSTAL_CODE 3113
+#define IDC_ADDRESS_LABEL 3114
+#define IDC_ADDRESS 3115
+#define IDC_TELEPHONE_LABEL 3116
+#define IDC_TELEPHONE 3117
+#define IDC_FAX_LABEL 3118
+#define IDC_FAX 3119
+#define IDC_EMAIL_LABEL 3120
+#define IDC_EMAIL 3121
+#define IDC_HOME_PAGE_LABEL 3122
+#define IDC_HOME_PAGE 3123
+#define IDC_OTHER_INFO_LABEL 3124
+#define IDC_OTHER_INFO 3125

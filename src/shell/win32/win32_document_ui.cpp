@@ -1,0 +1,121 @@
+#include "shell/win32/win32_document_ui.h"
+
+#include <commdlg.h>
+
+#include "shell/system_config.h"
+#include "shell/win32/main_frame.h"
+#include "shell/win32/wide_text.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr wchar_t kOpenTitle[] = L"请选择Lumo程序文件:";
+constexpr wchar_t kOpenFilter[] = L"Lumo程序 (*.lumo)\0*.lumo\0所有文件 (*.*)\0*.*\0";
+constexpr wchar_t kSaveTitle[] = L"保存为:";
+constexpr wchar_t kSaveAsTitle[] = L"另存为:";
+constexpr wchar_t kSaveFilter[] = L"Lumo程序 (*.lumo)\0*.lumo\0";
+constexpr wchar_t kDefaultExtension[] = L"lumo";
+
+bool RunFileDialog(HWND owner, bool save, const wchar_t* title, const wchar_t* filter,
+                   std::string& path) {
+  std::wstring buffer = WideFromGbk(path);
+  buffer.resize(32768, L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrTitle = title;
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = DWORD(buffer.size());
+  ofn.lpstrDefExt = kDefaultExtension;
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+              (save ? OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN : OFN_FILEMUSTEXIST);
+  const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!ok) return false;
+  path = GbkFromWide(buffer.c_str());
+  return !path.empty();
+}
+
+}  // namespace
+
+Win32DocumentUi::Win32DocumentUi(HWND owner, SystemConfig& config, std::string installDirectory)
+    : owner_(owner), config_(config), installDirectory_(std::move(installDirectory)) {}
+
+Answer Win32DocumentUi::Ask(const std::string& text, UINT type) {
+  // The box gives the focus back to the window that had it.
+  HWND focus = GetFocus();
+  const int r = MessageBoxW(owner_, WideFromGbk(text).c_str(), WideFromGbk(kAppTitle).c_str(),
+                            type | MB_ICONQUESTION);
+  if (focus && IsWindow(focus)) SetFocus(focus);
+  if (r == IDYES) return Answer::kYes;
+  if (r == IDNO) return Answer::kNo;
+  return Answer::kCancel;
+}
+
+Answer Win32DocumentUi::AskYesNo(const std::string& text, bool defaultNo) {
+  return Ask(text, MB_YESNO | (defaultNo ? MB_DEFBUTTON2 : MB_DEFBUTTON1));
+}
+
+Answer Win32DocumentUi::AskYesNoCancel(const std::string& text) { return Ask(text, MB_YESNOCANCEL); }
+
+bool Win32DocumentUi::ChooseFileToOpen(std::string& path) {
+  path.clear();
+  return RunFileDialog(owner_, false, kOpenTitle, kOpenFilter, path);
+}
+
+bool Win32DocumentUi::ChooseFileToSave(bool saveAs, std::string& path) {
+  return RunFileDialog(owner_, true, saveAs ? kSaveAsTitle : kSaveTitle, kSaveFilter, path);
+}
+
+bool Win32DocumentUi::ChooseNewProgram(bool atStartup, NewProgramChoice& choice) {
+  NewProgramDialogOptions options;
+  if (atStartup) options.title = welcomeTitle;
+  options.installDirectory = installDirectory_;
+  options.readWizardInfo = readWizardInfo;
+  options.showAtStartup = &config_.showNewProgramDialog;
+  return RunNewProgramDialog(owner_, options, choice);
+}
+
+void Win32DocumentUi::RunWizard(const std::string& path) {
+  if (hooks.runWizard) hooks.runWizard(path);
+}
+
+std::string Win32DocumentUi::StatusText() { return hooks.statusText ? hooks.statusText() : status_; }
+
+void Win32DocumentUi::SetStatusText(const std::string& text) {
+  status_ = text;
+  if (hooks.setStatusText) hooks.setStatusText(text);
+}
+
+void Win32DocumentUi::SetWaitCursor(bool on) {
+  if (on) {
+    if (waitDepth_++ == 0) savedCursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  } else if (waitDepth_ > 0 && --waitDepth_ == 0) {
+    SetCursor(savedCursor_ ? savedCursor_ : LoadCursorW(nullptr, IDC_ARROW));
+  }
+}
+
+void Win32DocumentUi::ShowDocumentTitle(const std::string& path) {
+  if (hooks.showTitle) hooks.showTitle(path);
+}
+void Win32DocumentUi::RecentFilesChanged(const std::vector<std::string>& paths) {
+  if (hooks.recentFilesChanged) hooks.recentFilesChanged(paths);
+}
+void Win32DocumentUi::CloseProgramWindows() {
+  if (hooks.closeProgramWindows) hooks.closeProgramWindows();
+}
+void Win32DocumentUi::OpenProgramWindows(const EditStates& saved, FirstView first) {
+  if (hooks.openProgramWindows) hooks.openProgramWindows(saved, first);
+}
+EditStates Win32DocumentUi::EditStatesToSave() {
+  return hooks.editStatesToSave ? hooks.editStatesToSave() : EditStates{};
+}
+void Win32DocumentUi::RefreshWorkPanel() {
+  if (hooks.refreshWorkPanel) hooks.refreshWorkPanel();
+}
+void Win32DocumentUi::RefreshViews() {
+  if (hooks.refreshViews) hooks.refreshViews();
+}
+
+}  // namespace lumo

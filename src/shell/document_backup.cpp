@@ -12,11 +12,5 @@ std::string BackupPathFor(const std::string& path) {
   return path.substr(0, dot + 1) + "bak";
 }
 
-bool AutoBackupTimer::Tick(int intervalMinutes, bool canPost) {
-  if (minutes_ < 0x7FFFFFFF) ++minutes_;
-  if (intervalMinutes <= 0 || minutes_ < intervalMinutes || !canPost) return false;
-  minutes_ = 0;
-  return true;
-}
 
 }  // namespace lumo

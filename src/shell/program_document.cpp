@@ -366,11 +366,6 @@ bool ProgramDocument::SaveProgram(bool saveAs) {
 
 // ---- automatic backup
 
-bool ProgramDocument::AutoBackupTick(bool previewOpen) {
-  return makesAutoBackups_ &&
-         timer_.Tick(config_.autoSaveInterval, !previewOpen && DebugState() == 0);
-}
-
 void ProgramDocument::AutoBackup() {
   if (!IsModified()) return;
   const std::string previous = ui_.StatusText();

@@ -9,9 +9,9 @@
 // Wiring: construct it over the application's model, library manager, configuration, error list
 // and message sink, with a DocumentUi; register it with the frame for kActionGroupDocument;
 // at start-up call SetMakesAutoBackups (first instance only) and HandleAction(kActionNew, 0,
-// kNewAtStartup) (or OpenByName with the command-line file); tick AutoBackupTick() from the
-// frame's one-minute timer and post kActionAutoBackup when it says so; call QueryClose before
-// the environment exits and OnExit afterwards.
+// kNewAtStartup) (or OpenByName with the command-line file); the application's one-minute
+// tick (AutoSaveTicker) posts kActionAutoBackup; call QueryClose before the environment exits
+// and OnExit afterwards.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -111,9 +111,6 @@ class ProgramDocument : public ActionHandler {
   RecentFileList& recentFiles() { return recent_; }
   void SetRecentFiles(const std::vector<std::string>& paths);
 
-  // One minute passed (timer 111): whether to post kActionAutoBackup now. `previewOpen` while
-  // a preview of a designed window is shown.
-  bool AutoBackupTick(bool previewOpen);
 
  private:
   int DebugState() const { return debugState_ ? debugState_() : 0; }
@@ -139,7 +136,6 @@ class ProgramDocument : public ActionHandler {
   std::function<int()> debugState_;
   std::function<void()> stopDebugging_;
   RecentFileList recent_;
-  AutoBackupTimer timer_;
 };
 
 }  // namespace lumo

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/document_backup.h"
+
 namespace lumo {
 
 // ---- registry values of section LumoInf that mark the settings' generation
@@ -48,7 +50,6 @@ inline constexpr const char* kNoRunDirectoryMessage = "不能取运行目录!";
 inline constexpr const char* kNoTempDirectoryMessage = "不能取临时目录!";
 inline constexpr const char* kTempProbeFileName = "lumotest.tmp";
 inline constexpr size_t kTempProbeBytes = 4;
-inline constexpr const char* kAutoBackupFileName = "~~AutoBak.tmp";
 // Temporary debug executables are named by the system's unique temporary-file function with
 // this prefix; it adds hexadecimal digits and ".TMP".
 inline constexpr const char* kDebugExecutablePrefix = "LDV";

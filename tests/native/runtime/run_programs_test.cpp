@@ -15,42 +15,10 @@
 #include "runtime/rt_compiler.h"
 #include "runtime/rt_machine.h"
 #include "runtime/rt_messages.h"
+#include "run_support.h"
 
 namespace lumo::rt {
 namespace {
-
-class CapturingHost : public Host {
- public:
-  std::string output;
-  void Output(std::string_view gbk) override { output += gbk; }
-  int32_t MessageBox(std::string_view text, std::string_view, int32_t) override {
-    output += "[信息框] " + std::string(text) + "\n";
-    return 1;
-  }
-  bool ReadLine(std::string*) override { return false; }
-};
-
-// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
-// error description.
-std::string RunProgramText(const std::string& text) {
-  ProgramModel model;
-  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-  model.libraryStates.emplace_back();
-  model.libraryStates[0].info = corelib::Library();
-  ModelLibraryLookup libs(model);
-  ImportError importError;
-  if (!ImportProgramText(text, model, libs, &importError))
-    return "导入失败(" + std::to_string(importError.line) + ")：" + importError.message;
-  Program program;
-  CompileError compileError;
-  if (!CompileProgram(model, libs, &program, &compileError))
-    return DescribeCompileError(model, libs, compileError);
-  CapturingHost host;
-  Machine machine(program, host, 1 << 16);
-  int32_t code = machine.Run(program.startFunction);
-  if (machine.failed) return host.output + DescribeRunError(model, libs, program, machine.error);
-  return host.output + "退出码：" + std::to_string(code) + "\n";
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -560,21 +560,5 @@ TEST_F(ProgramDocumentTest, ReadOnlyDisablesEditing) {
   EXPECT_FALSE(doc_.IsActionChecked(kActionReadOnly));
 }
 
-TEST(AutoBackupTimerTest, PostsWhenTheIntervalIsReachedAndAllowed) {
-  struct Step {
-    int interval;
-    bool canPost;
-    bool posts;
-  };
-  // interval 3: ticks 1, 2 wait; 3 posts; then blocked at 3 and 4 (the count keeps going) and
-  // posts on the first allowed tick; 0 disables.
-  const Step steps[] = {{3, true, false}, {3, true, false}, {3, true, true},  {3, true, false},
-                        {3, true, false}, {3, false, false}, {3, false, false}, {3, true, true},
-                        {0, true, false}, {0, true, false}, {0, true, false}, {1, true, true}};
-  AutoBackupTimer timer;
-  int i = 0;
-  for (const Step& s : steps) EXPECT_EQ(timer.Tick(s.interval, s.canPost), s.posts) << "tick " << ++i;
-}
-
 }  // namespace
 }  // namespace lumo

@@ -45,7 +45,14 @@ std::string MakeTempDirectory(const std::string& name) {
   return dir;
 }
 
+// Removes a directory this test made under the temporary directory, with what it holds. Any
+// other path is left alone: a test that failed before making its directory must not delete
+// the current directory's contents, and links to directories are never followed.
 void RemoveTree(const std::string& dir) {
+  const std::string temp = TemporaryDirectory();
+  if (temp.empty() || dir.size() <= temp.size() || dir.compare(0, temp.size(), temp) != 0 ||
+      dir.find("lumo_ui_") == std::string::npos)
+    return;
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileW(W(dir + "*").c_str(), &fd);
   if (h != INVALID_HANDLE_VALUE) {
@@ -53,6 +60,7 @@ void RemoveTree(const std::string& dir) {
       const std::wstring name = fd.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::string path = dir + GbkFromWide(name);
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path + "\\");
       else DeleteFileW(W(path).c_str());
     } while (FindNextFileW(h, &fd));
@@ -89,7 +97,7 @@ class DocumentDialogsTest : public ::testing::Test {
     uitest::DrainMessages();
     SetCurrentDirectoryW(previousDirectory_);
     model_.Reset();
-    RemoveTree(dir_);
+    if (!dir_.empty()) RemoveTree(dir_);
   }
 
   // A new program through dialog 287 (the "程序" row).

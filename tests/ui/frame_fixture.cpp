@@ -4,14 +4,6 @@
 
 namespace lumo::uitest {
 
-std::wstring WindowText(HWND hwnd) {
-  const int n = GetWindowTextLengthW(hwnd);
-  std::wstring text(size_t(n) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, text.data(), n + 1);
-  text.resize(size_t(got > 0 ? got : 0));
-  return text;
-}
-
 std::wstring ClassName(HWND hwnd) {
   wchar_t name[256] = {};
   GetClassNameW(hwnd, name, 256);

@@ -49,7 +49,6 @@ class FakeContent : public ViewContent {
   ActionHandler* actions_;
 };
 
-std::wstring WindowText(HWND hwnd);
 std::wstring ClassName(HWND hwnd);
 // The rectangle of a window in its parent's client coordinates.
 RECT RectInParent(HWND child, HWND parent);

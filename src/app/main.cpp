@@ -3,13 +3,13 @@
 // a normal close, 1 when start-up failed).
 #include <windows.h>
 
+#include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 
 // The narrow entry keeps the default MinGW start-up; the application reads the command line
 // with GetCommandLineW, never through the narrow argument.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CLumoApp app(instance, showCommand);
-  // Connected by the document handling: app.openByName, app.newProgram; by the frame's action
-  // table: app.performAction.
+  lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   return app.Run();
 }

@@ -13,6 +13,14 @@
 
 namespace lumo {
 
+namespace {
+// Where the frame's pane and bar state is kept between runs.
+constexpr const char* kPaneStateSection = "LumoInf";
+constexpr const char* kPaneStateValue = "CoolBar";
+constexpr const char* kBarStateSection = "LumoTBP";
+constexpr const char* kBarStateValue = "BarState";
+}  // namespace
+
 CLumoApp* CLumoApp::current_ = nullptr;
 
 namespace {
@@ -218,6 +226,20 @@ std::array<uint8_t, 16> CLumoApp::NewGuid() {
 }
 
 bool CLumoApp::CreateMainFrame() {
+  // The docking panes and bars as the last run left them, when a stored configuration exists;
+  // at the frame's close they are kept again (the placement is kept by the subclass below).
+  if (config().storedConfig) {
+    std::vector<uint8_t> panes, bars;
+    if (store_.ReadBinary(kPaneStateSection, kPaneStateValue, panes)) frame_.SetInitialPaneState(panes);
+    if (store_.ReadBinary(kBarStateSection, kBarStateValue, bars)) frame_.SetInitialBarState(bars);
+  }
+  frame_.SetSaveStateHandler([this](const CMainFrame::SavedState& state) {
+    store_.WriteBinary(kPaneStateSection, kPaneStateValue, state.coolBar.data(), state.coolBar.size());
+    store_.WriteBinary(kBarStateSection, kBarStateValue, state.bars.data(), state.bars.size());
+    config().workPaneTab = state.workPaneTab;
+    config().statusPaneTab = state.statusPaneTab;
+  });
+  frame_.SetExecutableDirectory(sequence_.executableDirectory());
   // Hidden until start-up decided where it goes (and whether start-up gets that far).
   if (!frame_.Create(instance_, SW_HIDE)) {
     ShowError("不能创建主窗口!");

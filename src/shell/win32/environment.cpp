@@ -1,0 +1,179 @@
+#include "shell/win32/environment.h"
+
+#include "shell/frame_commands.h"
+#include "shell/frame_text.h"
+#include "shell/menu_table.h"
+#include "shell/win32/program_settings_dialog.h"
+
+namespace lumo {
+
+namespace {
+
+// Actions the environment answers beyond the frame's own.
+constexpr uint32_t kActionLibrarySettings = 0x04020020;
+constexpr uint32_t kActionProgramSettings = 0x02020059;
+
+// What this build carries out, for the frame's menus and buttons.
+constexpr FeatureSet kEnvironmentFeatures =
+    FeatureBit(Feature::kFrame) | FeatureBit(Feature::kDocuments) |
+    FeatureBit(Feature::kProgramSettings) | FeatureBit(Feature::kLibrarySettings);
+
+// A tool item's own caption, without the "&1." the frame puts in front again.
+std::string ToolCaption(const std::string& label) {
+  size_t dot = label.find('.');
+  return label.size() > 1 && label[0] == '&' && dot != std::string::npos ? label.substr(dot + 1) : label;
+}
+
+}  // namespace
+
+// The document group, through the document; the status bar's modified flag follows every action.
+class CEnvironment::DocumentActions : public ActionHandler {
+ public:
+  explicit DocumentActions(CEnvironment& env) : env_(env) {}
+  bool HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) override {
+    const bool done = env_.document_->HandleAction(action, flags, argument);
+    env_.ShowModified();
+    env_.ShowQueuedErrors();
+    return done;
+  }
+  bool IsActionEnabled(uint32_t action) const override { return env_.document_->IsActionEnabled(action); }
+  bool IsActionChecked(uint32_t action) const override { return env_.document_->IsActionChecked(action); }
+
+ private:
+  CEnvironment& env_;
+};
+
+// Shell actions that are not the frame's own: the library settings dialog, the read-only switch.
+class CEnvironment::ShellActions : public ActionHandler {
+ public:
+  explicit ShellActions(CEnvironment& env) : env_(env) {}
+  bool HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) override {
+    if (action == kActionLibrarySettings) return env_.app_.RunLibrarySettings();
+    if (action == kActionReadOnly) return env_.document_->HandleAction(action, flags, argument);
+    return false;
+  }
+  bool IsActionEnabled(uint32_t action) const override {
+    if (action == kActionLibrarySettings) return true;
+    if (action == kActionReadOnly) return env_.document_->IsActionEnabled(action);
+    return false;
+  }
+  bool IsActionChecked(uint32_t action) const override {
+    return action == kActionReadOnly && env_.document_->IsActionChecked(action);
+  }
+
+ private:
+  CEnvironment& env_;
+};
+
+// Program-wide actions of the view group that need no open view: the program settings dialog.
+class CEnvironment::ProgramActions : public ActionHandler {
+ public:
+  explicit ProgramActions(CEnvironment& env) : env_(env) {}
+  bool HandleAction(uint32_t action, uint32_t, uintptr_t) override {
+    if (action != kActionProgramSettings || !IsActionEnabled(action)) return false;
+    const bool changed =
+        RunProgramSettingsDialog(env_.app_.frame().hwnd(), env_.model_, *env_.document_, [] {});
+    env_.ShowModified();
+    return changed;
+  }
+  bool IsActionEnabled(uint32_t action) const override {
+    return action == kActionProgramSettings && env_.document_ && env_.document_->CanEdit();
+  }
+
+ private:
+  CEnvironment& env_;
+};
+
+CEnvironment::CEnvironment(CLumoApp& app) : app_(app) {
+  app_.openByName = [this](const std::string& path) {
+    Connect();
+    const bool opened = document_->OpenByName(path);
+    ShowModified();
+    ShowQueuedErrors();
+    return opened;
+  };
+  app_.newProgram = [this] {
+    Connect();
+    newDialogAtStartup_ = app_.config().showNewProgramDialog != 0;
+    document_->HandleAction(kActionNew, 0, kNewAtStartup);
+    ShowModified();
+    ShowQueuedErrors();
+    return true;  // a cancelled new-program dialog leaves the frame without a program
+  };
+  app_.finishStartup = [this] {
+    // The splash shows unless the new-program dialog already greeted the user.
+    if (!newDialogAtStartup_) app_.frame().ShowSplash();
+  };
+  app_.librariesChanged = [this] {
+    std::vector<ToolAddIn> addIns;
+    for (const LibraryToolEntry& e : app_.libraryTools()) addIns.push_back({ToolCaption(e.label), e.prompt});
+    app_.frame().SetToolAddIns(addIns, [this](int n) {
+      app_.RunLibraryToolCommand(cmd::kFirstToolAddIn + uint32_t(n));
+    });
+  };
+  app_.currentProgram = [this] { return &model_; };
+  app_.performAction = [this](uint32_t action, LibArg, LibArg) { app_.frame().DispatchAction(action); };
+  app_.previewOpen = [] { return false; };  // no window designer yet
+  app_.debugIdle = [] { return true; };     // no debugger yet
+}
+
+CEnvironment::~CEnvironment() {
+  if (document_) document_->OnExit();
+}
+
+void CEnvironment::Connect() {
+  if (document_) return;
+  CMainFrame& frame = app_.frame();
+  ui_ = std::make_unique<Win32DocumentUi>(frame.hwnd(), app_.config(), app_.startup().executableDirectory());
+  Win32DocumentUi::Hooks& hooks = ui_->hooks;
+  hooks.statusText = [&frame] { return frame.StatusText(); };
+  hooks.setStatusText = [&frame](const std::string& text) { frame.SetStatusText(text); };
+  hooks.showTitle = [&frame](const std::string& title) { frame.SetDocumentTitle(title); };
+  hooks.recentFilesChanged = [this, &frame](const std::vector<std::string>& paths) {
+    frame.SetRecentFiles(paths, [this](int i) {
+      document_->OpenRecent(size_t(i));
+      ShowModified();
+      ShowQueuedErrors();
+    });
+  };
+  document_ = std::make_unique<ProgramDocument>(model_, *app_.libraries(), app_.config(), errors_, messages_, *ui_);
+  document_->SetMakesAutoBackups(app_.startup().firstInstance());
+  document_->SetRecentFiles(app_.startup().recentFiles());
+
+  documentActions_ = std::make_unique<DocumentActions>(*this);
+  shellActions_ = std::make_unique<ShellActions>(*this);
+  programActions_ = std::make_unique<ProgramActions>(*this);
+  frame.RegisterActionHandler(kActionGroupDocument, documentActions_.get());
+  frame.RegisterActionHandler(kActionGroupShell, shellActions_.get());
+  frame.RegisterActionHandler(kActionGroupView, programActions_.get());
+  frame.SetBuiltFeatures(kEnvironmentFeatures);
+  frame.SetQueryCloseHandler([this] { return document_->QueryClose(); });
+  frame.SetDropFilesHandler([this](const std::string& path) {
+    document_->OpenByName(path);
+    ShowModified();
+    ShowQueuedErrors();
+  });
+}
+
+void CEnvironment::ShowModified() {
+  if (document_) app_.frame().SetModified(document_->IsModified());
+}
+
+// What the document handling collected (a file that cannot be read and the reader's reasons,
+// a failed .bak copy, a failed save) reaches the user in one error box once the action is over.
+void CEnvironment::ShowQueuedErrors() {
+  std::string text;
+  for (const FileMessage& m : messages_.messages) {
+    std::string line = m.text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    text += line + "\r\n";
+  }
+  messages_.messages.clear();
+  if (!errors_.entries().empty()) {
+    text += errors_.Format();
+    errors_.Clear();
+  }
+  if (!text.empty()) app_.frame().PostDeferredMessage(text, MB_ICONERROR | MB_OK);
+}
+
+}  // namespace lumo

@@ -1,0 +1,59 @@
+#pragma once
+// The environment as one piece: the application object's start-up and exit, the main frame,
+// and the program the frame holds with its document handling, connected to each other. It owns
+// the program model and the document for the whole run and answers the groups of actions that
+// are not the frame's own:
+//   - documents (new, open, save, close, automatic backup, recent files, dropped files);
+//   - shell actions that open dialogs (library settings, read-only switch);
+//   - program-wide view actions while no view is open (the program settings dialog).
+//
+//   CLumoApp app(instance, showCommand);
+//   CEnvironment environment(app);
+//   return app.Run();
+#include <memory>
+
+#include "base/message_sink.h"
+#include "language/error_list.h"
+#include "model/program_model.h"
+#include "shell/action_handler.h"
+#include "shell/program_document.h"
+#include "shell/win32/lumo_app.h"
+#include "shell/win32/win32_document_ui.h"
+
+namespace lumo {
+
+class CEnvironment {
+ public:
+  explicit CEnvironment(CLumoApp& app);
+  ~CEnvironment();
+  CEnvironment(const CEnvironment&) = delete;
+  CEnvironment& operator=(const CEnvironment&) = delete;
+
+  ProgramModel& model() { return model_; }
+  // Null until start-up reaches the opening of the first program.
+  ProgramDocument* document() { return document_.get(); }
+
+ private:
+  class ShellActions;
+  class ProgramActions;
+  class DocumentActions;
+
+  // Builds the document handling and registers every handler with the frame (once, when
+  // start-up opens the first program: the frame and the libraries exist by then).
+  void Connect();
+  void ShowModified();
+  void ShowQueuedErrors();
+
+  CLumoApp& app_;
+  bool newDialogAtStartup_ = false;  // start-up showed the new-program dialog (no splash then)
+  ProgramModel model_;
+  ErrorList errors_;
+  CollectingSink messages_;
+  std::unique_ptr<Win32DocumentUi> ui_;
+  std::unique_ptr<ProgramDocument> document_;
+  std::unique_ptr<DocumentActions> documentActions_;
+  std::unique_ptr<ShellActions> shellActions_;
+  std::unique_ptr<ProgramActions> programActions_;
+};
+
+}  // namespace lumo

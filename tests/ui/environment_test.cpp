@@ -1,0 +1,152 @@
+// lumo.exe as a whole: the application object with the environment connected, started on a
+// program file named on the command line. The frame shows its name, save writes it, and a
+// changed program asks whether to save when it is closed or the frame goes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "libraries/library_manager.h"
+#include "platform/files.h"
+#include "platform/module_loader.h"
+#include "programfile/model_payloads.h"
+#include "programfile/new_program.h"
+#include "programfile/program_file.h"
+#include "shell/config_store.h"
+#include "shell/program_document.h"
+#include "shell/win32/environment.h"
+#include "shell/win32/lumo_app.h"
+#include "shell/win32/wide_text.h"
+#include "ui_support.h"
+
+namespace lumo {
+namespace {
+
+using uitest::ClickButton;
+using uitest::DialogScript;
+using uitest::PumpMessages;
+
+constexpr const char* kTestRoot = "Software\\Tervala\\LumoEnvironmentTest";
+const std::wstring kAppTitleW = L"全中文全可视Lumo语言";
+
+int64_t FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WideFromGbk(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::wstring FrameTitle(HWND frame) {
+  wchar_t text[512] = {};
+  GetWindowTextW(frame, text, 512);
+  return text;
+}
+
+class EnvironmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::DrainMessages();
+    ASSERT_EQ(FindWindowW(CMainFrame::kClassName, nullptr), nullptr);
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
+    // A program file with a name that needs joining: the command line's words are one name.
+    path_ = TemporaryDirectory() + "lumo env " + std::to_string(GetCurrentProcessId()) + ".lumo";
+    LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
+    ProgramModel model;
+    std::string error;
+    ASSERT_TRUE(NewProgram(model, libraries, false, 1, NewWindowSize{380, 250}, error)) << error;
+    ModelSectionPayloads payloads(&libraries);
+    CollectingSink sink;
+    ASSERT_TRUE(SaveProgram(model, path_, true, payloads, ProgramFileOptions{}, sink));
+    model.Reset();
+  }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
+    DeleteFileW(WideFromGbk(path_).c_str());
+    DeleteFileW(WideFromGbk(path_.substr(0, path_.size() - 4) + "bak").c_str());
+    uitest::DrainMessages();
+  }
+
+  LumoAppOptions Options() const {
+    LumoAppOptions o;
+    o.registryRoot = kTestRoot;
+    o.libDirectory = ExecutableDirectory() + "lib\\";
+    o.useArguments = true;
+    o.registerFileType = false;
+    // The words of an unquoted path with blanks.
+    size_t from = 0;
+    while (from <= path_.size()) {
+      size_t blank = path_.find(' ', from);
+      if (blank == std::string::npos) blank = path_.size();
+      o.arguments.push_back(path_.substr(from, blank - from));
+      from = blank + 1;
+    }
+    return o;
+  }
+
+  std::string path_;
+};
+
+TEST_F(EnvironmentTest, ProgramNamedOnTheCommandLineIsOpenedSavedAndAskedAboutWhenChanged) {
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  HWND frame = app.frame().hwnd();
+  ProgramDocument* doc = environment.document();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(environment.model().filePath, path_);
+  EXPECT_EQ(FrameTitle(frame), kAppTitleW + L" - " + WideFromGbk(path_));
+  EXPECT_FALSE(doc->IsModified());
+
+  // Changed and saved through the frame's own command (Ctrl+S's action): written, not modified.
+  environment.model().userInfo.remark = "改过";
+  doc->NoteChange();
+  const int64_t before = FileSize(path_);
+  ASSERT_TRUE(app.frame().DispatchAction(kActionSave));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_NE(FileSize(path_), before);
+
+  // Changed again and closed: the question comes; "否" closes without saving.
+  environment.model().userInfo.remark = "又改过";
+  doc->NoteChange();
+  const int64_t saved = FileSize(path_);
+  {
+    DialogScript script;
+    script.Then(kAppTitleW, [](HWND box) {
+      EXPECT_EQ(uitest::MessageBoxText(box), L"当前程序已经被修改，请问是否保存？");
+      ClickButton(box, IDNO);
+    });
+    ASSERT_TRUE(app.frame().DispatchAction(kActionClose));
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_FALSE(doc->isOpen());
+  EXPECT_EQ(FileSize(path_), saved);
+  EXPECT_EQ(FrameTitle(frame), kAppTitleW);
+
+  // Opened again, changed, and the frame closed: "取消" keeps the frame and the program.
+  ASSERT_TRUE(doc->OpenByName(path_));
+  environment.model().userInfo.remark = "再改";
+  doc->NoteChange();
+  {
+    DialogScript script;
+    script.Then(kAppTitleW, [](HWND box) { ClickButton(box, IDCANCEL); });
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+    PumpMessages(200);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  ASSERT_TRUE(IsWindow(frame));
+  EXPECT_TRUE(doc->isOpen());
+  // "是" saves and lets the frame go.
+  {
+    DialogScript script;
+    script.Then(kAppTitleW, [](HWND box) { ClickButton(box, IDYES); });
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+    PumpMessages(300);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_FALSE(doc->IsModified());
+  app.Exit(false);
+}
+
+}  // namespace
+}  // namespace lumo

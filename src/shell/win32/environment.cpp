@@ -112,6 +112,7 @@ CEnvironment::CEnvironment(CLumoApp& app) : app_(app) {
     });
   };
   app_.currentProgram = [this] { return &model_; };
+  app_.releasePrograms = [this] { model_.Reset(); };
   app_.performAction = [this](uint32_t action, LibArg, LibArg) { app_.frame().DispatchAction(action); };
   app_.previewOpen = [] { return false; };  // no window designer yet
   app_.debugIdle = [] { return true; };     // no debugger yet
@@ -119,6 +120,27 @@ CEnvironment::CEnvironment(CLumoApp& app) : app_(app) {
 
 CEnvironment::~CEnvironment() {
   if (document_) document_->OnExit();
+  // The application object outlives the environment (its exit frees the libraries): nothing it
+  // or its frame calls later may reach into this object.
+  app_.openByName = nullptr;
+  app_.newProgram = nullptr;
+  app_.finishStartup = nullptr;
+  app_.librariesChanged = nullptr;
+  app_.currentProgram = nullptr;
+  app_.releasePrograms = nullptr;
+  app_.performAction = nullptr;
+  app_.previewOpen = nullptr;
+  app_.debugIdle = nullptr;
+  if (document_) {
+    CMainFrame& frame = app_.frame();
+    frame.RegisterActionHandler(kActionGroupDocument, nullptr);
+    frame.RegisterActionHandler(kActionGroupShell, nullptr);
+    frame.RegisterActionHandler(kActionGroupView, nullptr);
+    frame.SetQueryCloseHandler(nullptr);
+    frame.SetDropFilesHandler(nullptr);
+    frame.SetRecentFiles({}, nullptr);
+    frame.SetToolAddIns({}, nullptr);
+  }
 }
 
 void CEnvironment::Connect() {

@@ -323,6 +323,8 @@ void CLumoApp::ShowError(const std::string& text) {
 }
 
 void CLumoApp::FreeSupportLibraries() {
+  // Programs hold modules of these libraries: they let go of them while the manager exists.
+  if (releasePrograms) releasePrograms();
   libraryTools_.clear();
   libraries_.reset();
   SetEnvironmentServices(nullptr);

@@ -80,6 +80,9 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   // After every scan of the installed libraries (start-up, library settings): the library tree
   // and the tool items of the 工具 menu are rebuilt from libraries() and libraryTools().
   std::function<void()> librariesChanged;
+  // Before the support libraries are freed (exit, failed start-up): every program loaded with
+  // them is released, so that no program keeps a module or the manager past this point.
+  std::function<void()> releasePrograms;
   // Answers of the environment callback.
   std::function<ProgramModel*()> currentProgram;                           // code 2
   std::function<void(LibArg& largeIcon, LibArg& smallIcon)> programIcons;  // code 50

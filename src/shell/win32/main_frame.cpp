@@ -332,7 +332,8 @@ bool CMainFrame::Create(HINSTANCE instance, int showCommand) {
   }
   if (!initialBars_.empty()) RestoreBarState(initialBars_);
   if (!initialPanes_.empty()) RestorePaneState(initialPanes_);
-  ShowWindow(hwnd, show);
+  // A frame created hidden stays hidden: its owner places and shows it (start-up does).
+  if (showCommand != SW_HIDE) ShowWindow(hwnd, show);
   LayoutClient();
   SetPromptText("");
   {

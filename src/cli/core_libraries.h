@@ -7,7 +7,10 @@
 #include <string>
 
 #include "libraries/library_manager.h"
+#include "base/message_sink.h"
+#include "model/program_model.h"
 #include "platform/module_loader.h"
+#include "programfile/model_payloads.h"
 
 namespace lumo::cli {
 
@@ -24,5 +27,15 @@ class CoreLibraries {
   bool inProcess_ = false;
   std::unique_ptr<LibraryManager> manager_;
 };
+
+// Prints a reader's or writer's messages ("错误：…", "警告：…") on standard error.
+void PrintFileMessages(const CollectingSink& sink);
+
+// Reads the program file at `path` into `model` with these libraries and prints the reader's
+// messages ("错误：…", "警告：…") on standard error. `onLibraryFailure` says whether a library
+// that cannot be loaded stops the reading or only leaves its line.
+bool OpenProgramFile(const std::string& path, ProgramModel& model, CoreLibraries& libraries,
+                     ModelSectionPayloads::LibraryFailure onLibraryFailure =
+                         ModelSectionPayloads::LibraryFailure::Refuse);
 
 }  // namespace lumo::cli

@@ -32,14 +32,6 @@ std::string Hex(const uint8_t* p, int32_t n) {
   return out;
 }
 
-void PrintMessages(const CollectingSink& sink) {
-  for (const FileMessage& m : sink.messages) {
-    std::string text = m.text;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    Err(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text + "\n");
-  }
-}
-
 }  // namespace
 
 int Parse(const std::vector<std::string>& args) {
@@ -56,13 +48,7 @@ int Parse(const std::vector<std::string>& args) {
   }
   CoreLibraries libraries;
   ProgramModel model;
-  ModelSectionPayloads payloads(&libraries.manager());
-  ProgramFileOptions options;
-  CollectingSink sink;
-  ReadRequest request;
-  request.filePath = plain[0];
-  bool opened = OpenProgram(model, request, payloads, options, sink);
-  PrintMessages(sink);
+  bool opened = OpenProgramFile(plain[0], model, libraries);
   if (!opened) return 1;
 
   ItemId subId = model.subprograms().FindIdByName(plain[1]);
@@ -109,9 +95,10 @@ int Parse(const std::vector<std::string>& args) {
     p += n;
   }
   if (!write) return 0;
+  ModelSectionPayloads payloads(&libraries.manager());
   CollectingSink saveSink;
-  bool saved = SaveProgram(model, plain[0], true, payloads, options, saveSink);
-  PrintMessages(saveSink);
+  bool saved = SaveProgram(model, plain[0], true, payloads, ProgramFileOptions{}, saveSink);
+  PrintFileMessages(saveSink);
   if (!saved) return 1;
   Out("已保存“" + plain[0] + "”。\n");
   return 0;

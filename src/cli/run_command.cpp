@@ -38,15 +38,7 @@ int Run(const std::vector<std::string>& args) {
   }
   CoreLibraries libraries;
   ProgramModel model;
-  ModelSectionPayloads payloads(&libraries.manager());
-  ProgramFileOptions options;
-  CollectingSink sink;
-  ReadRequest request;
-  request.filePath = args[0];
-  if (!OpenProgram(model, request, payloads, options, sink)) {
-    for (const FileMessage& m : sink.messages) Err(m.text + "\n");
-    return 1;
-  }
+  if (!OpenProgramFile(args[0], model, libraries)) return 1;
   ModelLibraryLookup lookup(model);
   rt::Program program;
   rt::CompileError compileError;

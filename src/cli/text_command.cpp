@@ -20,18 +20,7 @@ int Text(const std::vector<std::string>& args) {
   CoreLibraries libraries;
   ProgramModel model;
   // A library that cannot be loaded does not stop the listing: its names show as "??".
-  ModelSectionPayloads payloads(&libraries.manager(),
-                                ModelSectionPayloads::LibraryFailure::KeepLine);
-  ProgramFileOptions options;
-  CollectingSink sink;
-  ReadRequest request;
-  request.filePath = args[0];
-  bool ok = OpenProgram(model, request, payloads, options, sink);
-  for (const FileMessage& m : sink.messages) {
-    std::string text = m.text;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    Err(std::string(m.kind == MessageKind::Error ? "错误：" : "警告：") + text + "\n");
-  }
+  bool ok = OpenProgramFile(args[0], model, libraries, ModelSectionPayloads::LibraryFailure::KeepLine);
   if (!ok) return 1;
 
   ModelLibraryLookup lookup(model);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "language/date_time_value.h"
+#include "platform/files.h"
 
 namespace lumo::rt {
 
@@ -62,8 +63,11 @@ void MessageBox(Machine& m, const NativeArgs& a, Slot* result) {
   result->i = m.host.MessageBox(text, a.Text(2), a.Int(1));
 }
 
+// A byte set becomes the text of its bytes; other values their text form.
 void ToText(Machine&, const NativeArgs& a, Slot* result) {
-  SetText(result, a.Omitted(0) ? std::string() : ValueText(a.KindOf(0), a[0]));
+  if (a.Omitted(0)) return;
+  if (a.KindOf(0) == Kind::kBin) Assign(&result->b, a[0].b);
+  else SetText(result, ValueText(a.KindOf(0), a[0]));
 }
 
 void TextLength(Machine&, const NativeArgs& a, Slot* result) { result->i = int32_t(a.Text(0).size()); }
@@ -584,6 +588,46 @@ void TimeToText(Machine& m, const NativeArgs& a, Slot* result) {
 
 void Sleep(Machine& m, const NativeArgs& a, Slot*) { m.host.Sleep(a.Int(0)); }
 
+// ---- disk
+
+void FileExistsCommand(Machine&, const NativeArgs& a, Slot* result) {
+  result->i = !a.Text(0).empty() && FileExists(std::string(a.Text(0)));
+}
+
+void DeleteFileCommand(Machine&, const NativeArgs& a, Slot* result) {
+  result->i = !a.Text(0).empty() && RemoveFile(std::string(a.Text(0)));
+}
+
+void CopyFileCommand(Machine&, const NativeArgs& a, Slot* result) {
+  result->i = !a.Text(0).empty() && !a.Text(1).empty() &&
+              CopyFileReplacing(std::string(a.Text(0)), std::string(a.Text(1)));
+}
+
+// The whole file as a byte set; an empty byte set when it cannot be read.
+void ReadFileCommand(Machine&, const NativeArgs& a, Slot* result) {
+  std::vector<uint8_t> bytes;
+  if (!a.Text(0).empty() && ReadWholeFile(std::string(a.Text(0)), bytes))
+    SetText(result, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// The byte sets one after another; the file is replaced only when everything was written.
+void WriteFileCommand(Machine&, const NativeArgs& a, Slot* result) {
+  std::vector<uint8_t> bytes;
+  for (int32_t i = 1; i < a.Count(); ++i) {
+    if (a.Omitted(i)) continue;
+    std::string_view part = View(a[i].b);
+    bytes.insert(bytes.end(), part.begin(), part.end());
+  }
+  result->i = !a.Text(0).empty() && WriteFileReplacing(std::string(a.Text(0)), bytes);
+}
+
+// The program's directory, without the separator at its end.
+void RunDirectory(Machine&, const NativeArgs&, Slot* result) {
+  std::string dir = ExecutableDirectory();
+  if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  SetText(result, dir);
+}
+
 // ---- environment
 
 void EnvironmentVariable(Machine&, const NativeArgs& a, Slot* result) {
@@ -616,6 +660,7 @@ constexpr CoreCommandEntry kEntries[] = {
     {53, "左移", ShiftLeft},
     {54, "右移", ShiftRight},
     {69, "延时", Sleep},
+    {71, "取运行目录", RunDirectory},
     {73, "读环境变量", EnvironmentVariable},
     {78, "取文本长度", TextLength},
     {79, "取文本左边", TextLeft},
@@ -663,6 +708,11 @@ constexpr CoreCommandEntry kEntries[] = {
     {132, "取字节集右边", BinRight},
     {133, "取字节集中间", BinMiddle},
     {136, "取空白字节集", BlankBin},
+    {143, "复制文件", CopyFileCommand},
+    {145, "删除文件", DeleteFileCommand},
+    {147, "文件是否存在", FileExistsCommand},
+    {166, "读入文件", ReadFileCommand},
+    {167, "写到文件", WriteFileCommand},
     {168, "信息框", MessageBox},
     {180, "输出调试文本", DebugOutput},
     {220, "标准输出", StdOut},

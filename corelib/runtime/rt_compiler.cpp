@@ -327,6 +327,7 @@ class ProgramCompiler {
   std::vector<VarType> returnTypes;  // per function
   std::unordered_map<std::string, int32_t> strings;
   CompileError failure;
+  CompileOptions options;
 
   [[noreturn]] void Fail(std::string message) {
     failure.message = std::move(message);
@@ -483,6 +484,8 @@ void FunctionCompiler::Line(int32_t pos) {
   statement_ = pos;
   CallRecord call;
   if (CarriesCall(kind) && !ReadCallRecord(code_, pos + 1, &call)) Fail("子程序的代码已损坏，无法运行。");
+  // A line that does something (not an empty or draft line, not a marker) tells the hook first.
+  if (pc_.options.statementHooks && CarriesCall(kind) && call.library != kLibNoCall) Emit(Op::kStmt);
   auto top = [&](uint8_t head) -> Block& {
     if (blocks_.empty() || blocks_.back().kind != head) Fail("子程序中的流程控制块不完整。");
     return blocks_.back();
@@ -1288,8 +1291,10 @@ void FunctionCompiler::Assign(int32_t referencePos, int32_t valuePos) {
 }  // namespace
 
 bool CompileProgram(const ProgramModel& model, const LibraryLookup& libs, Program* out,
-                    CompileError* error) {
-  return ProgramCompiler(model, libs, *out).Run(error);
+                    CompileError* error, const CompileOptions& options) {
+  ProgramCompiler compiler(model, libs, *out);
+  compiler.options = options;
+  return compiler.Run(error);
 }
 
 }  // namespace lumo::rt

@@ -18,10 +18,16 @@ struct CompileError {
   int32_t statement = 0;     // code offset of the statement
 };
 
+struct CompileOptions {
+  // Every statement line starts with an instruction that tells the machine's statement hook
+  // (the debugger's stops and steps). Code compiled without it carries no cost for them.
+  bool statementHooks = false;
+};
+
 // Compiles every subprogram of `model` into `out` (empty beforehand). False with `error` set
 // for the first statement that cannot be compiled.
 bool CompileProgram(const ProgramModel& model, const LibraryLookup& libs, Program* out,
-                    CompileError* error);
+                    CompileError* error, const CompileOptions& options = {});
 
 // The kind that holds a value of a declared data type; kVoid for types the run time does not
 // hold in a slot (user types, arrays, windows and units so far).

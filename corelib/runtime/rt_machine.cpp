@@ -504,6 +504,13 @@ void Machine::Execute() {
         f->pc = pc;
         ended = true;
         return;
+      OP(Stmt)
+        if (hook) {
+          f->pc = pc;
+          hook->OnStatement(*this, f->function, in->statement);
+          if (failed || ended) return;
+        }
+        NEXT();
       OP(Fail)
         f->pc = pc;
         Fail(program.messages[size_t(in->b)], *f, pc - 1);

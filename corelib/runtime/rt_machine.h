@@ -30,6 +30,17 @@ class Host {
   virtual void Sleep(int32_t milliseconds);
 };
 
+struct Machine;
+
+// Told of every statement line the machine enters, in code compiled with statement hooks (the
+// debugger stops and steps here). It may end the run with Machine::Raise or ask it to end by
+// setting Machine::ended.
+class StatementHook {
+ public:
+  virtual ~StatementHook() = default;
+  virtual void OnStatement(Machine& machine, int32_t function, int32_t statement) = 0;
+};
+
 struct Frame {
   int32_t function;
   int32_t base;         // first slot of the frame
@@ -72,6 +83,7 @@ struct Machine {
   int32_t exitCode = 0;
   RunError error;
   std::vector<std::string> commandLine;  // arguments the program was started with
+  StatementHook* hook = nullptr;         // for code compiled with statement hooks
 
  private:
   void Execute();

@@ -118,7 +118,8 @@ namespace lumo::rt {
   X(CallNative, "call library command; result into a (-1 none)")                         \
   X(Ret, "return slot a (-1 none)")                                                      \
   X(End, "end the program")                                                              \
-  X(Fail, "raise run-time error b (a message of the program's table)")
+  X(Fail, "raise run-time error b (a message of the program's table)")                   \
+  X(Stmt, "a statement line begins: the machine's statement hook is told (only in code compiled with statement hooks)")
 
 enum class Op : uint16_t {
 #define LUMO_RT_OP_ENUM(name, what) k##name,

@@ -16,6 +16,8 @@
 #include "runtime/rt_machine.h"
 #include "runtime/rt_messages.h"
 #include "run_support.h"
+#include "language/statement_symbols.h"
+#include "language/statement_text.h"
 
 namespace lumo::rt {
 namespace {
@@ -101,6 +103,69 @@ TEST(RunPrograms, CommandImplementationsSitAtTheirCommandsPositions) {
     ASSERT_LT(e.index, core->commandCount) << e.name;
     EXPECT_STREQ(core->commands[e.index].name, e.name) << e.index;
   }
+}
+
+}  // namespace
+}  // namespace lumo::rt
+
+namespace lumo::rt {
+namespace {
+
+// Records the text of every statement the machine enters; ends the run at the tenth.
+class RecordingHook : public StatementHook {
+ public:
+  RecordingHook(ProgramModel& model, const LibraryLookup& libs, const Program& program)
+      : model_(model), libs_(libs), program_(program) {}
+  void OnStatement(Machine& machine, int32_t function, int32_t statement) override {
+    const Subprogram* sub = model_.subprograms().Find(ItemId(program_.functions[size_t(function)].subprogramId));
+    const ByteBuffer& code = sub->Block(kCodeBlockCount);
+    StatementSymbols symbols;
+    StatementText text(model_, libs_, symbols);
+    seen.push_back(sub->name + "：" + text.Line(CodeView{code.data(), code.size()}, statement));
+    if (seen.size() == 10) machine.ended = true;
+  }
+  std::vector<std::string> seen;
+
+ private:
+  ProgramModel& model_;
+  const LibraryLookup& libs_;
+  const Program& program_;
+};
+
+// With statement hooks the machine reports every statement line it enters, in the order it
+// runs them, across calls; the hook can end the run.
+TEST(RunPrograms, StatementHookSeesEveryStatementInOrder) {
+  const std::string text =
+      "程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n"
+      "局部容器：i  数据类型：整数型\r\n"
+      "计次循环首(2, i)\r\n    加一(i)\r\n计次循环尾()\r\n如果真(i ＞ 5)\r\n    返回(1)\r\n如果真结束\r\n"
+      "计次循环首(100, )\r\n    i ＝ i ＋ 1\r\n计次循环尾()\r\n返回(0)\r\n\r\n"
+      "子程序：加一\r\n参数：n  数据类型：整数型\r\nn ＝ n ＋ 1\r\n";
+  ProgramModel model;
+  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
+  model.libraryStates.emplace_back();
+  model.libraryStates[0].info = corelib::Library();
+  ModelLibraryLookup libs(model);
+  ImportError importError;
+  ASSERT_TRUE(ImportProgramText(text, model, libs, &importError)) << importError.message;
+  Program program;
+  CompileError compileError;
+  CompileOptions options;
+  options.statementHooks = true;
+  ASSERT_TRUE(CompileProgram(model, libs, &program, &compileError, options)) << compileError.message;
+  CapturingHost host;
+  Machine machine(program, host, 1 << 16);
+  RecordingHook hook(model, libs, program);
+  machine.hook = &hook;
+  machine.Run(program.startFunction);
+  EXPECT_FALSE(machine.failed);
+  // The tail of a loop is entered at the end of every round.
+  const std::vector<std::string> expected = {
+      "_启动子程序：计次循环首(2, i)", "_启动子程序：加一(i)", "加一：n ＝ n ＋ 1",
+      "_启动子程序：计次循环尾()",     "_启动子程序：加一(i)", "加一：n ＝ n ＋ 1",
+      "_启动子程序：计次循环尾()",     "_启动子程序：如果真(i ＞ 5)",
+      "_启动子程序：计次循环首(100, )", "_启动子程序：i ＝ i ＋ 1"};
+  EXPECT_EQ(hook.seen, expected);
 }
 
 }  // namespace

@@ -31,33 +31,8 @@ std::string TestLibDirectory(const char* which) {
   return ExecutableDirectory() + "testlib\\" + which + "\\";
 }
 
-std::wstring WindowText(HWND hwnd) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(hwnd, text, 1024);
-  return text;
-}
-
-// The first visible dialog (class #32770) of this thread whose title is `title`.
-HWND FindThreadDialog(const std::wstring& title) {
-  struct Search {
-    std::wstring title;
-    HWND found = nullptr;
-  } search{title};
-  struct Visit {
-    static BOOL CALLBACK Window(HWND hwnd, LPARAM p) {
-      auto* s = reinterpret_cast<Search*>(p);
-      wchar_t cls[64] = {};
-      GetClassNameW(hwnd, cls, 64);
-      if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd) && WindowText(hwnd) == s->title) {
-        s->found = hwnd;
-        return FALSE;
-      }
-      return TRUE;
-    }
-  };
-  EnumThreadWindows(GetCurrentThreadId(), &Visit::Window, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using uitest::FindThreadDialog;
+using uitest::WindowText;
 
 // Runs `action` on the dialog titled `title` once it is open inside a modal loop that the
 // test's own call is running (a thread timer fires inside every modal loop of the thread).

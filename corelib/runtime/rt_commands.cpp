@@ -588,6 +588,69 @@ void TimeToText(Machine& m, const NativeArgs& a, Slot* result) {
 
 void Sleep(Machine& m, const NativeArgs& a, Slot*) { m.host.Sleep(a.Int(0)); }
 
+// Parts of a time, as the constants #年份 ... #秒 number them.
+enum TimeUnit { kYears = 1, kQuarters, kMonths, kWeeks, kDays, kHours, kMinutes, kSeconds };
+
+int32_t DaysInMonth(int32_t year, int32_t month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// Adds whole years, quarters or months (the day kept, or the month's last day when it has fewer)
+// or a number of weeks, days, hours, minutes or seconds.
+void ChangeTime(Machine& m, const NativeArgs& a, Slot* result) {
+  const double value = a.Number(0);
+  const int64_t amount = a.Int(2);
+  DateTimeFields f;
+  if (!Fields(m, value, &f)) return;
+  const int32_t unit = a.Int(1);
+  if (unit == kYears || unit == kQuarters || unit == kMonths) {
+    int64_t months = amount * (unit == kYears ? 12 : unit == kQuarters ? 3 : 1);
+    int64_t total = int64_t(f.year) * 12 + (f.month - 1) + months;
+    int64_t year = total / 12, month = total % 12 + 1;
+    if (year < 100 || year > 9999) {
+      m.Raise("日期时间值超出有效范围。");
+      return;
+    }
+    f.year = int32_t(year);
+    f.month = int32_t(month);
+    f.day = std::min(f.day, DaysInMonth(f.year, f.month));
+    result->d = JoinDateTime(f);
+    return;
+  }
+  double days;
+  switch (unit) {
+    case kWeeks: days = double(amount) * 7; break;
+    case kDays: days = double(amount); break;
+    case kHours: days = double(amount) / 24; break;
+    case kMinutes: days = double(amount) / 1440; break;
+    case kSeconds: days = double(amount) / 86400; break;
+    default: m.Raise("“增减时间”的被增加部分无效。"); return;
+  }
+  DateTimeFields check;
+  if (!Fields(m, value + days, &check)) return;
+  result->d = JoinDateTime(check);
+}
+
+// How many whole units lie between time two and time one (positive when time one is later).
+void TimeSpan(Machine& m, const NativeArgs& a, Slot* result) {
+  DateTimeFields one, two;
+  if (!Fields(m, a.Number(0), &one) || !Fields(m, a.Number(1), &two)) return;
+  const double seconds = (JoinDateTime(one) - JoinDateTime(two)) * 86400;
+  switch (a.Int(2)) {
+    case kYears: result->d = one.year - two.year; break;
+    case kQuarters: result->d = ((one.year * 12 + one.month - 1) - (two.year * 12 + two.month - 1)) / 3; break;
+    case kMonths: result->d = (one.year * 12 + one.month) - (two.year * 12 + two.month); break;
+    case kWeeks: result->d = std::trunc(seconds / (86400.0 * 7)); break;
+    case kDays: result->d = std::trunc(seconds / 86400); break;
+    case kHours: result->d = std::trunc(seconds / 3600); break;
+    case kMinutes: result->d = std::trunc(seconds / 60); break;
+    case kSeconds: result->d = std::round(seconds); break;
+    default: m.Raise("“取时间间隔”的取间隔部分无效。"); return;
+  }
+}
+
 // ---- disk
 
 void FileExistsCommand(Machine&, const NativeArgs& a, Slot* result) {
@@ -698,6 +761,8 @@ constexpr CoreCommandEntry kEntries[] = {
     {120, "取小时", TimePart<4>},
     {121, "取分钟", TimePart<5>},
     {122, "取秒", TimePart<6>},
+    {114, "增减时间", ChangeTime},
+    {115, "取时间间隔", TimeSpan},
     {123, "指定时间", MakeTime},
     {124, "取日期", DatePart},
     {125, "取时间", TimePartOnly},

@@ -450,6 +450,32 @@ void ReplaceSubText(Machine&, const NativeArgs& a, Slot* result) {
   SetText(result, out);
 }
 
+// The pieces of a text between the separators (default ","), at most the given number of them.
+void SplitText(Machine& m, const NativeArgs& a, Slot* result) {
+  std::string_view t = a.Text(0);
+  std::string_view separator = a.Omitted(1) ? std::string_view(",") : a.Text(1);
+  const int64_t most = a.Omitted(2) ? INT64_MAX : a.Int(2);
+  Array* out = NewArray(m.program.types, a.resultSpec);
+  out->items.clear();
+  size_t from = 0;
+  while (!t.empty() && int64_t(out->items.size()) < most) {
+    size_t at = separator.empty() ? std::string_view::npos : t.find(separator, from);
+    std::string_view piece = t.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+    Slot item;
+    item.b = NewBytes(piece.data(), int32_t(piece.size()));
+    out->items.push_back(item);
+    if (at == std::string_view::npos) break;
+    from = at + separator.size();
+  }
+  out->dims = {int32_t(out->items.size())};
+  result->a = out;
+}
+
+// The number of members of an array (0 for any other value).
+void ArrayCount(Machine&, const NativeArgs& a, Slot* result) {
+  result->i = !a.Omitted(0) && a.KindOf(0) == Kind::kArray && a[0].a ? int32_t(a[0].a->items.size()) : 0;
+}
+
 void CompareText(Machine&, const NativeArgs& a, Slot* result) {
   std::string x(a.Text(0)), y(a.Text(1));
   if (!a.Omitted(2) && a.Int(2) == 0) {
@@ -722,6 +748,7 @@ constexpr CoreCommandEntry kEntries[] = {
     {52, "位异或", BitFold<2>},
     {53, "左移", ShiftLeft},
     {54, "右移", ShiftRight},
+    {60, "取数组成员数", ArrayCount},
     {69, "延时", Sleep},
     {71, "取运行目录", RunDirectory},
     {73, "读环境变量", EnvironmentVariable},
@@ -744,6 +771,7 @@ constexpr CoreCommandEntry kEntries[] = {
     {96, "取空白文本", BlankText},
     {97, "取重复文本", RepeatText},
     {98, "文本比较", CompareText},
+    {99, "分割文本", SplitText},
     {100, "到数值", ToNumber},
     {104, "取十六进制文本", HexText},
     {105, "取八进制文本", OctText},

@@ -1090,6 +1090,12 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
   CallSite site;
   site.native = native;
   site.resultKind = KindOfType(pc_.libs.CommandReturnType(0, command));
+  if (pc_.libs.ReturnsArray(0, command)) {
+    // An array of the return type, made by the command with no declared dimensions.
+    VarType array = pc_.TypeOf(pc_.libs.CommandReturnType(0, command), true);
+    site.resultKind = Kind::kArray;
+    site.resultSpec = array.spec;
+  }
   const int32_t declared = pc_.libs.ParameterCount(0, command);
   const bool repeats = pc_.libs.RepeatsLastParameter(0, command);
   if (int32_t(args.size()) > declared && !repeats) Fail("调用命令时提供的参数过多。");
@@ -1108,6 +1114,7 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     site.args.push_back({v.slot, v.kind});
   }
   Operand result = Result(site.resultKind, dest);
+  result.spec = site.resultSpec;
   fn_.calls.push_back(std::move(site));
   int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0,
                     int32_t(fn_.calls.size() - 1));

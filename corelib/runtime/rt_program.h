@@ -152,6 +152,7 @@ struct CallSite {
   int32_t function = -1;      // Call: the callee
   NativeFn native = nullptr;  // CallNative: the command
   Kind resultKind = Kind::kVoid;
+  int32_t resultSpec = -1;  // CallNative returning an array: its array spec
   std::vector<CallArg> args;
 };
 

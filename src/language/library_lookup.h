@@ -44,6 +44,8 @@ class LibraryLookup {
   virtual int32_t ParameterCount(int32_t library, int32_t command) const = 0;
   // True when the command's last parameter may be repeated (command flag 0x0020).
   virtual bool RepeatsLastParameter(int32_t library, int32_t command) const = 0;
+  // True when the command returns an array of its return type (command flag 0x0040).
+  virtual bool ReturnsArray(int32_t /*library*/, int32_t /*command*/) const { return false; }
   // Parameter `index` (from 0) of the command; false when out of range.
   virtual bool Parameter(int32_t library, int32_t command, int32_t index,
                          LibraryParameter* out) const = 0;

@@ -54,6 +54,11 @@ bool ModelLibraryLookup::RepeatsLastParameter(int32_t library, int32_t command) 
   return c && (c->flags & kCmdFlagRepeatLastArg) != 0;
 }
 
+bool ModelLibraryLookup::ReturnsArray(int32_t library, int32_t command) const {
+  const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);
+  return c && (c->flags & kCmdFlagReturnsArray) != 0;
+}
+
 bool ModelLibraryLookup::Parameter(int32_t library, int32_t command, int32_t index,
                                    LibraryParameter* out) const {
   const CommandInfo* c = LibraryManager::ProgramCommand(model_, library, command);

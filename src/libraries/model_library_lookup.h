@@ -34,6 +34,7 @@ class ModelLibraryLookup : public LibraryLookup {
   int32_t DataTypeMemberCount(int32_t library, int32_t type) const override;
   const char* DataTypeMemberName(int32_t library, int32_t type, int32_t member) const override;
   DataTypeCode DataTypeMemberType(int32_t library, int32_t type, int32_t member) const override;
+  bool ReturnsArray(int32_t library, int32_t command) const override;
   int32_t DataTypePropertyCount(int32_t library, int32_t type) const override;
   const char* DataTypePropertyName(int32_t library, int32_t type, int32_t property) const override;
   DataTypeCode DataTypePropertyType(int32_t library, int32_t type, int32_t property) const override;

@@ -1,5 +1,7 @@
 #include "libraries/model_library_lookup.h"
 
+#include <span>
+
 #include "libraries/library_manager.h"
 #include "libraries/library_walk.h"
 
@@ -97,71 +99,77 @@ int32_t ModelLibraryLookup::DataTypeCount(int32_t library) const {
   return int32_t(DataTypes(LibraryManager::ProgramLibrary(model_, library)).size());
 }
 
+const DataTypeDesc* ModelLibraryLookup::TypeRecord(int32_t library, int32_t type) const {
+  return DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+}
+
+namespace {
+
+// Entry `index` of a record array, or null when out of range.
+template <class T>
+const T* EntryAt(std::span<const T> entries, int32_t index) {
+  return index >= 0 && size_t(index) < entries.size() ? &entries[size_t(index)] : nullptr;
+}
+
+}  // namespace
+
 const char* ModelLibraryLookup::DataTypeName(int32_t library, int32_t type) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  const DataTypeDesc* t = TypeRecord(library, type);
   return t ? NameOrNull(t->name) : nullptr;
 }
 
 const char* ModelLibraryLookup::DataTypeEnglishName(int32_t library, int32_t type) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  const DataTypeDesc* t = TypeRecord(library, type);
   return t ? NameOrNull(t->englishName) : nullptr;
 }
 
 int32_t ModelLibraryLookup::DataTypeMemberCount(int32_t library, int32_t type) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  const DataTypeDesc* t = TypeRecord(library, type);
   return t ? int32_t(Members(*t).size()) : 0;
 }
 
 DataTypeCode ModelLibraryLookup::DataTypeMemberType(int32_t library, int32_t type,
                                                     int32_t member) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
-  if (!t || member < 0) return 0;
-  auto members = Members(*t);
-  return size_t(member) < members.size() ? ResolveRecordTypeCode(members[size_t(member)].type, library) : 0;
-}
-
-int32_t ModelLibraryLookup::DataTypeMethodCount(int32_t library, int32_t type) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
-  return t ? int32_t(MemberCommandIndexes(*t).size()) : 0;
-}
-
-int32_t ModelLibraryLookup::DataTypeMethod(int32_t library, int32_t type, int32_t index) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
-  if (!t || index < 0) return -1;
-  auto methods = MemberCommandIndexes(*t);
-  return size_t(index) < methods.size() ? methods[size_t(index)] : -1;
+  const DataTypeDesc* t = TypeRecord(library, type);
+  const MemberInfo* m = t ? EntryAt(Members(*t), member) : nullptr;
+  return m ? ResolveRecordTypeCode(m->type, library) : 0;
 }
 
 const char* ModelLibraryLookup::DataTypeMemberName(int32_t library, int32_t type,
                                                    int32_t member) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
-  if (!t || member < 0) return nullptr;
-  auto members = Members(*t);
-  if (size_t(member) >= members.size()) return nullptr;
-  return NameOrNull(members[size_t(member)].name);
+  const DataTypeDesc* t = TypeRecord(library, type);
+  const MemberInfo* m = t ? EntryAt(Members(*t), member) : nullptr;
+  return m ? NameOrNull(m->name) : nullptr;
+}
+
+int32_t ModelLibraryLookup::DataTypeMethodCount(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = TypeRecord(library, type);
+  return t ? int32_t(MemberCommandIndexes(*t).size()) : 0;
+}
+
+int32_t ModelLibraryLookup::DataTypeMethod(int32_t library, int32_t type, int32_t index) const {
+  const DataTypeDesc* t = TypeRecord(library, type);
+  const int32_t* method = t ? EntryAt(MemberCommandIndexes(*t), index) : nullptr;
+  return method ? *method : -1;
 }
 
 int32_t ModelLibraryLookup::DataTypePropertyCount(int32_t library, int32_t type) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
+  const DataTypeDesc* t = TypeRecord(library, type);
   return t ? int32_t(Properties(*t).size()) : 0;
 }
 
 const char* ModelLibraryLookup::DataTypePropertyName(int32_t library, int32_t type,
                                                      int32_t property) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
-  if (!t || property < 0) return nullptr;
-  auto properties = Properties(*t);
-  if (size_t(property) >= properties.size()) return nullptr;
-  return NameOrNull(properties[size_t(property)].name);
+  const DataTypeDesc* t = TypeRecord(library, type);
+  const PropertyInfo* p = t ? EntryAt(Properties(*t), property) : nullptr;
+  return p ? NameOrNull(p->name) : nullptr;
 }
 
 DataTypeCode ModelLibraryLookup::DataTypePropertyType(int32_t library, int32_t type,
                                                       int32_t property) const {
-  const DataTypeDesc* t = DataTypeAt(LibraryManager::ProgramLibrary(model_, library), type);
-  if (!t || property < 0) return 0;
-  auto properties = Properties(*t);
-  if (size_t(property) >= properties.size()) return 0;
-  return PropertyKindDataType(properties[size_t(property)].kind);
+  const DataTypeDesc* t = TypeRecord(library, type);
+  const PropertyInfo* p = t ? EntryAt(Properties(*t), property) : nullptr;
+  return p ? PropertyKindDataType(p->kind) : 0;
 }
 
 }  // namespace lumo

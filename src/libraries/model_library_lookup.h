@@ -10,6 +10,8 @@
 
 namespace lumo {
 
+struct DataTypeDesc;
+
 class ModelLibraryLookup : public LibraryLookup {
  public:
   explicit ModelLibraryLookup(const ProgramModel& model) : model_(model) {}
@@ -42,6 +44,9 @@ class ModelLibraryLookup : public LibraryLookup {
   int32_t DataTypeMethod(int32_t library, int32_t type, int32_t index) const override;
 
  private:
+  // Data type `type` of program library `library`, or null.
+  const DataTypeDesc* TypeRecord(int32_t library, int32_t type) const;
+
   const ProgramModel& model_;
 };
 

@@ -539,6 +539,16 @@ bool Fields(Machine& m, double value, DateTimeFields* f) {
   return false;
 }
 
+int32_t DaysInMonth(int32_t year, int32_t month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool ValidDate(int32_t y, int32_t mo, int32_t d) {
+  return y >= 100 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo);
+}
+
 template <int kPart>  // 0 year 1 month 2 day 3 weekday 4 hour 5 minute 6 second
 void TimePart(Machine& m, const NativeArgs& a, Slot* result) {
   DateTimeFields f;
@@ -559,12 +569,6 @@ void TimePart(Machine& m, const NativeArgs& a, Slot* result) {
   }
 }
 
-bool ValidDate(int32_t y, int32_t mo, int32_t d) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1) return false;
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
-}
 
 void MakeTime(Machine& m, const NativeArgs& a, Slot* result) {
   DateTimeFields f;
@@ -617,11 +621,6 @@ void Sleep(Machine& m, const NativeArgs& a, Slot*) { m.host.Sleep(a.Int(0)); }
 // Parts of a time, as the constants #年份 ... #秒 number them.
 enum TimeUnit { kYears = 1, kQuarters, kMonths, kWeeks, kDays, kHours, kMinutes, kSeconds };
 
-int32_t DaysInMonth(int32_t year, int32_t month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
 
 // Adds whole years, quarters or months (the day kept, or the month's last day when it has fewer)
 // or a number of weeks, days, hours, minutes or seconds.

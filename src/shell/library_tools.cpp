@@ -1,14 +1,9 @@
 #include "shell/library_tools.h"
 
 #include "libraries/library_walk.h"
+#include "shell/frame_text.h"
 
 namespace lumo {
-
-char LibraryToolKey(int n) {
-  if (n < 9) return char('1' + n);
-  if (n == 9) return '0';
-  return char('A' + (n - 10));
-}
 
 std::vector<LibraryToolEntry> CollectLibraryTools(const std::vector<InstalledLibrary>& installed) {
   std::vector<LibraryToolEntry> entries;
@@ -21,7 +16,8 @@ std::vector<LibraryToolEntry> CollectLibraryTools(const std::vector<InstalledLib
       e.command = kFirstLibraryToolCommand + uint32_t(n);
       e.library = int(lib);
       e.item = int32_t(i);
-      e.label = std::string("&") + LibraryToolKey(n) + "." + std::string(items[i].caption);
+      e.caption = std::string(items[i].caption);
+      e.label = ToolAddInCaption(n, e.caption);
       e.prompt = std::string(items[i].prompt);
       entries.push_back(std::move(e));
     }

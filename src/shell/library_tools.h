@@ -19,12 +19,10 @@ struct LibraryToolEntry {
   uint32_t command = 0;  // 10000 + position in the menu
   int library = 0;       // index in the installed list
   int32_t item = 0;      // the library's own item number (from 0)
-  std::string label;     // "&1.caption"
+  std::string caption;   // the library's own text for the item
+  std::string label;     // "&1.caption": the menu text (ToolAddInCaption)
   std::string prompt;
 };
-
-// The access key of the n-th entry (from 0): '1'..'9', '0', 'A', 'B', ...
-char LibraryToolKey(int n);
 
 std::vector<LibraryToolEntry> CollectLibraryTools(const std::vector<InstalledLibrary>& installed);
 

@@ -18,12 +18,6 @@ constexpr FeatureSet kEnvironmentFeatures =
     FeatureBit(Feature::kFrame) | FeatureBit(Feature::kDocuments) |
     FeatureBit(Feature::kProgramSettings) | FeatureBit(Feature::kLibrarySettings);
 
-// A tool item's own caption, without the "&1." the frame puts in front again.
-std::string ToolCaption(const std::string& label) {
-  size_t dot = label.find('.');
-  return label.size() > 1 && label[0] == '&' && dot != std::string::npos ? label.substr(dot + 1) : label;
-}
-
 }  // namespace
 
 // The document group, through the document; the status bar's modified flag follows every action.
@@ -106,7 +100,7 @@ CEnvironment::CEnvironment(CLumoApp& app) : app_(app) {
   };
   app_.librariesChanged = [this] {
     std::vector<ToolAddIn> addIns;
-    for (const LibraryToolEntry& e : app_.libraryTools()) addIns.push_back({ToolCaption(e.label), e.prompt});
+    for (const LibraryToolEntry& e : app_.libraryTools()) addIns.push_back({e.caption, e.prompt});
     app_.frame().SetToolAddIns(addIns, [this](int n) {
       app_.RunLibraryToolCommand(cmd::kFirstToolAddIn + uint32_t(n));
     });

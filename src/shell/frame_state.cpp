@@ -1,6 +1,5 @@
 #include "shell/frame_state.h"
 
-#include <charconv>
 
 #include "base/le.h"
 
@@ -41,37 +40,10 @@ const PaneLayoutRecord* FindPaneLayout(const std::vector<PaneLayoutRecord>& pane
   return nullptr;
 }
 
-std::string FormatWindowPlacement(const WindowPlacementText& w) {
-  // %u of the stored form: negative coordinates appear as their unsigned 32-bit value.
-  std::string text = std::to_string(w.maximised ? 1u : 0u);
-  for (int32_t v : {w.left, w.top, w.right, w.bottom}) {
-    text += '\r';
-    text += std::to_string(uint32_t(v));
-  }
-  return text;
-}
-
 std::optional<WindowPlacementText> ParseWindowPlacement(std::string_view text, int screenWidth,
                                                         int screenHeight) {
-  int64_t numbers[5];
-  size_t at = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (i > 0) {
-      if (at >= text.size() || text[at] != '\r') return std::nullopt;
-      ++at;
-    }
-    uint32_t v = 0;
-    const char* begin = text.data() + at;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || ptr == begin) return std::nullopt;
-    // The numbers were written with %u: read them back as the signed values they were.
-    numbers[i] = int32_t(v);
-    at = size_t(ptr - text.data());
-  }
-  if (at != text.size()) return std::nullopt;
-  WindowPlacementText w{numbers[0] != 0, int32_t(numbers[1]), int32_t(numbers[2]),
-                        int32_t(numbers[3]), int32_t(numbers[4])};
+  WindowPlacementText w;
+  if (!ParseWindowPlacement(text, w)) return std::nullopt;
   if (w.left < 0 || w.top < 0) return std::nullopt;
   if (w.left > screenWidth - screenWidth / 4 || w.top > screenHeight - screenHeight / 4)
     return std::nullopt;

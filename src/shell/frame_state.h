@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/system_config.h"
+
 namespace lumo {
 
 // One docking pane's layout: its control ID and seven layout values. The frame uses them as
@@ -30,17 +32,12 @@ std::optional<std::vector<PaneLayoutRecord>> ReadCoolBarState(const std::vector<
 const PaneLayoutRecord* FindPaneLayout(const std::vector<PaneLayoutRecord>& panes,
                                        uint32_t controlId);
 
-// The frame's placement: maximised flag and the normal rectangle.
-struct WindowPlacementText {
-  bool maximised = false;
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  friend bool operator==(const WindowPlacementText&, const WindowPlacementText&) = default;
-};
-// "%u\r%u\r%u\r%u\r%u": maximised (0 or 1), left, top, right, bottom.
-std::string FormatWindowPlacement(const WindowPlacementText& placement);
-// The stored text when all five decimal numbers are present and the rectangle is usable on a
-// screen of this size: left ≥ 0, top ≥ 0, left ≤ width − width / 4, top ≤ height − height / 4.
-// Otherwise nothing: the frame then takes the whole screen, maximised.
+// The frame's placement: maximised flag and the normal rectangle, kept as the settings
+// record's placement text (FormatWindowPlacement / ParseWindowPlacement of system_config.h).
+using WindowPlacementText = WindowPlacementValues;
+// The stored text when it reads as a placement and the rectangle is usable on a screen of this
+// size: left ≥ 0, top ≥ 0, left ≤ width − width / 4, top ≤ height − height / 4. Otherwise
+// nothing: the frame then takes the whole screen, maximised.
 std::optional<WindowPlacementText> ParseWindowPlacement(std::string_view text, int screenWidth,
                                                         int screenHeight);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shell/frame_state.h"
 #include "shell/system_config.h"
 
 namespace lumo {
@@ -72,14 +73,9 @@ std::string DebugChannelName(uint32_t data1, uint16_t data2, uint16_t data3,
 
 FramePlacement DecideFramePlacement(std::string_view storedText, int32_t screenWidth,
                                     int32_t screenHeight) {
-  FramePlacement whole{true, 0, 0, screenWidth, screenHeight};
-  WindowPlacementValues stored;
-  if (!ParseWindowPlacement(storedText, stored)) return whole;
-  if (stored.left < 0 || stored.top < 0 || stored.left > screenWidth - screenWidth / 4 ||
-      stored.top > screenHeight - screenHeight / 4) {
-    return whole;
-  }
-  return FramePlacement{stored.maximised, stored.left, stored.top, stored.right, stored.bottom};
+  const auto stored = ParseWindowPlacement(storedText, screenWidth, screenHeight);
+  if (!stored) return FramePlacement{true, 0, 0, screenWidth, screenHeight};
+  return FramePlacement{stored->maximised, stored->left, stored->top, stored->right, stored->bottom};
 }
 
 bool AutoSaveTicker::Tick(int32_t intervalMinutes, bool frameExists, bool previewOpen,

@@ -75,8 +75,7 @@ std::string DebugChannelName(uint32_t data1, uint16_t data2, uint16_t data3,
                              const std::array<uint8_t, 8>& data4);
 
 // ---- window placement
-// (the stored text itself is read and written by Parse/FormatWindowPlacement of the settings
-// record.)
+// (the stored text is read by ParseWindowPlacement of frame_state.h, which also holds the rule.)
 // Where the frame appears: the stored rectangle when it is valid (left and top at least 0 and
 // at most the screen's size less a quarter of it), else the whole screen; maximised unless a
 // valid stored placement says otherwise.

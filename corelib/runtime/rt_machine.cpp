@@ -23,6 +23,11 @@ double Host::Now() {
 
 void Host::Sleep(int32_t milliseconds) { SleepMilliseconds(milliseconds); }
 
+int32_t Host::RunStartWindow(const StartWindow& window) {
+  ReportError("程序不能运行：本程序通过窗口“" + window.name + "”启动，窗口程序只能在 Windows 中运行。\n");
+  return 1;
+}
+
 Program::~Program() {
   for (Bytes* b : strings) Release(b);
   for (size_t i = 0; i < globals.size() && i < globalKinds.size(); ++i)

@@ -11,6 +11,13 @@
 
 namespace lumo::rt {
 
+// The start window of a program as its record describes it (screen coordinates in pixels).
+struct StartWindow {
+  std::string name;
+  std::string title;
+  int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
 // What a running program asks of the world around it. Everything a program prints goes
 // through Output; message boxes, input lines and the clock are the host's too.
 class Host {
@@ -20,6 +27,12 @@ class Host {
   // The standard error output (标准输出 with direction 2); the standard output unless a host
   // keeps them apart.
   virtual void ErrorOutput(std::string_view gbk) { Output(gbk); }
+  // Reports what stopped a program from starting or ended it with a run-time error (the
+  // whole description, GBK); the standard error output unless the host shows it otherwise.
+  virtual void ReportError(std::string_view gbk) { ErrorOutput(gbk); }
+  // Shows the start window of a program that starts through one and runs until it is closed;
+  // returns the exit code. Windows exist only on Windows: elsewhere this is an error.
+  virtual int32_t RunStartWindow(const StartWindow& window);
   // Shows a message box; returns the number of the button pressed (the message box results of
   // the core library's constants).
   virtual int32_t MessageBox(std::string_view text, std::string_view title, int32_t buttons) = 0;

@@ -1,6 +1,7 @@
 // lumoc run FILE [ARGS...]: runs a program with the portable run time. What the program prints
 // goes to standard output, message boxes are printed there too, console input is read from
-// standard input; the exit code is the program's. Errors go to standard error, exit code 1.
+// standard input; the exit code is the program's. Errors go to standard error, exit code 1
+// (the run time's launch failure code).
 #include <cstdio>
 #include <iostream>
 
@@ -10,9 +11,7 @@
 #include "model/program_model.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
-#include "runtime/rt_compiler.h"
-#include "runtime/rt_machine.h"
-#include "runtime/rt_messages.h"
+#include "runtime/rt_launch.h"
 
 namespace lumo::cli {
 
@@ -40,25 +39,8 @@ int Run(const std::vector<std::string>& args) {
   ProgramModel model;
   if (!OpenProgramFile(args[0], model, libraries)) return 1;
   ModelLibraryLookup lookup(model);
-  rt::Program program;
-  rt::CompileError compileError;
-  if (!rt::CompileProgram(model, lookup, &program, &compileError)) {
-    Err(rt::DescribeCompileError(model, lookup, compileError));
-    return 1;
-  }
-  if (program.startFunction < 0) {
-    Err("程序不能运行：本程序没有名为“_启动子程序”的子程序，窗口程序只能在 Windows 中运行。\n");
-    return 1;
-  }
   ConsoleHost host;
-  rt::Machine machine(program, host);
-  machine.commandLine.assign(args.begin() + 1, args.end());
-  int32_t code = machine.Run(program.startFunction);
-  if (machine.failed) {
-    Err(rt::DescribeRunError(model, lookup, program, machine.error));
-    return 1;
-  }
-  return code;
+  return rt::LaunchProgram(model, lookup, host, {args.begin() + 1, args.end()});
 }
 
 }  // namespace lumo::cli

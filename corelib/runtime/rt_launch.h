@@ -1,0 +1,32 @@
+#pragma once
+// Starting a program the way a built executable and `lumoc run` do: read its program data,
+// compile it, then run its start subprogram, or open its start window through the host.
+// Every failure on the way (the reader's errors, a compile error, a run-time error) is handed
+// to Host::ReportError as one text and gives kLaunchFailedExitCode.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "language/library_lookup.h"
+#include "model/program_model.h"
+#include "runtime/rt_machine.h"
+
+namespace lumo {
+class LibraryManager;
+}
+
+namespace lumo::rt {
+
+inline constexpr int32_t kLaunchFailedExitCode = 1;
+
+// Runs a program read into `model`; returns its exit code.
+int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host,
+                      const std::vector<std::string>& args);
+
+// Reads a program file image (`path` is the file it came from; its directory is searched for
+// the program's libraries after the library directory) with `libraries`, then launches it.
+int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
+                           LibraryManager& libraries, Host& host,
+                           const std::vector<std::string>& args);
+
+}  // namespace lumo::rt

@@ -5,6 +5,7 @@
 // to Host::ReportError as one text and gives kLaunchFailedExitCode.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/library_lookup.h"
@@ -28,5 +29,11 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
                            LibraryManager& libraries, Host& host,
                            const std::vector<std::string>& args);
+
+// The arguments of a command line as Windows programs split it: blanks separate, double quotes
+// group (a doubled quote inside quotes is one quote), and backslashes are literal except
+// before a quote (2n backslashes and a quote give n backslashes and a grouping quote, 2n + 1
+// give n backslashes and a literal quote).
+std::vector<std::string> SplitCommandLine(std::string_view line);
 
 }  // namespace lumo::rt

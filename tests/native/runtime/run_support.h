@@ -23,17 +23,25 @@ class CapturingHost : public Host {
   bool ReadLine(std::string*) override { return false; }
 };
 
-// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
-// error description.
-inline std::string RunProgramText(const std::string& text) {
-  ProgramModel model;
+// Imports a program text (GBK) into `model` with the core library as its library 0.
+inline bool ImportWithCoreLibrary(const std::string& text, ProgramModel& model, std::string* error) {
   model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
   model.libraryStates.emplace_back();
   model.libraryStates[0].info = corelib::Library();
   ModelLibraryLookup libs(model);
   ImportError importError;
-  if (!ImportProgramText(text, model, libs, &importError))
-    return "导入失败(" + std::to_string(importError.line) + ")：" + importError.message;
+  if (ImportProgramText(text, model, libs, &importError)) return true;
+  *error = "导入失败(" + std::to_string(importError.line) + ")：" + importError.message;
+  return false;
+}
+
+// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
+// error description.
+inline std::string RunProgramText(const std::string& text) {
+  ProgramModel model;
+  std::string importError;
+  if (!ImportWithCoreLibrary(text, model, &importError)) return importError;
+  ModelLibraryLookup libs(model);
   Program program;
   CompileError compileError;
   if (!CompileProgram(model, libs, &program, &compileError))

@@ -16,6 +16,51 @@ namespace {
 // GBK: a byte of 0x81..0xFE starts a two-byte character.
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
+// The width of the character starting at byte i: 2 for a two-byte character, else 1.
+size_t CharWidth(std::string_view t, size_t i) { return IsLeadByte(uint8_t(t[i])) && i + 1 < t.size() ? 2 : 1; }
+
+// The first character start at or after byte `at` (t.size() when there is none).
+size_t CharStartFrom(std::string_view t, size_t at) {
+  size_t i = 0;
+  while (i < at && i < t.size()) i += CharWidth(t, i);
+  return std::min(i, t.size());
+}
+
+// ASCII letters in the other case; the bytes of two-byte characters stay as they are (their
+// second byte may look like a letter).
+std::string WithCase(std::string_view text, bool upper) {
+  std::string t(text);
+  for (size_t i = 0; i < t.size(); i += CharWidth(t, i)) {
+    char& c = t[i];
+    if (upper && c >= 'a' && c <= 'z') c = char(c - 32);
+    if (!upper && c >= 'A' && c <= 'Z') c = char(c + 32);
+  }
+  return t;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// Whether `what` stands at the character start i of t; ASCII letters compared without case
+// when asked, two-byte characters always byte for byte.
+bool MatchesAt(std::string_view t, size_t i, std::string_view what, bool ignoreCase) {
+  if (what.size() > t.size() - i) return false;
+  if (!ignoreCase) return t.compare(i, what.size(), what) == 0;
+  for (size_t j = 0; j < what.size();) {
+    size_t w = CharWidth(what, j);
+    if (w == 2 ? what.compare(j, 2, t.substr(i + j, 2)) != 0 : Lower(what[j]) != Lower(t[i + j])) return false;
+    j += w;
+  }
+  return true;
+}
+
+// The first character start at or after `from` (itself a character start) where `what` stands;
+// npos when there is none. A match never begins inside a two-byte character.
+size_t FindFrom(std::string_view t, std::string_view what, size_t from, bool ignoreCase) {
+  for (size_t i = from; i < t.size(); i += CharWidth(t, i))
+    if (MatchesAt(t, i, what, ignoreCase)) return i;
+  return std::string_view::npos;
+}
+
 std::string NumberText(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
@@ -102,7 +147,7 @@ void FindText(Machine&, const NativeArgs& a, Slot* result) {
   result->i = -1;
   if (start < 0) start = 0;
   if (what.empty() || start > int64_t(t.size())) return;
-  size_t at = t.find(what, size_t(start));
+  size_t at = FindFrom(t, what, CharStartFrom(t, size_t(start)), a.Int(3) != 0);
   if (at != std::string_view::npos) result->i = int32_t(at + 1);
 }
 
@@ -202,17 +247,7 @@ void RepeatText(Machine& m, const NativeArgs& a, Slot* result) {
 // Upper and lower case of ASCII letters; the bytes of two-byte characters stay as they are.
 template <bool kUpper>
 void ChangeCase(Machine&, const NativeArgs& a, Slot* result) {
-  std::string t(a.Text(0));
-  for (size_t i = 0; i < t.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(t[i]);
-    if (IsLeadByte(c) && i + 1 < t.size()) {
-      ++i;
-      continue;
-    }
-    if (kUpper && c >= 'a' && c <= 'z') t[i] = char(c - 32);
-    if (!kUpper && c >= 'A' && c <= 'Z') t[i] = char(c + 32);
-  }
-  SetText(result, t);
+  SetText(result, WithCase(a.Text(0), kUpper));
 }
 
 
@@ -313,8 +348,9 @@ template <Kind K>
 void ToIntegral(Machine& m, const NativeArgs& a, Slot* result) {
   double v = std::trunc(AnyNumber(a, 0));
   const double low = K == Kind::kByte ? 0 : K == Kind::kShort ? -32768.0 : -9223372036854775808.0;
-  const double high = K == Kind::kByte ? 255 : K == Kind::kShort ? 32767.0 : 9223372036854775807.0;
-  if (!(v >= low && v <= high)) {
+  // 2^63 itself is past the end of 长整数型 (the nearest double to its largest value).
+  const double high = K == Kind::kByte ? 255 : K == Kind::kShort ? 32767.0 : 9223372036854775808.0;
+  if (!(v >= low && (K == Kind::kLong ? v < high : v <= high))) {
     m.Raise(K == Kind::kByte ? "数值超出字节型的范围。" : K == Kind::kShort ? "数值超出短整数型的范围。"
                                                        : "数值超出长整数型的范围。");
     return;
@@ -356,8 +392,10 @@ void FindTextBackward(Machine&, const NativeArgs& a, Slot* result) {
   result->i = -1;
   if (what.empty() || what.size() > t.size()) return;
   size_t from = a.Omitted(2) ? t.size() : size_t(std::clamp<int64_t>(int64_t(a.Int(2)) - 1, 0, int64_t(t.size())));
-  size_t at = t.rfind(what, from);
-  if (at != std::string_view::npos) result->i = int32_t(at + 1);
+  // The last match starting at or before `from`.
+  const bool ignoreCase = a.Int(3) != 0;
+  for (size_t i = 0; i <= from && i < t.size(); i += CharWidth(t, i))
+    if (MatchesAt(t, i, what, ignoreCase)) result->i = int32_t(i + 1);
 }
 
 bool IsBlank(std::string_view t, size_t i, size_t* width) {
@@ -413,17 +451,6 @@ void ReplaceText(Machine&, const NativeArgs& a, Slot* result) {
   SetText(result, t);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x + 32);
-    if (y >= 'A' && y <= 'Z') y = char(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 void ReplaceSubText(Machine&, const NativeArgs& a, Slot* result) {
   std::string_view t = a.Text(0), what = a.Text(1), with = a.Text(2);
   size_t start = size_t(std::clamp<int64_t>(int64_t(a.Omitted(3) ? 1 : a.Int(3)) - 1, 0, int64_t(t.size())));
@@ -433,17 +460,18 @@ void ReplaceSubText(Machine&, const NativeArgs& a, Slot* result) {
     SetText(result, t);
     return;
   }
-  std::string out(t.substr(0, start));
-  size_t i = start;
+  // Character by character from the text's start, so that a match never begins inside a
+  // two-byte character (a start position inside one begins at the next character).
+  std::string out;
+  size_t i = 0;
   while (i < t.size()) {
-    if (times != 0 && i + what.size() <= t.size() &&
-        (caseSensitive ? t.substr(i, what.size()) == what : SameIgnoringCase(t.substr(i, what.size()), what))) {
+    if (i >= start && times != 0 && MatchesAt(t, i, what, !caseSensitive)) {
       out.append(with);
       i += what.size();
       if (times > 0) --times;
       continue;
     }
-    size_t cw = IsLeadByte(uint8_t(t[i])) && i + 1 < t.size() ? 2 : 1;
+    size_t cw = CharWidth(t, i);
     out.append(t.substr(i, cw));
     i += cw;
   }
@@ -459,7 +487,7 @@ void SplitText(Machine& m, const NativeArgs& a, Slot* result) {
   out->items.clear();
   size_t from = 0;
   while (!t.empty() && int64_t(out->items.size()) < most) {
-    size_t at = separator.empty() ? std::string_view::npos : t.find(separator, from);
+    size_t at = separator.empty() ? std::string_view::npos : FindFrom(t, separator, from, false);
     std::string_view piece = t.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
     Slot item;
     item.b = NewBytes(piece.data(), int32_t(piece.size()));
@@ -479,8 +507,8 @@ void ArrayCount(Machine&, const NativeArgs& a, Slot* result) {
 void CompareText(Machine&, const NativeArgs& a, Slot* result) {
   std::string x(a.Text(0)), y(a.Text(1));
   if (!a.Omitted(2) && a.Int(2) == 0) {
-    for (char& c : x) if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    for (char& c : y) if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    x = WithCase(x, false);
+    y = WithCase(y, false);
   }
   int c = x.compare(y);
   result->i = c < 0 ? -1 : c > 0 ? 1 : 0;
@@ -492,19 +520,45 @@ void BinLength(Machine&, const NativeArgs& a, Slot* result) {
   result->i = a.Omitted(0) ? 0 : SizeOf((a)[0].b);
 }
 
-// A value's bytes: texts and byte sets as they are, numbers in their stored width.
+template <typename T>
+void AppendRaw(std::string* out, T x) {
+  out->append(reinterpret_cast<const char*>(&x), sizeof x);
+}
+
+// A value's bytes: texts and byte sets as they are, numbers in their stored width, an array its
+// members' bytes one after another, a record its members' bytes in order.
+void AppendValueBytes(std::string* out, Kind kind, const Slot& v) {
+  switch (kind) {
+    case Kind::kVoid: return;
+    case Kind::kText: case Kind::kBin: out->append(View(v.b)); return;
+    case Kind::kByte: AppendRaw(out, uint8_t(v.i)); return;
+    case Kind::kShort: AppendRaw(out, int16_t(v.i)); return;
+    case Kind::kLong: AppendRaw(out, v.l); return;
+    case Kind::kFloat: AppendRaw(out, float(v.d)); return;
+    case Kind::kDouble: case Kind::kDateTime: AppendRaw(out, v.d); return;
+    case Kind::kArray:
+      if (v.a)
+        for (const Slot& item : v.a->items) AppendValueBytes(out, v.a->spec->element, item);
+      return;
+    case Kind::kRecord:
+      if (v.r)
+        for (size_t i = 0; i < v.r->layout->kinds.size(); ++i)
+          AppendValueBytes(out, v.r->layout->kinds[i], v.r->fields[i]);
+      return;
+    case Kind::kInt: case Kind::kBool: case Kind::kSubPtr: AppendRaw(out, v.i); return;
+    default: return;
+  }
+}
+
 void ToBin(Machine&, const NativeArgs& a, Slot* result) {
   if (a.Omitted(0)) return;
-  const Slot& v = a[0];
-  switch (a.KindOf(0)) {
-    case Kind::kText: case Kind::kBin: Assign(&result->b, v.b); return;
-    case Kind::kByte: { char c = char(v.i); SetText(result, std::string_view(&c, 1)); return; }
-    case Kind::kShort: { int16_t x = int16_t(v.i); SetText(result, std::string_view(reinterpret_cast<char*>(&x), 2)); return; }
-    case Kind::kLong: { int64_t x = v.l; SetText(result, std::string_view(reinterpret_cast<char*>(&x), 8)); return; }
-    case Kind::kFloat: { float x = float(v.d); SetText(result, std::string_view(reinterpret_cast<char*>(&x), 4)); return; }
-    case Kind::kDouble: case Kind::kDateTime: { double x = v.d; SetText(result, std::string_view(reinterpret_cast<char*>(&x), 8)); return; }
-    default: { int32_t x = v.i; SetText(result, std::string_view(reinterpret_cast<char*>(&x), 4)); return; }
+  if (a.KindOf(0) == Kind::kText || a.KindOf(0) == Kind::kBin) {
+    Assign(&result->b, a[0].b);
+    return;
   }
+  std::string bytes;
+  AppendValueBytes(&bytes, a.KindOf(0), a[0]);
+  SetText(result, bytes);
 }
 
 void BinLeft(Machine&, const NativeArgs& a, Slot* result) {
@@ -539,6 +593,34 @@ bool Fields(Machine& m, double value, DateTimeFields* f) {
   return false;
 }
 
+// A date-time value counts the days from 1899-12-30 in its whole part and the time of day in its
+// fraction, also before that day (-1.25 is 1899-12-29 6:00), so values cannot be added or
+// subtracted directly. These count seconds on one straight line instead.
+int64_t DayNumber(const DateTimeFields& f) {
+  DateTimeFields day = f;
+  day.hour = day.minute = day.second = 0;
+  return int64_t(JoinDateTime(day));
+}
+
+int64_t LinearSeconds(const DateTimeFields& f) {
+  return DayNumber(f) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+}
+
+bool FromLinearSeconds(Machine& m, int64_t seconds, double* result) {
+  int64_t days = seconds / 86400, rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  DateTimeFields f;
+  if (!Fields(m, double(days), &f)) return false;
+  f.hour = int32_t(rest / 3600);
+  f.minute = int32_t(rest / 60 % 60);
+  f.second = int32_t(rest % 60);
+  *result = JoinDateTime(f);
+  return true;
+}
+
 int32_t DaysInMonth(int32_t year, int32_t month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -558,9 +640,8 @@ void TimePart(Machine& m, const NativeArgs& a, Slot* result) {
     case 1: result->i = f.month; break;
     case 2: result->i = f.day; break;
     case 3: {
-      // 1899-12-30 was a Saturday; the week counts from Sunday as 1.
-      int64_t days = int64_t(std::floor(a.Number(0)));
-      result->i = int32_t(((days + 6) % 7 + 7) % 7) + 1;
+      // Day 0, 1899-12-30, was a Saturday; the week counts from Sunday as 1.
+      result->i = int32_t(((DayNumber(f) + 6) % 7 + 7) % 7) + 1;
       break;
     }
     case 4: result->i = f.hour; break;
@@ -644,25 +725,23 @@ void ChangeTime(Machine& m, const NativeArgs& a, Slot* result) {
     result->d = JoinDateTime(f);
     return;
   }
-  double days;
+  int64_t unitSeconds;
   switch (unit) {
-    case kWeeks: days = double(amount) * 7; break;
-    case kDays: days = double(amount); break;
-    case kHours: days = double(amount) / 24; break;
-    case kMinutes: days = double(amount) / 1440; break;
-    case kSeconds: days = double(amount) / 86400; break;
+    case kWeeks: unitSeconds = 7 * 86400; break;
+    case kDays: unitSeconds = 86400; break;
+    case kHours: unitSeconds = 3600; break;
+    case kMinutes: unitSeconds = 60; break;
+    case kSeconds: unitSeconds = 1; break;
     default: m.Raise("“增减时间”的被增加部分无效。"); return;
   }
-  DateTimeFields check;
-  if (!Fields(m, value + days, &check)) return;
-  result->d = JoinDateTime(check);
+  FromLinearSeconds(m, LinearSeconds(f) + amount * unitSeconds, &result->d);
 }
 
 // How many whole units lie between time two and time one (positive when time one is later).
 void TimeSpan(Machine& m, const NativeArgs& a, Slot* result) {
   DateTimeFields one, two;
   if (!Fields(m, a.Number(0), &one) || !Fields(m, a.Number(1), &two)) return;
-  const double seconds = (JoinDateTime(one) - JoinDateTime(two)) * 86400;
+  const double seconds = double(LinearSeconds(one) - LinearSeconds(two));
   switch (a.Int(2)) {
     case kYears: result->d = one.year - two.year; break;
     case kQuarters: result->d = ((one.year * 12 + one.month - 1) - (two.year * 12 + two.month - 1)) / 3; break;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "records/core_library.h"
+#include "run_entry.h"
 
 extern "C" {
 
@@ -10,15 +11,17 @@ __declspec(dllexport) const lumo::LibraryInfo* LUMO_STDCALL GetLibInf() {
   return lumo::corelib::Library();
 }
 
-// The run entry of built programs (what = 1000). The run time is not part of this library yet,
-// so every request answers null and the loader stub reports its initialisation error.
+// The run entry of built programs (what = 1000); null for anything else.
 __declspec(dllexport) void* LUMO_STDCALL GetLibSock(int32_t what) {
-  (void)what;
+  if (what == 1000) return reinterpret_cast<void*>(&lumo::rt::RunEntry);
   return nullptr;
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(instance);
+    lumo::rt::SetCoreModule(instance);
+  }
   return TRUE;
 }
 

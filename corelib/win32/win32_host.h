@@ -1,16 +1,30 @@
 #pragma once
-// The host of a program run by the core library on Windows: message boxes and input through
-// real windows, output to the console when the program has one.
+// The host of a program run by the core library on Windows: message boxes and the start
+// window are real windows; output goes to the standard handles the process was given.
+#include <string>
+
 #include "runtime/rt_machine.h"
 
 namespace lumo::rt {
 
 class Win32Host : public Host {
  public:
+  // `programName` titles the message boxes the run time shows itself; `show` is the show
+  // command the program was started with, used for its start window.
+  explicit Win32Host(std::string programName = {}, int32_t show = 1)
+      : programName_(std::move(programName)), show_(show) {}
+
   void Output(std::string_view gbk) override;
   void ErrorOutput(std::string_view gbk) override;
+  // Written to the standard error output and shown in a message box.
+  void ReportError(std::string_view gbk) override;
+  int32_t RunStartWindow(const StartWindow& window) override;
   int32_t MessageBox(std::string_view text, std::string_view title, int32_t buttons) override;
   bool ReadLine(std::string* line) override;
+
+ private:
+  std::string programName_;
+  int32_t show_;
 };
 
 }  // namespace lumo::rt

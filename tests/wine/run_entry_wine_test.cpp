@@ -1,0 +1,272 @@
+// The run entry of the real core library, driven the way a built program's loader drives it:
+// a small executable (run_entry_host.exe) loads tamrin.lmr from its own directory and calls
+// GetLibSock(1000)'s entry with the program data these tests place in its resource 200. Each
+// case runs as its own process; what it prints, its exit code and the windows it shows (error
+// boxes, the start window) are checked from outside.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "libraries/model_library_lookup.h"
+#include "platform/text_codec.h"
+#include "platform/win32/code_page_text.h"
+#include "programfile/model_payloads.h"
+#include "programfile/program_file.h"
+#include "programfile/program_import.h"
+#include "programfile/program_payload.h"
+#include "records/core_library.h"
+
+namespace lumo {
+namespace {
+
+std::wstring ExeDirectory() {
+  wchar_t exe[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring path(exe, n);
+  return path.erase(path.find_last_of(L"\\/") + 1);
+}
+
+// The program file image of a program written as text, with the core library.
+std::vector<uint8_t> ProgramImage(const char* text) {
+  ProgramModel model;
+  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
+  model.libraryStates.emplace_back();
+  model.libraryStates[0].info = corelib::Library();
+  ModelLibraryLookup libs(model);
+  ImportError importError;
+  EXPECT_TRUE(ImportProgramText(text, model, libs, &importError))
+      << importError.line << ": " << GbkToUtf8(importError.message);
+  ModelSectionPayloads payloads;
+  CollectingSink sink;
+  std::vector<uint8_t> image;
+  EXPECT_TRUE(WriteProgram(model, WriteRequest{}, payloads, ProgramFileOptions{}, sink, image));
+  return image;
+}
+
+struct Finished {
+  DWORD exitCode = 0;
+  std::string output;                // standard output and error
+  std::vector<std::wstring> boxes;   // texts of the message boxes it showed, each answered OK
+};
+
+// Texts of a dialog's static controls, joined.
+std::wstring DialogText(HWND dialog) {
+  std::wstring text;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t cls[32] = {};
+    GetClassNameW(c, cls, 32);
+    if (lstrcmpiW(cls, L"Static") != 0) continue;
+    wchar_t buf[2048] = {};
+    GetWindowTextW(c, buf, 2048);
+    text += buf;
+  }
+  return text;
+}
+
+struct Search {
+  DWORD process;
+  HWND found = nullptr;
+  const wchar_t* cls;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  wchar_t cls[64] = {};
+  GetClassNameW(window, cls, 64);
+  if (pid == s->process && IsWindowVisible(window) && lstrcmpW(cls, s->cls) == 0) {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ProcessWindow(DWORD process, const wchar_t* cls) {
+  Search s{process, nullptr, cls};
+  EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+class RunEntryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir_ = std::wstring(temp) + L"lumo_run_entry_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(dir_.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW((ExeDirectory() + L"lib\\tamrin.lmr").c_str(),
+                          (dir_ + L"tamrin.lmr").c_str(), FALSE));
+  }
+  void TearDown() override {
+    // Only the files this fixture made, by name.
+    for (const std::wstring& f : made_) DeleteFileW(f.c_str());
+    DeleteFileW((dir_ + L"tamrin.lmr").c_str());
+    RemoveDirectoryW(dir_.c_str());
+  }
+
+  // A copy of the host executable named `name` carrying `payload` as resource 200.
+  std::wstring MakeProgram(const wchar_t* name, const std::vector<uint8_t>& payload) {
+    std::wstring exe = dir_ + name;
+    made_.push_back(exe);
+    EXPECT_TRUE(CopyFileW((ExeDirectory() + L"testlib\\runhost\\run_entry_host.exe").c_str(),
+                          exe.c_str(), FALSE));
+    HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
+    EXPECT_NE(update, nullptr);
+    EXPECT_TRUE(UpdateResourceW(update, MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(200),
+                                MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                const_cast<uint8_t*>(payload.data()), DWORD(payload.size())));
+    EXPECT_TRUE(EndUpdateResourceW(update, FALSE));
+    return exe;
+  }
+
+  // Runs the program with these arguments; message boxes are read and answered with OK, and
+  // `onWindow` is called once with the program's start window when it shows one.
+  Finished Run(const std::wstring& exe, const std::wstring& args,
+               const std::function<void(HWND)>& onWindow = nullptr) {
+    Finished result;
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readPipe = nullptr, writePipe = nullptr;
+    EXPECT_TRUE(CreatePipe(&readPipe, &writePipe, &sa, 0));
+    SetHandleInformation(readPipe, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writePipe;
+    si.hStdError = writePipe;
+    si.hStdInput = nullptr;
+    PROCESS_INFORMATION pi{};
+    std::wstring line = L"\"" + exe + L"\" " + args;
+    EXPECT_TRUE(CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               dir_.c_str(), &si, &pi));
+    CloseHandle(writePipe);
+    bool windowSeen = false;
+    for (int i = 0; i < 600; ++i) {  // 30 s at most
+      if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0) break;
+      if (HWND box = ProcessWindow(pi.dwProcessId, L"#32770")) {
+        result.boxes.push_back(DialogText(box));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        Sleep(200);
+      }
+      if (onWindow && !windowSeen) {
+        if (HWND w = ProcessWindow(pi.dwProcessId, L"LumoProgramWindow")) {
+          windowSeen = true;
+          onWindow(w);
+        }
+      }
+    }
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the program did not end";
+      TerminateProcess(pi.hProcess, 99);
+      WaitForSingleObject(pi.hProcess, 5000);
+    }
+    GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(readPipe, buf, sizeof buf, &n, nullptr) && n > 0) result.output.append(buf, n);
+    CloseHandle(readPipe);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    if (onWindow) {
+      EXPECT_TRUE(windowSeen) << "no start window";
+    }
+    return result;
+  }
+
+  std::wstring dir_;
+  std::vector<std::wstring> made_;
+};
+
+const char kCounting[] =
+    "程序集：程序集1\r\n\r\n"
+    "子程序：_启动子程序     返回值类型：整数型\r\n"
+    "局部容器：i       数据类型：整数型\r\n"
+    "局部容器：和      数据类型：整数型\r\n"
+    "计次循环首(10, i)\r\n"
+    "    和 ＝ 和 ＋ i\r\n"
+    "计次循环尾()\r\n"
+    "标准输出(, “和是”, 和, #换行符)\r\n"
+    "返回(和 － 13)\r\n";
+
+TEST_F(RunEntryTest, RunsTheProgramInResource200InstalledOrStandalone) {
+  const std::vector<uint8_t> image = ProgramImage(kCounting);
+  // A standalone payload carries stored files before the program; the run entry skips them
+  // (the loader has unpacked them already).
+  std::vector<FileToStore> files = {{"@other.lmr", {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+  struct Case {
+    const wchar_t* name;
+    std::vector<uint8_t> payload;
+  } cases[] = {
+      {L"installed.exe", BuildProgramPayload(image, 1, nullptr)},
+      {L"standalone.exe", BuildProgramPayload(image, 1, &files)},
+  };
+  for (const Case& c : cases) {
+    Finished run = Run(MakeProgram(c.name, c.payload), L"");
+    EXPECT_EQ(run.exitCode, 42u) << c.name;
+    EXPECT_EQ(run.output, "和是55\r\n") << c.name;
+    EXPECT_TRUE(run.boxes.empty()) << c.name;
+  }
+}
+
+TEST_F(RunEntryTest, FailuresEndWithAMessageBoxAndExitCodeOne) {
+  const std::vector<uint8_t> failing = ProgramImage(
+      "程序集：程序集1\r\n\r\n"
+      "子程序：_启动子程序     返回值类型：整数型\r\n"
+      "局部容器：t       数据类型：整数型  数组：3\r\n"
+      "局部容器：i       数据类型：整数型\r\n"
+      "i ＝ 4\r\n"
+      "t[i] ＝ 1\r\n");
+  std::vector<uint8_t> damaged = BuildProgramPayload(ProgramImage(kCounting), 1, nullptr);
+  damaged[0] = 7;
+  std::vector<uint8_t> cut = BuildProgramPayload(ProgramImage(kCounting), 1, nullptr);
+  cut.resize(cut.size() / 2);
+  struct Case {
+    const wchar_t* name;
+    std::vector<uint8_t> payload;
+    const char* message;  // the start of the box's text
+  } cases[] = {
+      {L"index.exe", BuildProgramPayload(failing, 1, nullptr),
+       "运行时错误：数组下标超出范围：下标为 4，有效范围为 1 到 3。"},
+      {L"mode.exe", damaged, "程序不能运行：程序数据的类型无法识别。"},
+      {L"cut.exe", cut, "程序数据无法读入。"},
+  };
+  for (const Case& c : cases) {
+    Finished run = Run(MakeProgram(c.name, c.payload), L"");
+    EXPECT_EQ(run.exitCode, 1u) << c.name;
+    ASSERT_EQ(run.boxes.size(), 1u) << c.name;
+    std::string box = GbkTextFromWide(run.boxes[0]);
+    EXPECT_EQ(box.substr(0, std::strlen(c.message)), c.message) << GbkToUtf8(box);
+    // The same description on the standard error output.
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << GbkToUtf8(run.output);
+  }
+}
+
+TEST_F(RunEntryTest, AStartWindowOpensWhereItsRecordSaysAndTheProgramEndsWhenItCloses) {
+  const std::vector<uint8_t> image = ProgramImage(
+      "窗口：_启动窗口   左边：60    顶边：70    宽度：320   高度：240\r\n");
+  RECT rect{};
+  std::wstring title;
+  Finished run = Run(MakeProgram(L"window.exe", BuildProgramPayload(image, 1, nullptr)), L"",
+                     [&](HWND window) {
+                       GetWindowRect(window, &rect);
+                       wchar_t buf[256] = {};
+                       GetWindowTextW(window, buf, 256);
+                       title = buf;
+                       PostMessageW(window, WM_CLOSE, 0, 0);
+                     });
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(rect.left, 60);
+  EXPECT_EQ(rect.top, 70);
+  EXPECT_EQ(rect.right - rect.left, 320);
+  EXPECT_EQ(rect.bottom - rect.top, 240);
+  EXPECT_EQ(GbkTextFromWide(title), "_启动窗口");
+}
+
+}  // namespace
+}  // namespace lumo

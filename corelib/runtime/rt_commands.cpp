@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "language/date_time_value.h"
 #include "platform/files.h"
+#include "runtime/rt_variable_commands.h"
 
 namespace lumo::rt {
 
@@ -813,10 +816,18 @@ constexpr CoreCommandEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const CoreCommandEntry> CoreCommands() { return kEntries; }
+std::span<const CoreCommandEntry> CoreCommands() {
+  // This file's table, then the commands on the caller's variables.
+  static const std::vector<CoreCommandEntry> all = [] {
+    std::vector<CoreCommandEntry> entries(std::begin(kEntries), std::end(kEntries));
+    for (const CoreCommandEntry& e : VariableCommands()) entries.push_back(e);
+    return entries;
+  }();
+  return all;
+}
 
 NativeFn CoreCommand(int32_t index) {
-  for (const CoreCommandEntry& e : kEntries)
+  for (const CoreCommandEntry& e : CoreCommands())
     if (e.index == index) return e.fn;
   return nullptr;
 }

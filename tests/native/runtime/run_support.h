@@ -2,6 +2,7 @@
 // Running a program written as text in the tests: imported with the core library linked
 // in-process, compiled and run with a host that collects everything the program prints.
 #include <string>
+#include <vector>
 
 #include "libraries/model_library_lookup.h"
 #include "programfile/program_import.h"
@@ -23,9 +24,10 @@ class CapturingHost : public Host {
   bool ReadLine(std::string*) override { return false; }
 };
 
-// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
-// error description.
-inline std::string RunProgramText(const std::string& text) {
+// Imports a program text (GBK), compiles and runs it with `host` and the command-line
+// arguments: what `host` collected then "退出码：N", or the error description.
+inline std::string RunProgramWith(const std::string& text, CapturingHost& host,
+                                  const std::vector<std::string>& commandLine = {}) {
   ProgramModel model;
   model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
   model.libraryStates.emplace_back();
@@ -38,11 +40,18 @@ inline std::string RunProgramText(const std::string& text) {
   CompileError compileError;
   if (!CompileProgram(model, libs, &program, &compileError))
     return DescribeCompileError(model, libs, compileError);
-  CapturingHost host;
   Machine machine(program, host, 1 << 16);
+  machine.commandLine = commandLine;
   int32_t code = machine.Run(program.startFunction);
   if (machine.failed) return host.output + DescribeRunError(model, libs, program, machine.error);
   return host.output + "退出码：" + std::to_string(code) + "\n";
+}
+
+// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
+// error description.
+inline std::string RunProgramText(const std::string& text) {
+  CapturingHost host;
+  return RunProgramWith(text, host);
 }
 
 }  // namespace lumo::rt

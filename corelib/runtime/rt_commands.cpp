@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "language/date_time_value.h"
 #include "platform/files.h"
+#include "runtime/rt_variable_commands.h"
 
 namespace lumo::rt {
 
@@ -500,8 +503,10 @@ void SplitText(Machine& m, const NativeArgs& a, Slot* result) {
 }
 
 // The number of members of an array (0 for any other value).
+// The members of an array (0 for an empty one), -1 for a value that is not an array.
 void ArrayCount(Machine&, const NativeArgs& a, Slot* result) {
-  result->i = !a.Omitted(0) && a.KindOf(0) == Kind::kArray && a[0].a ? int32_t(a[0].a->items.size()) : 0;
+  if (a.Omitted(0) || a.KindOf(0) != Kind::kArray) result->i = -1;
+  else result->i = a[0].a ? int32_t(a[0].a->items.size()) : 0;
 }
 
 void CompareText(Machine&, const NativeArgs& a, Slot* result) {
@@ -892,10 +897,18 @@ constexpr CoreCommandEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const CoreCommandEntry> CoreCommands() { return kEntries; }
+std::span<const CoreCommandEntry> CoreCommands() {
+  // This file's table, then the commands on the caller's variables.
+  static const std::vector<CoreCommandEntry> all = [] {
+    std::vector<CoreCommandEntry> entries(std::begin(kEntries), std::end(kEntries));
+    for (const CoreCommandEntry& e : VariableCommands()) entries.push_back(e);
+    return entries;
+  }();
+  return all;
+}
 
 NativeFn CoreCommand(int32_t index) {
-  for (const CoreCommandEntry& e : kEntries)
+  for (const CoreCommandEntry& e : CoreCommands())
     if (e.index == index) return e.fn;
   return nullptr;
 }

@@ -96,6 +96,63 @@ constexpr int32_t kCoreBreak = 12;
 constexpr int32_t kCoreReturn = 13;
 constexpr int32_t kCoreEnd = 14;
 
+// Core commands that work on the caller's variables: the parameters that must be given a
+// variable, which the command receives by address, and the parameters whose values are checked
+// against such a variable. A position of a repeated last parameter covers every argument from
+// there on. 连续赋值 is compiled into one assignment per variable.
+enum class ArgRule : uint8_t {
+  kVariable,      // any variable
+  kSameVariable,  // a variable of exactly the type of the variable at position 0
+  kTextOrNumber,  // a variable of 文本型 or of a numeric type
+  kArray,         // an array variable (with members of the parameter's type when it names one)
+  kArrayData,     // an array with members of the type of the array at position 0
+  kMember,        // a member for the array at position 0 (converted to its type), or an array of them
+};
+
+struct CommandArgRule {
+  int32_t command;
+  int32_t position;
+  ArgRule rule;
+};
+
+constexpr int32_t kCoreStore = 55;  // 连续赋值
+
+constexpr CommandArgRule kCommandArgRules[] = {
+    {55, 1, ArgRule::kVariable},                                // 连续赋值
+    {56, 0, ArgRule::kVariable},  {56, 1, ArgRule::kSameVariable},  // 交换容器
+    {57, 0, ArgRule::kVariable},                                // 取容器数据地址
+    {58, 0, ArgRule::kVariable},                                // 取容器地址
+    {59, 0, ArgRule::kArray},                                   // 重定义数组
+    {61, 0, ArgRule::kArray},                                   // 取数组下标
+    {62, 0, ArgRule::kArray},     {62, 1, ArgRule::kArrayData},     // 复制数组
+    {63, 0, ArgRule::kArray},     {63, 1, ArgRule::kMember},        // 加入成员
+    {64, 0, ArgRule::kArray},     {64, 2, ArgRule::kMember},        // 插入成员
+    {65, 0, ArgRule::kArray},                                   // 删除成员
+    {66, 0, ArgRule::kArray},                                   // 清除数组
+    {67, 0, ArgRule::kArray},                                   // 数组排序
+    {68, 0, ArgRule::kArray},                                   // 数组清零
+    {70, 0, ArgRule::kArray},                                   // 取命令行
+    {169, 3, ArgRule::kTextOrNumber},                           // 输入框
+};
+
+// The rule of parameter `index` of core command `command`, or null.
+const CommandArgRule* RuleOf(int32_t command, int32_t index) {
+  for (const CommandArgRule& r : kCommandArgRules)
+    if (r.command == command && r.position == index) return &r;
+  return nullptr;
+}
+
+bool NeedsVariable(ArgRule r) {
+  return r == ArgRule::kVariable || r == ArgRule::kSameVariable || r == ArgRule::kTextOrNumber ||
+         r == ArgRule::kArray;
+}
+
+// "第三个" for 3.
+std::string Ordinal(size_t n) {
+  static const char* const kDigits[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  return std::string("第") + (n >= 1 && n <= 10 ? kDigits[n - 1] : std::to_string(n).c_str()) + "个";
+}
+
 int Rank(Kind k) {
   switch (k) {
     case Kind::kByte: case Kind::kShort: case Kind::kInt: return 1;
@@ -214,6 +271,12 @@ class FunctionCompiler {
   Operand Convert(Operand v, Kind to);
   Operand Call(int32_t pos, int32_t dest = -1);
   Operand PointerCall(const CallRecord& call, const std::vector<int32_t>& args);
+  // 连续赋值: the value assigned to every variable after it, as the assignment does.
+  void StoreMany(const std::vector<int32_t>& args, const std::string& quotedName);
+  // What is wrong when the argument at `position` breaks its variable rule.
+  std::string VariableRuleMessage(const std::string& quotedName, size_t position, ArgRule rule, int32_t command);
+  // Whether two variables can exchange their values: the same kind, record type or member type.
+  bool SameType(const VarType& a, const VarType& b) const;
   Operand Operator(int32_t code, const CallRecord& call, int32_t dest);
   Operand Arithmetic(int32_t code, Operand a, Operand b, int32_t dest);
   Operand Compare(int32_t code, Operand a, Operand b, int32_t dest);
@@ -1040,7 +1103,7 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
         int32_t address;
         if (given && code_.At(args[size_t(i)]) == kElemVariable) {
           Access place = Resolve(args[size_t(i)] + 1, true);
-          if (!(place.place.type == t)) Fail("参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
+          if (!SameType(place.place.type, t)) Fail("参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
           address = Address(place);
         } else {
           Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
@@ -1082,11 +1145,14 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       command == kCoreReturn || command == kCoreEnd)
     Fail("流程控制命令不能用在表达式中。");
 
-  NativeFn native = CoreCommand(command);
-  if (!native) {
-    const char* name = pc_.libs.CommandName(0, command);
-    Fail(std::string("命令“") + (name ? name : "?") + "”目前尚不能在运行时使用。");
+  const char* commandName = pc_.libs.CommandName(0, command);
+  const std::string quoted = std::string("“") + (commandName ? commandName : "?") + "”";
+  if (command == kCoreStore) {
+    StoreMany(args, quoted);
+    return {};
   }
+  NativeFn native = CoreCommand(command);
+  if (!native) Fail("命令" + quoted + "目前尚不能在运行时使用。");
   CallSite site;
   site.native = native;
   site.resultKind = KindOfType(pc_.libs.CommandReturnType(0, command));
@@ -1099,19 +1165,70 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
   const int32_t declared = pc_.libs.ParameterCount(0, command);
   const bool repeats = pc_.libs.RepeatsLastParameter(0, command);
   if (int32_t(args.size()) > declared && !repeats) Fail("调用命令时提供的参数过多。");
+  auto indexOf = [&](size_t i) { return int32_t(i) < declared ? int32_t(i) : declared - 1; };
+  // A parameter that must be a variable must be given.
+  for (const CommandArgRule& r : kCommandArgRules)
+    if (r.command == command && NeedsVariable(r.rule) &&
+        (size_t(r.position) >= args.size() || code_.At(args[size_t(r.position)]) == kElemEmpty))
+      Fail(VariableRuleMessage(quoted, size_t(r.position), r.rule, command));
+  // Values first, then the addresses of variables: computing a value may call a subprogram
+  // that changes the array an address would point into.
+  site.args.assign(args.size(), CallArg{0, Kind::kVoid});
+  std::vector<Operand> pending(args.size());  // values checked against a variable's type
   for (size_t i = 0; i < args.size(); ++i) {
-    LibraryParameter p;
-    int32_t index = int32_t(i) < declared ? int32_t(i) : declared - 1;
-    pc_.libs.Parameter(0, command, index, &p);
-    if (code_.At(args[i]) == kElemEmpty) {
-      site.args.push_back({0, Kind::kVoid});
+    const CommandArgRule* rule = RuleOf(command, indexOf(i));
+    if (rule && NeedsVariable(rule->rule)) continue;
+    if (code_.At(args[i]) == kElemEmpty) continue;
+    Operand v = Element(args[i]);
+    if (rule) {
+      pending[i] = v;
       continue;
     }
-    Operand v = Element(args[i]);
+    LibraryParameter p;
+    pc_.libs.Parameter(0, command, indexOf(i), &p);
     Kind want = KindOfType(p.type);
     if (p.type == kNumericType && !IsNumeric(v.kind)) Fail("此处需要一个数值。");
     if (want != Kind::kVoid && p.type != kAnyType) v = Convert(v, want);
-    site.args.push_back({v.slot, v.kind});
+    site.args[i] = {v.slot, v.kind};
+  }
+  std::vector<VarType> variableTypes(args.size());
+  for (size_t i = 0; i < args.size(); ++i) {
+    const CommandArgRule* rule = RuleOf(command, indexOf(i));
+    if (!rule || !NeedsVariable(rule->rule)) continue;
+    const std::string mistake = VariableRuleMessage(quoted, i, rule->rule, command);
+    if (code_.At(args[i]) != kElemVariable) Fail(mistake);
+    Access place = Resolve(args[i] + 1, true);
+    const VarType& t = place.place.type;
+    variableTypes[i] = t;
+    bool fits = true;
+    switch (rule->rule) {
+      case ArgRule::kSameVariable: fits = SameType(t, variableTypes[0]); break;
+      case ArgRule::kTextOrNumber: fits = t.kind == Kind::kText || IsNumeric(t.kind); break;
+      case ArgRule::kArray: {
+        LibraryParameter p;
+        pc_.libs.Parameter(0, command, indexOf(i), &p);
+        const Kind want = KindOfType(p.type);
+        fits = t.kind == Kind::kArray &&
+               (want == Kind::kVoid || pc_.program.types.arrays[size_t(t.spec)].element == want);
+        break;
+      }
+      default: break;
+    }
+    if (!fits) Fail(mistake);
+    site.args[i] = {Address(place), Kind::kRef, t.kind, t.spec};
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    Operand v = pending[i];
+    if (v.kind == Kind::kVoid) continue;
+    const VarType& array = variableTypes[0];
+    const ArraySpec& spec = pc_.program.types.arrays[size_t(array.spec)];
+    if (RuleOf(command, indexOf(i))->rule == ArgRule::kArrayData) {
+      if (v.kind != Kind::kArray) Fail(quoted + "的" + Ordinal(i + 1) + "参数必须是数组。");
+      v = Convert(v, array);
+    } else {
+      v = Convert(v, v.kind == Kind::kArray ? array : VarType{spec.element, spec.layout, -1});
+    }
+    site.args[i] = {v.slot, v.kind};
   }
   Operand result = Result(site.resultKind, dest);
   result.spec = site.resultSpec;
@@ -1120,6 +1237,39 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
                     int32_t(fn_.calls.size() - 1));
   if (result.temp) result.producer = at;
   return result;
+}
+
+void FunctionCompiler::StoreMany(const std::vector<int32_t>& args, const std::string& quotedName) {
+  if (args.empty() || code_.At(args[0]) == kElemEmpty) Fail(quotedName + "缺少用作赋值的值。");
+  if (args.size() < 2) Fail(VariableRuleMessage(quotedName, 1, ArgRule::kVariable, kCoreStore));
+  for (size_t i = 1; i < args.size(); ++i)
+    if (code_.At(args[i]) != kElemVariable) Fail(VariableRuleMessage(quotedName, i, ArgRule::kVariable, kCoreStore));
+  Operand v = Element(args[0]);
+  v.producer = -1;  // the value serves every variable: no store may take over its instruction
+  for (size_t i = 1; i < args.size(); ++i) Store(Resolve(args[i] + 1, true), v);
+}
+
+std::string FunctionCompiler::VariableRuleMessage(const std::string& quotedName, size_t position, ArgRule rule,
+                                                  int32_t command) {
+  const std::string head = quotedName + "的" + Ordinal(position + 1) + "参数必须是";
+  switch (rule) {
+    case ArgRule::kSameVariable: return head + "与第一个参数数据类型相同的变量。";
+    case ArgRule::kTextOrNumber: return head + "文本型或数值型的变量。";
+    case ArgRule::kArray: {
+      LibraryParameter p;
+      pc_.libs.Parameter(0, command, int32_t(position), &p);
+      const Kind want = KindOfType(p.type);
+      return head + (want == Kind::kVoid ? std::string() : KindName(want)) + "数组变量。";
+    }
+    default: return head + "变量。";
+  }
+}
+
+bool FunctionCompiler::SameType(const VarType& a, const VarType& b) const {
+  if (a.kind != b.kind || a.layout != b.layout) return false;
+  if (a.kind != Kind::kArray) return true;
+  const ArraySpec &x = pc_.program.types.arrays[size_t(a.spec)], &y = pc_.program.types.arrays[size_t(b.spec)];
+  return x.element == y.element && x.layout == y.layout;
 }
 
 // A call through a subprogram pointer: the arguments keep their own kinds, and the machine

@@ -41,6 +41,11 @@ class Host {
   // The local time now as a date-time value, and a pause of the program.
   virtual double Now();
   virtual void Sleep(int32_t milliseconds);
+  // An input box (输入框): shows the prompt and the initial text and puts what the user typed
+  // into *text; false when the user cancels. The default (rt_variable_commands.cpp) asks at
+  // the console: it prints the prompt and reads a line; an empty line keeps the initial text.
+  virtual bool InputBox(std::string_view prompt, std::string_view title, std::string_view initial,
+                        std::string* text);
 };
 
 struct Machine;

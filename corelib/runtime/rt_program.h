@@ -138,10 +138,13 @@ struct Instr {
 };
 
 // An argument of a call: the slot that holds it and its kind (a library command taking a
-// general-type parameter sees the kind).
+// general-type parameter sees the kind). A command that works on the caller's variable gets
+// its address (kind kRef) with the kind of the variable and, for an array, its array spec.
 struct CallArg {
   int32_t slot;
   Kind kind;
+  Kind target = Kind::kVoid;
+  int32_t spec = -1;
 };
 
 struct Machine;

@@ -31,3 +31,14 @@ foreach(program IN LISTS programs)
     message(SEND_ERROR "lumoc run ${name}: output differs from ${name}.expected; see ${WORK}/${name}.out.txt")
   endif()
 endforeach()
+
+# The arguments after the program's file are the program's command line (取命令行).
+file(WRITE "${WORK}/arguments.txt"
+  "程序集：程序集1\n\n子程序：_启动子程序     返回值类型：整数型\n"
+  "局部容器：参数  数据类型：文本型  数组：0\n"
+  "取命令行(参数)\n输出调试文本(取数组成员数(参数), 参数[1], 参数[2])\n返回(0)\n")
+run_lumoc(0 out import "${WORK}/arguments.txt" "${WORK}/arguments.lumo")
+run_lumoc(0 out run "${WORK}/arguments.lumo" a b)
+if(NOT out STREQUAL "2 | a | b\n")
+  message(SEND_ERROR "lumoc run with arguments a b printed '${out}', expected '2 | a | b'")
+endif()

@@ -2,6 +2,7 @@
 // Running a program written as text in the tests: imported with the core library linked
 // in-process, compiled and run with a host that collects everything the program prints.
 #include <string>
+#include <vector>
 
 #include "libraries/model_library_lookup.h"
 #include "programfile/program_import.h"
@@ -35,9 +36,10 @@ inline bool ImportWithCoreLibrary(const std::string& text, ProgramModel& model, 
   return false;
 }
 
-// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
-// error description.
-inline std::string RunProgramText(const std::string& text) {
+// Imports a program text (GBK), compiles and runs it with `host` and the command-line
+// arguments: what `host` collected then "退出码：N", or the error description.
+inline std::string RunProgramWith(const std::string& text, CapturingHost& host,
+                                  const std::vector<std::string>& commandLine = {}) {
   ProgramModel model;
   std::string importError;
   if (!ImportWithCoreLibrary(text, model, &importError)) return importError;
@@ -46,11 +48,18 @@ inline std::string RunProgramText(const std::string& text) {
   CompileError compileError;
   if (!CompileProgram(model, libs, &program, &compileError))
     return DescribeCompileError(model, libs, compileError);
-  CapturingHost host;
   Machine machine(program, host, 1 << 16);
+  machine.commandLine = commandLine;
   int32_t code = machine.Run(program.startFunction);
   if (machine.failed) return host.output + DescribeRunError(model, libs, program, machine.error);
   return host.output + "退出码：" + std::to_string(code) + "\n";
+}
+
+// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
+// error description.
+inline std::string RunProgramText(const std::string& text) {
+  CapturingHost host;
+  return RunProgramWith(text, host);
 }
 
 }  // namespace lumo::rt

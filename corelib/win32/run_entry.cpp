@@ -97,6 +97,24 @@ std::string DirectoryWithSeparator(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The command line handed on in GBK. The loader hands on the tail of the process's narrow
+// command line, which Windows made in the system's code page: on a machine whose code page is
+// not GBK, Chinese arguments would arrive as question marks. When the text handed on is that
+// tail, the same tail is taken from the wide command line and converted to GBK instead.
+std::string GbkCommandLine(const char* handedOn) {
+  std::string narrow = handedOn ? handedOn : "";
+  if (GetACP() == 936) return narrow;
+  const char* full = GetCommandLineA();
+  const size_t fullLength = std::strlen(full);
+  if (narrow.size() > fullLength ||
+      std::memcmp(full + fullLength - narrow.size(), narrow.data(), narrow.size()) != 0)
+    return narrow;
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, narrow.data(), int(narrow.size()), nullptr, 0);
+  std::wstring wide = GetCommandLineW();
+  if (wideLength < 0 || size_t(wideLength) > wide.size()) return narrow;
+  return GbkTextFromWide(std::wstring_view(wide).substr(wide.size() - size_t(wideLength)));
+}
+
 }  // namespace
 
 void SetCoreModule(HMODULE module) { g_coreModule = module; }
@@ -122,7 +140,7 @@ int32_t __stdcall RunEntry(int32_t resourceId, int32_t, int32_t, HINSTANCE insta
   std::string libDirectory = DirectoryWithSeparator(ModulePath(g_coreModule));
   LibraryManager libraries(loader, libDirectory);
   return LaunchProgramImage(payload.program, payload.programSize, programPath, libraries, host,
-                            SplitCommandLine(commandLine ? commandLine : ""));
+                            SplitCommandLine(GbkCommandLine(commandLine)));
 }
 
 }  // namespace lumo::rt

@@ -213,6 +213,23 @@ TEST_F(RunEntryTest, RunsTheProgramInResource200InstalledOrStandalone) {
   }
 }
 
+TEST_F(RunEntryTest, TheCommandLineAfterTheProgramsNameReachesTheProgram) {
+  const std::vector<uint8_t> image = ProgramImage(
+      "程序集：程序集1\r\n\r\n"
+      "子程序：_启动子程序     返回值类型：整数型\r\n"
+      "局部容器：参数    数据类型：文本型  数组：0\r\n"
+      "局部容器：i       数据类型：整数型\r\n"
+      "取命令行(参数)\r\n"
+      "计次循环首(取数组成员数(参数), i)\r\n"
+      "    标准输出(, “[”, 参数[i], “]”)\r\n"
+      "计次循环尾()\r\n"
+      "返回(取数组成员数(参数))\r\n");
+  Finished run = Run(MakeProgram(L"args.exe", BuildProgramPayload(image, 1, nullptr)),
+                     L"a \"b c\" \u7532");
+  EXPECT_EQ(run.exitCode, 3u);
+  EXPECT_EQ(run.output, "[a][b c][甲]");
+}
+
 TEST_F(RunEntryTest, FailuresEndWithAMessageBoxAndExitCodeOne) {
   const std::vector<uint8_t> failing = ProgramImage(
       "程序集：程序集1\r\n\r\n"

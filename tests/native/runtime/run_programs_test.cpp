@@ -38,8 +38,12 @@ TEST(RunPrograms, FixturesPrintTheirExpectedOutput) {
     std::filesystem::path expected = entry.path();
     expected.replace_extension(".expected");
     ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
+    // A fixture that changes the current directory and fails before changing it back must
+    // not move the tests after it.
+    const std::filesystem::path workingDirectory = std::filesystem::current_path();
     EXPECT_EQ(RunProgramText(Utf8ToGbk(ReadFile(entry.path()))), Utf8ToGbk(ReadFile(expected)))
         << entry.path().filename();
+    std::filesystem::current_path(workingDirectory);
   }
   EXPECT_GT(programs, 0);
 }

@@ -316,7 +316,7 @@ void SeekCommand(Machine& m, const NativeArgs& a, Slot* result) {
   result->i = 0;
   OpenedFile* f = FileOf(m, a);
   if (m.failed) return;
-  const int32_t from = a.Int(1);
+  const int32_t from = a.Omitted(1) ? kFromBegin : a.Int(1);
   if (from < kFromBegin || from > kFromCurrent) {
     m.Raise("移动读写位置的起始移动位置 " + std::to_string(from) + " 无效。");
     return;

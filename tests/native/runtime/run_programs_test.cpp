@@ -89,6 +89,17 @@ TEST(RunPrograms, ErrorsNameTheSubprogramAndTheStatement) {
       {"", "到循环尾()\r\n",
        "程序不能运行：“到循环尾”只能用在循环中。\n子程序：_启动子程序\n语句：到循环尾()\n"},
       {"局部容器：a  数据类型：整数型\r\n", "a ＝ 1\r\n结束()\r\n返回(5)\r\n", "退出码：0\n"},
+      {"", "输出调试文本(读入一行(3))\r\n",
+       "运行时错误：文件号 3 无效：没有以此文件号打开过文件。\n子程序：_启动子程序\n语句：输出调试文本(读入一行(3))\n"},
+      {"", "输出调试文本(打开文件(“lumo_rt_files_mode.tmp”, 9, ))\r\n",
+       "运行时错误：打开文件的打开方式 9 无效。\n子程序：_启动子程序\n语句：输出调试文本(打开文件(“lumo_rt_files_mode.tmp”, 9, 1))\n"},
+      {"", "输出调试文本(打开文件(“lumo_rt_files_share.tmp”, #读入, 7))\r\n",
+       "运行时错误：打开文件的共享方式 7 无效。\n子程序：_启动子程序\n语句：输出调试文本(打开文件(“lumo_rt_files_share.tmp”, #读入, 7))\n"},
+      // A closed file's number stays valid for the other checks; the file is gone before the error.
+      {"局部容器：号  数据类型：整数型\r\n",
+       "号 ＝ 打开文件(“lumo_rt_files_seek.tmp”, #重写, )\r\n关闭文件(号)\r\n删除文件(“lumo_rt_files_seek.tmp”)\r\n"
+       "移动读写位置(号, 0, 5)\r\n",
+       "运行时错误：移动读写位置的起始移动位置 0 无效。\n子程序：_启动子程序\n语句：移动读写位置(号, 0, 5)\n"},
   };
   for (const ErrorCase& c : cases)
     EXPECT_EQ(RunProgramText(StartProgram(c.locals, c.lines)), c.expected) << c.lines;

@@ -20,6 +20,9 @@ enum SeekFrom { kFromBegin = 1, kFromEnd, kFromCurrent };
 enum AttributeBits { kAttrReadOnly = 1, kAttrHidden = 2, kAttrDirectory = 16 };
 
 constexpr size_t kReadChunk = 65536;
+// The most one read command takes in; the position stays after what was read, so the next read
+// goes on from there. A text or byte set cannot hold much more.
+constexpr int64_t kMostPerRead = int64_t(1) << 30;
 
 }  // namespace
 
@@ -96,6 +99,7 @@ bool Peek(RunFiles& files, OpenedFile& f, std::string_view* bytes) {
 // past them.
 std::string ReadUpTo(RunFiles& files, OpenedFile& f, int64_t most) {
   std::string out;
+  most = std::min(most, kMostPerRead);
   while (int64_t(out.size()) < most) {
     std::string_view bytes;
     if (!Peek(files, f, &bytes) || bytes.empty()) break;
@@ -115,7 +119,7 @@ bool WriteBytes(RunFiles& files, OpenedFile& f, std::string_view bytes) {
   return true;
 }
 
-// Joins the byte sets or texts from argument `first` on, each followed by `after`, and writes
+// Joins the byte sets or texts after the file number, each followed by `after`, and writes
 // them with one call, so that a failure leaves no half of the arguments behind unreported.
 void WriteArguments(Machine& m, const NativeArgs& a, Slot* result, std::string_view after) {
   result->i = 0;

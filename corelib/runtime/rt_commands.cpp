@@ -11,6 +11,7 @@
 #include "language/date_time_value.h"
 #include "platform/files.h"
 #include "runtime/rt_variable_commands.h"
+#include "runtime/rt_file_commands.h"
 
 namespace lumo::rt {
 
@@ -834,7 +835,9 @@ constexpr CoreCommandEntry kEntries[] = {
     {60, "取数组成员数", ArrayCount},
     {69, "延时", Sleep},
     {71, "取运行目录", RunDirectory},
+    {72, "取执行文件名", ExecutableNameCommand},
     {73, "读环境变量", EnvironmentVariable},
+    {74, "写环境变量", WriteEnvironmentCommand},
     {78, "取文本长度", TextLength},
     {79, "取文本左边", TextLeft},
     {80, "取文本右边", TextRight},
@@ -884,9 +887,35 @@ constexpr CoreCommandEntry kEntries[] = {
     {132, "取字节集右边", BinRight},
     {133, "取字节集中间", BinMiddle},
     {136, "取空白字节集", BlankBin},
+    {137, "取磁盘总空间", DiskTotalSpaceCommand},
+    {138, "取磁盘剩余空间", DiskFreeSpaceCommand},
+    {139, "创建目录", MakeDirectoryCommand},
+    {140, "删除目录", RemoveDirectoryCommand},
+    {141, "改变目录", ChangeDirectoryCommand},
+    {142, "取当前目录", CurrentDirectoryCommand},
     {143, "复制文件", CopyFileCommand},
+    {144, "移动文件", MoveFileCommand},
     {145, "删除文件", DeleteFileCommand},
+    {146, "文件更名", RenameFileCommand},
     {147, "文件是否存在", FileExistsCommand},
+    {148, "寻找文件", FindFileCommand},
+    {149, "取文件时间", FileTimeCommand},
+    {150, "取文件尺寸", FileSizeCommand},
+    {151, "打开文件", OpenFileCommand},
+    {152, "关闭文件", CloseFileCommand},
+    {153, "关闭所有文件", CloseAllFilesCommand},
+    {154, "读入字节集", ReadBinCommand},
+    {155, "写出字节集", WriteBinCommand},
+    {156, "读入文本", ReadTextCommand},
+    {157, "写出文本", WriteTextCommand},
+    {158, "读入一行", ReadLineCommand},
+    {159, "写文本行", WriteLineCommand},
+    {160, "移动读写位置", SeekCommand},
+    {161, "移到文件首", SeekToBeginCommand},
+    {162, "移到文件尾", SeekToEndCommand},
+    {163, "是否在文件尾", AtEndCommand},
+    {164, "取读写位置", PositionCommand},
+    {165, "取文件长度", FileLengthCommand},
     {166, "读入文件", ReadFileCommand},
     {167, "写到文件", WriteFileCommand},
     {168, "信息框", MessageBox},

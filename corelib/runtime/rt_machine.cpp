@@ -117,6 +117,7 @@ int32_t Machine::Run(int32_t function) {
     ReleaseFrame(frames.back());
     frames.pop_back();
   }
+  files.reset();
   return failed ? -1 : exitCode;
 }
 

@@ -3,6 +3,7 @@
 // the loop that carries out the instructions. Subprogram calls do not recurse on the C++
 // stack, so deep recursion of a program ends in a run-time error, never in a crash.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ class Host {
 };
 
 struct Machine;
+// The files a run has open and its directory search (rt_file_commands.cpp).
+struct RunFiles;
 
 // Told of every statement line the machine enters, in code compiled with statement hooks (the
 // debugger stops and steps here). It may end the run with Machine::Raise or ask it to end by
@@ -102,6 +105,9 @@ struct Machine {
   RunError error;
   std::vector<std::string> commandLine;  // arguments the program was started with
   StatementHook* hook = nullptr;         // for code compiled with statement hooks
+  // Made by the first file command of a run; dropped when the run ends (also on an error),
+  // which closes every file the program left open.
+  std::shared_ptr<RunFiles> files;
 
  private:
   void Execute();

@@ -64,11 +64,11 @@ std::string TemporaryDirectory() {
   return path;
 }
 
-std::string ExecutableDirectory() {
+std::string ExecutablePath() {
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
-  return DirectoryOf(Utf8ToGbk(std::string_view(buf, size_t(n))));
+  return Utf8ToGbk(std::string_view(buf, size_t(n)));
 }
 
 }  // namespace lumo

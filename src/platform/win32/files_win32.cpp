@@ -77,7 +77,7 @@ std::string TemporaryDirectory() {
   return path;
 }
 
-std::string ExecutableDirectory() {
+std::string ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
@@ -89,7 +89,7 @@ std::string ExecutableDirectory() {
     if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);
   }
-  return DirectoryOf(GbkTextFromWide(path));
+  return GbkTextFromWide(path);
 }
 
 }  // namespace lumo

@@ -38,8 +38,12 @@ TEST(RunPrograms, FixturesPrintTheirExpectedOutput) {
     std::filesystem::path expected = entry.path();
     expected.replace_extension(".expected");
     ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
+    // A fixture that changes the current directory and fails before changing it back must
+    // not move the tests after it.
+    const std::filesystem::path workingDirectory = std::filesystem::current_path();
     EXPECT_EQ(RunProgramText(Utf8ToGbk(ReadFile(entry.path()))), Utf8ToGbk(ReadFile(expected)))
         << entry.path().filename();
+    std::filesystem::current_path(workingDirectory);
   }
   EXPECT_GT(programs, 0);
 }
@@ -122,6 +126,17 @@ TEST(RunPrograms, ErrorsNameTheSubprogramAndTheStatement) {
        "3\n运行时错误：数组只有 2 维，取不到第 3 维的下标。\n子程序：_启动子程序\n语句：输出调试文本(取数组下标(数, 3))\n"},
       {"局部容器：i  数据类型：整数型\r\n", "i ＝ 取容器数据地址(i)\r\n",
        "运行时错误：“取容器数据地址”取得的地址只能交给DLL命令使用，本运行环境不能调用DLL命令。\n子程序：_启动子程序\n语句：i ＝ 取容器数据地址(i)\n"},
+      {"", "输出调试文本(读入一行(3))\r\n",
+       "运行时错误：文件号 3 无效：没有以此文件号打开过文件。\n子程序：_启动子程序\n语句：输出调试文本(读入一行(3))\n"},
+      {"", "输出调试文本(打开文件(“lumo_rt_files_mode.tmp”, 9, ))\r\n",
+       "运行时错误：打开文件的打开方式 9 无效。\n子程序：_启动子程序\n语句：输出调试文本(打开文件(“lumo_rt_files_mode.tmp”, 9, 1))\n"},
+      {"", "输出调试文本(打开文件(“lumo_rt_files_share.tmp”, #读入, 7))\r\n",
+       "运行时错误：打开文件的共享方式 7 无效。\n子程序：_启动子程序\n语句：输出调试文本(打开文件(“lumo_rt_files_share.tmp”, #读入, 7))\n"},
+      // A closed file's number stays valid for the other checks; the file is gone before the error.
+      {"局部容器：号  数据类型：整数型\r\n",
+       "号 ＝ 打开文件(“lumo_rt_files_seek.tmp”, #重写, )\r\n关闭文件(号)\r\n删除文件(“lumo_rt_files_seek.tmp”)\r\n"
+       "移动读写位置(号, 0, 5)\r\n",
+       "运行时错误：移动读写位置的起始移动位置 0 无效。\n子程序：_启动子程序\n语句：移动读写位置(号, 0, 5)\n"},
   };
   for (const ErrorCase& c : cases)
     EXPECT_EQ(RunProgramText(StartProgram(c.locals, c.lines)), c.expected) << c.lines;

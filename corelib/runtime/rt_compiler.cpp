@@ -15,6 +15,7 @@
 #include "model/default_names.h"
 #include "model/dll_command.h"
 #include "runtime/rt_commands.h"
+#include "runtime/rt_more_commands.h"
 
 namespace lumo::rt {
 
@@ -1099,6 +1100,10 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
   const int32_t declared = pc_.libs.ParameterCount(0, command);
   const bool repeats = pc_.libs.RepeatsLastParameter(0, command);
   if (int32_t(args.size()) > declared && !repeats) Fail("调用命令时提供的参数过多。");
+  // A command whose result type a type-number argument chooses (取字节集数据): the number must
+  // be known here, so the argument must be a constant.
+  const int32_t typeArgument = ResultTypeArgument(command);
+  if (typeArgument >= 0) site.resultKind = Kind::kVoid;
   for (size_t i = 0; i < args.size(); ++i) {
     LibraryParameter p;
     int32_t index = int32_t(i) < declared ? int32_t(i) : declared - 1;
@@ -1111,7 +1116,13 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     Kind want = KindOfType(p.type);
     if (p.type == kNumericType && !IsNumeric(v.kind)) Fail("此处需要一个数值。");
     if (want != Kind::kVoid && p.type != kAnyType) v = Convert(v, want);
+    if (int32_t(i) == typeArgument && v.producer >= 0 && fn_.code[size_t(v.producer)].op == Op::kLoadI)
+      site.resultKind = BinDataKind(fn_.code[size_t(v.producer)].b);
     site.args.push_back({v.slot, v.kind});
+  }
+  if (typeArgument >= 0 && site.resultKind == Kind::kVoid) {
+    const char* name = pc_.libs.CommandName(0, command);
+    Fail(std::string("命令“") + (name ? name : "?") + "”的数据类型必须是 #字节型、#整数型 等类型常量。");
   }
   Operand result = Result(site.resultKind, dest);
   result.spec = site.resultSpec;

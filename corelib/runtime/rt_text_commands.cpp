@@ -231,11 +231,12 @@ std::string FormattedNumberText(double value, int32_t places, bool thousands) {
 }
 
 // The text is read as a date-time literal of the language, after its blanks are settled: at
-// the ends they go, a run of them (or a "T") between two digits separates the date from the
+// the ends they go, one run of them (or a "T") between two digits separates the date from the
 // time, and elsewhere (after 日, say) they are dropped.
 bool ParseTimeText(std::string_view gbk, double* value) {
   const std::string t = HalfWidthText(gbk);
   std::string s;
+  bool separated = false;  // the date and the time are apart already
   for (size_t i = 0; i < t.size();) {
     const size_t w = CharWidth(t, i);
     const bool blank = w == 1 && IsBlankByte(t[i]);
@@ -248,7 +249,11 @@ bool ParseTimeText(std::string_view gbk, double* value) {
     }
     size_t end = i + 1;
     while (end < t.size() && IsBlankByte(t[end])) ++end;
-    if (!s.empty() && IsAsciiDigit(s.back()) && end < t.size() && IsAsciiDigit(t[end])) s += '-';
+    if (!s.empty() && IsAsciiDigit(s.back()) && end < t.size() && IsAsciiDigit(t[end])) {
+      if (separated) return false;
+      separated = true;
+      s += '-';
+    }
     i = end;
   }
   return !s.empty() && ParseDateLiteral(s, value) == 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "language/date_time_value.h"
 #include "platform/text_codec.h"
@@ -140,7 +141,14 @@ TEST(TextConversions, TimeTextsAsUsersWriteThem) {
   for (const Case& c : valid) {
     double v = -1;
     ASSERT_TRUE(ParseTimeText(c.text, &v)) << GbkToUtf8(c.text);
-    EXPECT_EQ(v, JoinDateTime(c.fields)) << GbkToUtf8(c.text);
+    // Compared field by field: the 32-bit build may keep a bit more precision in one of two
+    // equal computations.
+    DateTimeFields f;
+    ASSERT_TRUE(SplitDateTime(v, &f)) << GbkToUtf8(c.text);
+    EXPECT_EQ(std::vector<int32_t>({f.year, f.month, f.day, f.hour, f.minute, f.second}),
+              std::vector<int32_t>({c.fields.year, c.fields.month, c.fields.day, c.fields.hour,
+                                    c.fields.minute, c.fields.second}))
+        << GbkToUtf8(c.text);
   }
   const char* invalid[] = {"", "   ", "abc", "2023-02-29", "2024-13-01", "2024-02-29 24:00",
                            "2024-02-29 1 2", "2024年2月", "13:05:09", "2024-02-29x"};

@@ -37,8 +37,9 @@ class Host {
 
   // 运行: starts a command line (GBK); with `wait`, returns only when the started program has
   // ended. `show` is how its window appears (1 normal and active, 2 hidden, 3 minimized, 4
-  // maximized; platform/process.h). False when it could not be started. The default starts it through the platform
-  // layer, which the Windows host may keep as it is.
+  // maximized; platform/process.h). False when it could not be started. The default starts
+  // it through the platform layer (CreateProcess on Windows), which the Windows host may keep;
+  // a host with windows of its own may rather keep them responsive while it waits.
   virtual bool RunCommandLine(std::string_view commandLine, bool wait, int32_t show);
   // 处理事件: handles the messages waiting for the program's windows. The default has none.
   // Windows: a PeekMessage/TranslateMessage/DispatchMessage loop over everything pending.
@@ -62,7 +63,8 @@ class Host {
   // MIDI for PlayMusic, MP3 for PlayMp3). `loop` plays it again and again; `times` is how
   // often the MP3 is played (0 or less: until stopped). Playing replaces what is playing.
   // True when the playing began. The default has no sound device and plays nothing (false).
-  // Windows: PlaySound for WAV, the MIDI sequencer or MCI for MIDI, and MP3 through MCI;
+  // Windows: PlaySound for WAV (SND_MEMORY for bytes, SND_LOOP for `loop`), MCI for MIDI and
+  // MP3 (music given as bytes written to a temporary file first, deleted when it stops);
   // StopMusic ends whatever is playing.
   virtual bool PlayMusic(std::string_view data, bool isFile, bool loop);
   virtual bool PlayMp3(std::string_view data, bool isFile, int32_t times);

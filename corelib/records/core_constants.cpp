@@ -82,6 +82,16 @@ constexpr ConstantInfo kConstants[] = {
     T("引号", "QUOTE", "半角双引号", "\""),
     T("左引号", "LeftQuote", "全角左双引号", "“"),
     T("右引号", "RightQuote", "全角右双引号", "”"),
+    // data types of 取字节集数据
+    N("字节型", "TypeByte", "用于“取字节集数据”：1 个字节", 1),
+    N("短整数型", "TypeShort", "用于“取字节集数据”：2 个字节", 2),
+    N("整数型", "TypeInt", "用于“取字节集数据”：4 个字节", 3),
+    N("长整数型", "TypeLong", "用于“取字节集数据”：8 个字节", 4),
+    N("小数型", "TypeFloat", "用于“取字节集数据”：4 个字节", 5),
+    N("双精度小数型", "TypeDouble", "用于“取字节集数据”：8 个字节", 6),
+    N("逻辑型", "TypeBool", "用于“取字节集数据”：4 个字节", 7),
+    N("日期时间型", "TypeDateTime", "用于“取字节集数据”：8 个字节", 8),
+    N("文本型", "TypeText", "用于“取字节集数据”：到零字节或字节集末尾为止", 9),
 };
 
 extern const int32_t kConstantCount = int32_t(std::size(kConstants));

@@ -15,6 +15,7 @@
 #include "model/default_names.h"
 #include "model/dll_command.h"
 #include "runtime/rt_commands.h"
+#include "runtime/rt_more_commands.h"
 
 namespace lumo::rt {
 
@@ -1175,6 +1176,10 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
   // that changes the array an address would point into.
   site.args.assign(args.size(), CallArg{0, Kind::kVoid});
   std::vector<Operand> pending(args.size());  // values checked against a variable's type
+  // A command whose result type a type-number argument chooses (取字节集数据): the number must
+  // be known here, so the argument must be a constant.
+  const int32_t typeArgument = ResultTypeArgument(command);
+  if (typeArgument >= 0) site.resultKind = Kind::kVoid;
   for (size_t i = 0; i < args.size(); ++i) {
     const CommandArgRule* rule = RuleOf(command, indexOf(i));
     if (rule && NeedsVariable(rule->rule)) continue;
@@ -1189,6 +1194,8 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     Kind want = KindOfType(p.type);
     if (p.type == kNumericType && !IsNumeric(v.kind)) Fail("此处需要一个数值。");
     if (want != Kind::kVoid && p.type != kAnyType) v = Convert(v, want);
+    if (int32_t(i) == typeArgument && v.producer >= 0 && fn_.code[size_t(v.producer)].op == Op::kLoadI)
+      site.resultKind = BinDataKind(fn_.code[size_t(v.producer)].b);
     site.args[i] = {v.slot, v.kind};
   }
   std::vector<VarType> variableTypes(args.size());
@@ -1229,6 +1236,10 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       v = Convert(v, v.kind == Kind::kArray ? array : VarType{spec.element, spec.layout, -1});
     }
     site.args[i] = {v.slot, v.kind};
+  }
+  if (typeArgument >= 0 && site.resultKind == Kind::kVoid) {
+    const char* name = pc_.libs.CommandName(0, command);
+    Fail(std::string("命令“") + (name ? name : "?") + "”的数据类型必须是 #字节型、#整数型 等类型常量。");
   }
   Operand result = Result(site.resultKind, dest);
   result.spec = site.resultSpec;

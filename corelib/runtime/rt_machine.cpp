@@ -4,6 +4,7 @@
 
 #include "language/date_time_value.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,29 @@ int32_t Host::RunStartWindow(const StartWindow& window) {
   ReportError("程序不能运行：本程序通过窗口“" + window.name + "”启动，窗口程序只能在 Windows 中运行。\n");
   return 1;
 }
+
+bool Host::RunCommandLine(std::string_view commandLine, bool wait, int32_t show) {
+  return StartCommandLine(std::string(commandLine), wait, WindowShow(show));
+}
+
+std::string Host::ClipboardText() { return clipboardHasText_ ? clipboard_ : std::string(); }
+
+bool Host::SetClipboardText(std::string_view gbk) {
+  clipboard_.assign(gbk);
+  clipboardHasText_ = true;
+  return true;
+}
+
+bool Host::ClipboardHasText() { return clipboardHasText_; }
+
+void Host::ClearClipboard() {
+  clipboard_.clear();
+  clipboardHasText_ = false;
+}
+
+bool Host::PlayMusic(std::string_view, bool, bool) { return false; }
+bool Host::PlayMp3(std::string_view, bool, int32_t) { return false; }
+bool Host::PauseInDebugger(Machine&) { return false; }
 
 Program::~Program() {
   for (Bytes* b : strings) Release(b);

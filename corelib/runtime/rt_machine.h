@@ -19,6 +19,8 @@ struct StartWindow {
   int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
+struct Machine;
+
 // What a running program asks of the world around it. Everything a program prints goes
 // through Output; message boxes, input lines and the clock are the host's too.
 class Host {
@@ -47,9 +49,56 @@ class Host {
   // the console: it prints the prompt and reads a line; an empty line keeps the initial text.
   virtual bool InputBox(std::string_view prompt, std::string_view title, std::string_view initial,
                         std::string* text);
+
+  // ---- The world outside the program: screen, clipboard, sound, other programs, the
+  // debugger. The defaults suit a run without a desktop (a console, the tests); the Windows
+  // host overrides what it has.
+
+  // 运行: starts a command line (GBK); with `wait`, returns only when the started program has
+  // ended. `show` is how its window appears (1 normal and active, 2 hidden, 3 minimized, 4
+  // maximized; platform/process.h). False when it could not be started. The default starts
+  // it through the platform layer (CreateProcess on Windows), which the Windows host may keep;
+  // a host with windows of its own may rather keep them responsive while it waits.
+  virtual bool RunCommandLine(std::string_view commandLine, bool wait, int32_t show);
+  // 处理事件: handles the messages waiting for the program's windows. The default has none.
+  // Windows: a PeekMessage/TranslateMessage/DispatchMessage loop over everything pending.
+  virtual void DoEvents() {}
+  // 鸣叫: the system's alert sound. The default is silent. Windows: MessageBeep(MB_OK).
+  virtual void Beep() {}
+  // 取屏幕宽度 / 取屏幕高度 in pixels. The default has no screen (0). Windows: the primary
+  // screen's size (GetSystemMetrics with SM_CXSCREEN / SM_CYSCREEN).
+  virtual int32_t ScreenWidth() { return 0; }
+  virtual int32_t ScreenHeight() { return 0; }
+  // The clipboard's text (GBK). The default keeps a clipboard inside the process, so that what
+  // a program puts there it can read back. Windows: the system clipboard's CF_UNICODETEXT,
+  // converted from and to code page 936; ClipboardHasText answers whether that format is
+  // available, ClearClipboard empties the clipboard of every format, SetClipboardText
+  // replaces its contents and answers false when the clipboard could not be opened.
+  virtual std::string ClipboardText();
+  virtual bool SetClipboardText(std::string_view gbk);
+  virtual bool ClipboardHasText();
+  virtual void ClearClipboard();
+  // 播放音乐 / 播放MP3: `data` is a file name (isFile) or the bytes of the music itself (WAV or
+  // MIDI for PlayMusic, MP3 for PlayMp3). `loop` plays it again and again; `times` is how
+  // often the MP3 is played (0 or less: until stopped). Playing replaces what is playing.
+  // True when the playing began. The default has no sound device and plays nothing (false).
+  // Windows: PlaySound for WAV (SND_MEMORY for bytes, SND_LOOP for `loop`), MCI for MIDI and
+  // MP3 (music given as bytes written to a temporary file first, deleted when it stops);
+  // StopMusic ends whatever is playing.
+  virtual bool PlayMusic(std::string_view data, bool isFile, bool loop);
+  virtual bool PlayMp3(std::string_view data, bool isFile, int32_t times);
+  virtual void StopMusic() {}
+  // 暂停 / 检查: stops the program in the debugger at the statement it is running (the machine
+  // tells which) and returns when the user goes on; false when no debugger is attached (the
+  // default). Windows: the debug channel's stop, when the program runs under the debugger.
+  virtual bool PauseInDebugger(Machine& machine);
+
+ private:
+  // The default clipboard.
+  std::string clipboard_;
+  bool clipboardHasText_ = false;
 };
 
-struct Machine;
 // The files a run has open and its directory search (rt_file_commands.cpp).
 struct RunFiles;
 

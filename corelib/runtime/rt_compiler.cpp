@@ -15,6 +15,7 @@
 #include "model/default_names.h"
 #include "model/dll_command.h"
 #include "runtime/rt_commands.h"
+#include "runtime/rt_library_calls.h"
 
 namespace lumo::rt {
 
@@ -214,6 +215,9 @@ class FunctionCompiler {
   Operand Convert(Operand v, Kind to);
   Operand Call(int32_t pos, int32_t dest = -1);
   Operand PointerCall(const CallRecord& call, const std::vector<int32_t>& args);
+  Operand DllCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest);
+  Operand LibraryCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest);
+  void CommandArguments(int32_t library, int32_t command, const std::vector<int32_t>& args, CallSite* site);
   Operand Operator(int32_t code, const CallRecord& call, int32_t dest);
   Operand Arithmetic(int32_t code, Operand a, Operand b, int32_t dest);
   Operand Compare(int32_t code, Operand a, Operand b, int32_t dest);
@@ -1063,17 +1067,9 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     if (result.temp) result.producer = at;
     return result;
   }
-  if (call.library == kLibDllCommand) {
-    // Reached natively, a DLL command ends the run with its own message; the program may well
-    // run without ever reaching it.
-    const DllCommand* dll = pc_.model.dllCommands().Find(ItemId(call.command));
-    pc_.program.messages.push_back("DLL命令“" + (dll ? dll->name : std::string("?")) +
-                                   "”只能在 Windows 中调用。");
-    Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
-    return {};
-  }
+  if (call.library == kLibDllCommand) return DllCall(call, args, dest);
   if (call.library == kLibPointerCall) return PointerCall(call, args);
-  if (call.library != 0) Fail("其它支持库的命令目前尚不能在运行时使用。");
+  if (call.library != 0) return LibraryCall(call, args, dest);
 
   const int32_t command = int32_t(call.command);
   const int32_t code = pc_.libs.CommandCode(0, command);
@@ -1096,28 +1092,156 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     site.resultKind = Kind::kArray;
     site.resultSpec = array.spec;
   }
-  const int32_t declared = pc_.libs.ParameterCount(0, command);
-  const bool repeats = pc_.libs.RepeatsLastParameter(0, command);
+  CommandArguments(0, command, args, &site);
+  Operand result = Result(site.resultKind, dest);
+  result.spec = site.resultSpec;
+  fn_.calls.push_back(std::move(site));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0,
+                    int32_t(fn_.calls.size() - 1));
+  if (result.temp) result.producer = at;
+  return result;
+}
+
+// The arguments of a call of a library command, converted to the declared parameter types
+// (an argument of a general-type parameter keeps its kind; an omitted one is kVoid).
+void FunctionCompiler::CommandArguments(int32_t library, int32_t command, const std::vector<int32_t>& args,
+                                        CallSite* site) {
+  const int32_t declared = pc_.libs.ParameterCount(library, command);
+  const bool repeats = pc_.libs.RepeatsLastParameter(library, command);
   if (int32_t(args.size()) > declared && !repeats) Fail("调用命令时提供的参数过多。");
   for (size_t i = 0; i < args.size(); ++i) {
     LibraryParameter p;
     int32_t index = int32_t(i) < declared ? int32_t(i) : declared - 1;
-    pc_.libs.Parameter(0, command, index, &p);
+    pc_.libs.Parameter(library, command, index, &p);
     if (code_.At(args[i]) == kElemEmpty) {
-      site.args.push_back({0, Kind::kVoid});
+      site->args.push_back({0, Kind::kVoid});
       continue;
     }
     Operand v = Element(args[i]);
     Kind want = KindOfType(p.type);
     if (p.type == kNumericType && !IsNumeric(v.kind)) Fail("此处需要一个数值。");
     if (want != Kind::kVoid && p.type != kAnyType) v = Convert(v, want);
-    site.args.push_back({v.slot, v.kind});
+    site->args.push_back({v.slot, v.kind});
   }
+}
+
+// A command of another support library: called through the table of command functions its
+// run-time entry hands over, found once here.
+Operand FunctionCompiler::LibraryCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest) {
+  const int32_t library = int32_t(call.library), command = int32_t(call.command);
+  const LibraryInfo* info = LibraryManager::ProgramLibrary(pc_.model, library);
+  const char* commandName = pc_.libs.CommandName(library, command);
+  if (!info || !commandName) Fail("调用的支持库命令不存在，或其支持库未被载入。");
+  const std::string libraryName = info->name ? info->name : "?";
+  const std::string named = "支持库“" + libraryName + "”的命令“" + commandName + "”";
+  if (pc_.libs.ReturnsArray(library, command)) Fail(named + "返回数组，目前尚不能在运行时使用。");
+  const DataTypeCode returnType = pc_.libs.CommandReturnType(library, command);
+  const Kind resultKind = KindOfType(returnType);
+  if (returnType != 0 && resultKind == Kind::kVoid) Fail(named + "的返回值类型目前尚不能在运行时使用。");
+
+  auto entry = reinterpret_cast<GetLibSockFn>(pc_.model.libraryStates[size_t(library)].runEntry);
+  const auto* table = entry ? static_cast<const LibraryCommandTable*>(entry(kRunCommandTable)) : nullptr;
+  if (!table) Fail("支持库“" + libraryName + "”没有运行时入口，其命令不能在运行时使用。");
+  LibraryCommandFn fn = command < table->count && table->commands ? table->commands[command] : nullptr;
+  if (!fn) Fail(named + "没有运行时的实现。");
+
+  auto context = std::make_shared<LibraryCommandContext>();
+  context->fn = fn;
+  context->result = resultKind;
+  CallSite site;
+  site.native = &CallLibraryCommand;
+  site.resultKind = resultKind;
+  site.context = context.get();
+  pc_.program.nativeData.push_back(std::move(context));
+  CommandArguments(library, command, args, &site);
+  for (const CallArg& a : site.args)
+    if (a.kind == Kind::kArray || a.kind == Kind::kRecord)
+      Fail("数组及自定义数据类型的值目前尚不能传给其它支持库的命令。");
   Operand result = Result(site.resultKind, dest);
-  result.spec = site.resultSpec;
   fn_.calls.push_back(std::move(site));
-  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0,
-                    int32_t(fn_.calls.size() - 1));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0, int32_t(fn_.calls.size() - 1));
+  if (result.temp) result.producer = at;
+  return result;
+}
+
+// A DLL command: its arguments compiled by the declared parameter types (a 参考 parameter gets
+// the address of the caller's variable), called through the platform's foreign calls. Without
+// them the call becomes a run-time error, so a program that never reaches it still runs.
+Operand FunctionCompiler::DllCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest) {
+  const DllCommand* dll = pc_.model.dllCommands().Find(ItemId(call.command));
+  if (!dll) Fail("被调用的DLL命令不存在。");
+  DllSignature signature;
+  signature.commandName = dll->name;
+  signature.libraryFile = dll->libraryFile;
+  signature.entryName = dll->EntryNameForCall();
+  signature.tables = &pc_.program.types;
+  const VarType returnType = pc_.TypeOf(dll->returnType, false);
+  if (dll->returnType != 0 && !(returnType.kind == Kind::kText || (returnType.kind != Kind::kVoid && !IsCounted(returnType.kind))))
+    Fail("DLL命令“" + dll->name + "”的返回值类型目前尚不能在运行时使用。");
+  signature.result = returnType.kind;
+
+  const int32_t declared = dll->parameters.Count();
+  if (int32_t(args.size()) > declared) Fail("调用DLL命令时提供的参数过多。");
+  std::vector<CallArg> callArgs;
+  for (int32_t i = 0; i < declared; ++i) {
+    int32_t length = 0;
+    const uint8_t* rec = dll->parameters.At(i, &length);
+    ContainerRecord r;
+    if (!rec || !ContainerRecord::Parse(rec, length, r)) Fail("DLL命令的参数表已损坏。");
+    const VarType t = pc_.TypeOf(r);
+    if (t.kind == Kind::kVoid) Fail("DLL命令“" + dll->name + "”的参数“" + r.name + "”的数据类型目前尚不能在运行时使用。");
+    if (t.kind == Kind::kArray) {
+      const Kind element = pc_.program.types.arrays[size_t(t.spec)].element;
+      if (element == Kind::kVoid || IsCounted(element))
+        Fail("DLL命令“" + dll->name + "”的参数“" + r.name + "”的数组成员类型目前尚不能在运行时使用。");
+    }
+    DllParameter parameter;
+    parameter.name = r.name;
+    parameter.kind = t.kind;
+    parameter.byRef = (r.flags & kContainerByRef) != 0;
+    parameter.layout = t.layout;
+    parameter.spec = t.spec;
+    signature.parameters.push_back(parameter);
+
+    const bool given = size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty;
+    if (parameter.byRef) {
+      int32_t address;
+      if (given && code_.At(args[size_t(i)]) == kElemVariable) {
+        Access place = Resolve(args[size_t(i)] + 1, true);
+        if (!(place.place.type == t)) Fail("参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
+        address = Address(place);
+      } else {
+        Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+        int32_t holder = v.temp ? v.slot : Temp(t.kind);
+        if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
+        address = Temp(Kind::kRef);
+        Emit(Op::kRefL, address, holder);
+      }
+      callArgs.push_back({address, Kind::kRef});
+      continue;
+    }
+    // An omitted argument is the zero value of its type.
+    Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+    callArgs.push_back({v.slot, t.kind});
+  }
+
+  ForeignBinding binding;
+  if (pc_.options.foreign) binding = pc_.options.foreign->BindDllCommand(signature);
+  if (!binding.fn) {
+    pc_.program.messages.push_back("DLL命令“" + dll->name + "”只能在 Windows 中调用。");
+    Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
+    // The value the call stands for in an expression (never used: the run ends before).
+    return signature.result == Kind::kVoid ? Operand{} : Zero(returnType);
+  }
+  CallSite site;
+  site.native = binding.fn;
+  site.resultKind = signature.result;
+  site.context = binding.context.get();
+  site.args = std::move(callArgs);
+  pc_.program.nativeData.push_back(std::move(binding.context));
+  Operand result = Result(site.resultKind, dest);
+  fn_.calls.push_back(std::move(site));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0, int32_t(fn_.calls.size() - 1));
   if (result.temp) result.producer = at;
   return result;
 }

@@ -23,26 +23,37 @@ class CapturingHost : public Host {
   bool ReadLine(std::string*) override { return false; }
 };
 
-// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
-// error description.
-inline std::string RunProgramText(const std::string& text) {
-  ProgramModel model;
-  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-  model.libraryStates.emplace_back();
-  model.libraryStates[0].info = corelib::Library();
+// Imports a program text (GBK) into `model`, which holds its libraries (library 0 the core
+// library), compiles and runs it: its output and then "退出码：N", or the error description.
+inline std::string RunProgramIn(ProgramModel& model, const std::string& text,
+                                const CompileOptions& options = {}) {
   ModelLibraryLookup libs(model);
   ImportError importError;
   if (!ImportProgramText(text, model, libs, &importError))
     return "导入失败(" + std::to_string(importError.line) + ")：" + importError.message;
   Program program;
   CompileError compileError;
-  if (!CompileProgram(model, libs, &program, &compileError))
+  if (!CompileProgram(model, libs, &program, &compileError, options))
     return DescribeCompileError(model, libs, compileError);
   CapturingHost host;
   Machine machine(program, host, 1 << 16);
   int32_t code = machine.Run(program.startFunction);
   if (machine.failed) return host.output + DescribeRunError(model, libs, program, machine.error);
   return host.output + "退出码：" + std::to_string(code) + "\n";
+}
+
+// The library list entry of the core library linked in-process.
+inline void AddCoreLibrary(ProgramModel& model) {
+  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
+  model.libraryStates.emplace_back();
+  model.libraryStates[0].info = corelib::Library();
+}
+
+// The same with only the core library.
+inline std::string RunProgramText(const std::string& text, const CompileOptions& options = {}) {
+  ProgramModel model;
+  AddCoreLibrary(model);
+  return RunProgramIn(model, text, options);
 }
 
 }  // namespace lumo::rt

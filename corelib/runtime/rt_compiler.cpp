@@ -1208,7 +1208,14 @@ Operand FunctionCompiler::DllCall(const CallRecord& call, const std::vector<int3
       int32_t address;
       if (given && code_.At(args[size_t(i)]) == kElemVariable) {
         Access place = Resolve(args[size_t(i)] + 1, true);
-        if (!(place.place.type == t)) Fail("参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
+        // An array variable matches by its element type (each declaration has a spec of its own).
+        const VarType& have = place.place.type;
+        const auto& arrays = pc_.program.types.arrays;
+        const bool same = have.kind == Kind::kArray && t.kind == Kind::kArray
+                              ? arrays[size_t(have.spec)].element == arrays[size_t(t.spec)].element &&
+                                    arrays[size_t(have.spec)].layout == arrays[size_t(t.spec)].layout
+                              : have == t;
+        if (!same) Fail("传址参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
         address = Address(place);
       } else {
         Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);

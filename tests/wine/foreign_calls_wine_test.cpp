@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "dll_calls.h"
+#include "win32/dll_calls.h"
 #include "libraries/core_library_identity.h"
 #include "libraries/library_manager.h"
 #include "native/runtime/run_support.h"
@@ -69,9 +69,9 @@ TEST(ForeignCallsWine, ReferenceArgumentsAreWrittenBackAfterTheCall) {
                                 // The "A" form of GetComputerName is found by the fallback.
                                 "输出调试文本(计算机名(名, 长), 长 ＞ 0, 取文本长度(名) ＝ 长)\r\n"
                                 "名 ＝ 取空白文本(10)\r\n复制文本(名, “你好”)\r\n输出调试文本(名, 取文本长度(名))\r\n"
-                                "取系统时间(t)\r\n输出调试文本(t.年 ≥ 2020, t.月 ≥ 1 并且 t.月 ≤ 12, t.日 ≥ 1)\r\n"
+                                "取系统时间(t)\r\n输出调试文本(t.年 ≥ 2020, t.月 ≥ 1, t.月 ≤ 12, t.日 ≥ 1)\r\n"
                                 "a[3] ＝ 9\r\n填充内存(a, 8, 1)\r\n输出调试文本(a[1], a[2], a[3])\r\n")),
-            "真 | 真 | 真\n你好 | 4\n真 | 真 | 真\n16843009 | 16843009 | 9\n退出码：0\n");
+            "真 | 真 | 真\n你好 | 4\n真 | 真 | 真 | 真\n16843009 | 16843009 | 9\n退出码：0\n");
 }
 
 TEST(ForeignCallsWine, CdeclFunctionsLeaveTheStackSound) {

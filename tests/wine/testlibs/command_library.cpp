@@ -40,6 +40,8 @@ CommandInfo Command(const char* name, uint32_t returnType, int32_t argCount, con
   return c;
 }
 
+LibArg LUMO_STDCALL Notify(int32_t, LibArg, LibArg) { return 0; }
+
 struct Records {
   ArgInfo joinArgs[3];
   ArgInfo raiseArgs[1];
@@ -66,6 +68,7 @@ struct Records {
     info.categories = "0000测试\0";
     info.commandCount = 4;
     info.commands = commands;
+    info.notify = &Notify;
   }
 };
 

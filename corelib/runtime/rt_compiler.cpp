@@ -16,6 +16,7 @@
 #include "model/dll_command.h"
 #include "runtime/rt_commands.h"
 #include "runtime/rt_more_commands.h"
+#include "runtime/rt_library_calls.h"
 
 namespace lumo::rt {
 
@@ -278,6 +279,9 @@ class FunctionCompiler {
   std::string VariableRuleMessage(const std::string& quotedName, size_t position, ArgRule rule, int32_t command);
   // Whether two variables can exchange their values: the same kind, record type or member type.
   bool SameType(const VarType& a, const VarType& b) const;
+  Operand DllCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest);
+  Operand LibraryCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest);
+  void CommandArguments(int32_t library, int32_t command, const std::vector<int32_t>& args, CallSite* site);
   Operand Operator(int32_t code, const CallRecord& call, int32_t dest);
   Operand Arithmetic(int32_t code, Operand a, Operand b, int32_t dest);
   Operand Compare(int32_t code, Operand a, Operand b, int32_t dest);
@@ -1127,17 +1131,9 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     if (result.temp) result.producer = at;
     return result;
   }
-  if (call.library == kLibDllCommand) {
-    // Reached natively, a DLL command ends the run with its own message; the program may well
-    // run without ever reaching it.
-    const DllCommand* dll = pc_.model.dllCommands().Find(ItemId(call.command));
-    pc_.program.messages.push_back("DLL命令“" + (dll ? dll->name : std::string("?")) +
-                                   "”只能在 Windows 中调用。");
-    Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
-    return {};
-  }
+  if (call.library == kLibDllCommand) return DllCall(call, args, dest);
   if (call.library == kLibPointerCall) return PointerCall(call, args);
-  if (call.library != 0) Fail("其它支持库的命令目前尚不能在运行时使用。");
+  if (call.library != 0) return LibraryCall(call, args, dest);
 
   const int32_t command = int32_t(call.command);
   const int32_t code = pc_.libs.CommandCode(0, command);
@@ -1163,25 +1159,45 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     site.resultKind = Kind::kArray;
     site.resultSpec = array.spec;
   }
-  const int32_t declared = pc_.libs.ParameterCount(0, command);
-  const bool repeats = pc_.libs.RepeatsLastParameter(0, command);
+  CommandArguments(0, command, args, &site);
+  Operand result = Result(site.resultKind, dest);
+  result.spec = site.resultSpec;
+  fn_.calls.push_back(std::move(site));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0,
+                    int32_t(fn_.calls.size() - 1));
+  if (result.temp) result.producer = at;
+  return result;
+}
+
+// The arguments of a call of a library command, converted to the declared parameter types
+// (an argument of a general-type parameter keeps its kind; an omitted one is kVoid). The core
+// library's commands on the caller's variables get those variables' addresses.
+void FunctionCompiler::CommandArguments(int32_t library, int32_t command, const std::vector<int32_t>& args,
+                                        CallSite* site) {
+  const int32_t declared = pc_.libs.ParameterCount(library, command);
+  const bool repeats = pc_.libs.RepeatsLastParameter(library, command);
   if (int32_t(args.size()) > declared && !repeats) Fail("调用命令时提供的参数过多。");
+  const char* commandName = pc_.libs.CommandName(library, command);
+  const std::string quoted = std::string("“") + (commandName ? commandName : "?") + "”";
+  // The rules for arguments that must be variables, and result types chosen by an argument,
+  // belong to commands of the core library.
+  const bool core = library == 0;
   auto indexOf = [&](size_t i) { return int32_t(i) < declared ? int32_t(i) : declared - 1; };
   // A parameter that must be a variable must be given.
   for (const CommandArgRule& r : kCommandArgRules)
-    if (r.command == command && NeedsVariable(r.rule) &&
+    if (core && r.command == command && NeedsVariable(r.rule) &&
         (size_t(r.position) >= args.size() || code_.At(args[size_t(r.position)]) == kElemEmpty))
       Fail(VariableRuleMessage(quoted, size_t(r.position), r.rule, command));
   // Values first, then the addresses of variables: computing a value may call a subprogram
   // that changes the array an address would point into.
-  site.args.assign(args.size(), CallArg{0, Kind::kVoid});
+  site->args.assign(args.size(), CallArg{0, Kind::kVoid});
   std::vector<Operand> pending(args.size());  // values checked against a variable's type
   // A command whose result type a type-number argument chooses (取字节集数据): the number must
   // be known here, so the argument must be a constant.
-  const int32_t typeArgument = ResultTypeArgument(command);
-  if (typeArgument >= 0) site.resultKind = Kind::kVoid;
+  const int32_t typeArgument = core ? ResultTypeArgument(command) : -1;
+  if (typeArgument >= 0) site->resultKind = Kind::kVoid;
   for (size_t i = 0; i < args.size(); ++i) {
-    const CommandArgRule* rule = RuleOf(command, indexOf(i));
+    const CommandArgRule* rule = core ? RuleOf(command, indexOf(i)) : nullptr;
     if (rule && NeedsVariable(rule->rule)) continue;
     if (code_.At(args[i]) == kElemEmpty) continue;
     Operand v = Element(args[i]);
@@ -1190,17 +1206,17 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       continue;
     }
     LibraryParameter p;
-    pc_.libs.Parameter(0, command, indexOf(i), &p);
+    pc_.libs.Parameter(library, command, indexOf(i), &p);
     Kind want = KindOfType(p.type);
     if (p.type == kNumericType && !IsNumeric(v.kind)) Fail("此处需要一个数值。");
     if (want != Kind::kVoid && p.type != kAnyType) v = Convert(v, want);
     if (int32_t(i) == typeArgument && v.producer >= 0 && fn_.code[size_t(v.producer)].op == Op::kLoadI)
-      site.resultKind = BinDataKind(fn_.code[size_t(v.producer)].b);
-    site.args[i] = {v.slot, v.kind};
+      site->resultKind = BinDataKind(fn_.code[size_t(v.producer)].b);
+    site->args[i] = {v.slot, v.kind};
   }
   std::vector<VarType> variableTypes(args.size());
   for (size_t i = 0; i < args.size(); ++i) {
-    const CommandArgRule* rule = RuleOf(command, indexOf(i));
+    const CommandArgRule* rule = core ? RuleOf(command, indexOf(i)) : nullptr;
     if (!rule || !NeedsVariable(rule->rule)) continue;
     const std::string mistake = VariableRuleMessage(quoted, i, rule->rule, command);
     if (code_.At(args[i]) != kElemVariable) Fail(mistake);
@@ -1213,7 +1229,7 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       case ArgRule::kTextOrNumber: fits = t.kind == Kind::kText || IsNumeric(t.kind); break;
       case ArgRule::kArray: {
         LibraryParameter p;
-        pc_.libs.Parameter(0, command, indexOf(i), &p);
+        pc_.libs.Parameter(library, command, indexOf(i), &p);
         const Kind want = KindOfType(p.type);
         fits = t.kind == Kind::kArray &&
                (want == Kind::kVoid || pc_.program.types.arrays[size_t(t.spec)].element == want);
@@ -1222,7 +1238,7 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       default: break;
     }
     if (!fits) Fail(mistake);
-    site.args[i] = {Address(place), Kind::kRef, t.kind, t.spec};
+    site->args[i] = {Address(place), Kind::kRef, t.kind, t.spec};
   }
   for (size_t i = 0; i < args.size(); ++i) {
     Operand v = pending[i];
@@ -1235,17 +1251,137 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
     } else {
       v = Convert(v, v.kind == Kind::kArray ? array : VarType{spec.element, spec.layout, -1});
     }
-    site.args[i] = {v.slot, v.kind};
+    site->args[i] = {v.slot, v.kind};
   }
-  if (typeArgument >= 0 && site.resultKind == Kind::kVoid) {
-    const char* name = pc_.libs.CommandName(0, command);
-    Fail(std::string("命令“") + (name ? name : "?") + "”的数据类型必须是 #字节型、#整数型 等类型常量。");
+  if (typeArgument >= 0 && site->resultKind == Kind::kVoid) {
+    Fail("命令" + quoted + "的数据类型必须是 #字节型、#整数型 等类型常量。");
   }
+}
+
+// A command of another support library: called through the table of command functions its
+// run-time entry hands over, found once here.
+Operand FunctionCompiler::LibraryCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest) {
+  const int32_t library = int32_t(call.library), command = int32_t(call.command);
+  const LibraryInfo* info = LibraryManager::ProgramLibrary(pc_.model, library);
+  const char* commandName = pc_.libs.CommandName(library, command);
+  if (!info || !commandName) Fail("调用的支持库命令不存在，或其支持库未被载入。");
+  const std::string libraryName = info->name ? info->name : "?";
+  const std::string named = "支持库“" + libraryName + "”的命令“" + commandName + "”";
+  if (pc_.libs.ReturnsArray(library, command)) Fail(named + "返回数组，目前尚不能在运行时使用。");
+  const DataTypeCode returnType = pc_.libs.CommandReturnType(library, command);
+  const Kind resultKind = KindOfType(returnType);
+  if (returnType != 0 && resultKind == Kind::kVoid) Fail(named + "的返回值类型目前尚不能在运行时使用。");
+
+  auto entry = reinterpret_cast<GetLibSockFn>(pc_.model.libraryStates[size_t(library)].runEntry);
+  const auto* table = entry ? static_cast<const LibraryCommandTable*>(entry(kRunCommandTable)) : nullptr;
+  if (!table) Fail("支持库“" + libraryName + "”没有运行时入口，其命令不能在运行时使用。");
+  LibraryCommandFn fn = command < table->count && table->commands ? table->commands[command] : nullptr;
+  if (!fn) Fail(named + "没有运行时的实现。");
+
+  auto context = std::make_shared<LibraryCommandContext>();
+  context->fn = fn;
+  context->result = resultKind;
+  CallSite site;
+  site.native = &CallLibraryCommand;
+  site.resultKind = resultKind;
+  site.context = context.get();
+  pc_.program.nativeData.push_back(std::move(context));
+  CommandArguments(library, command, args, &site);
+  for (const CallArg& a : site.args)
+    if (a.kind == Kind::kArray || a.kind == Kind::kRecord)
+      Fail("数组及自定义数据类型的值目前尚不能传给其它支持库的命令。");
   Operand result = Result(site.resultKind, dest);
-  result.spec = site.resultSpec;
   fn_.calls.push_back(std::move(site));
-  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0,
-                    int32_t(fn_.calls.size() - 1));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0, int32_t(fn_.calls.size() - 1));
+  if (result.temp) result.producer = at;
+  return result;
+}
+
+// A DLL command: its arguments compiled by the declared parameter types (a 参考 parameter gets
+// the address of the caller's variable), called through the platform's foreign calls. Without
+// them the call becomes a run-time error, so a program that never reaches it still runs.
+Operand FunctionCompiler::DllCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest) {
+  const DllCommand* dll = pc_.model.dllCommands().Find(ItemId(call.command));
+  if (!dll) Fail("被调用的DLL命令不存在。");
+  DllSignature signature;
+  signature.commandName = dll->name;
+  signature.libraryFile = dll->libraryFile;
+  signature.entryName = dll->EntryNameForCall();
+  signature.tables = &pc_.program.types;
+  const VarType returnType = pc_.TypeOf(dll->returnType, false);
+  if (dll->returnType != 0 && !(returnType.kind == Kind::kText || (returnType.kind != Kind::kVoid && !IsCounted(returnType.kind))))
+    Fail("DLL命令“" + dll->name + "”的返回值类型目前尚不能在运行时使用。");
+  signature.result = returnType.kind;
+
+  const int32_t declared = dll->parameters.Count();
+  if (int32_t(args.size()) > declared) Fail("调用DLL命令时提供的参数过多。");
+  std::vector<CallArg> callArgs;
+  for (int32_t i = 0; i < declared; ++i) {
+    int32_t length = 0;
+    const uint8_t* rec = dll->parameters.At(i, &length);
+    ContainerRecord r;
+    if (!rec || !ContainerRecord::Parse(rec, length, r)) Fail("DLL命令的参数表已损坏。");
+    const VarType t = pc_.TypeOf(r);
+    if (t.kind == Kind::kVoid) Fail("DLL命令“" + dll->name + "”的参数“" + r.name + "”的数据类型目前尚不能在运行时使用。");
+    if (t.kind == Kind::kArray) {
+      const Kind element = pc_.program.types.arrays[size_t(t.spec)].element;
+      if (element == Kind::kVoid || IsCounted(element))
+        Fail("DLL命令“" + dll->name + "”的参数“" + r.name + "”的数组成员类型目前尚不能在运行时使用。");
+    }
+    DllParameter parameter;
+    parameter.name = r.name;
+    parameter.kind = t.kind;
+    parameter.byRef = (r.flags & kContainerByRef) != 0;
+    parameter.layout = t.layout;
+    parameter.spec = t.spec;
+    signature.parameters.push_back(parameter);
+
+    const bool given = size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty;
+    if (parameter.byRef) {
+      int32_t address;
+      if (given && code_.At(args[size_t(i)]) == kElemVariable) {
+        Access place = Resolve(args[size_t(i)] + 1, true);
+        // An array variable matches by its element type (each declaration has a spec of its own).
+        const VarType& have = place.place.type;
+        const auto& arrays = pc_.program.types.arrays;
+        const bool same = have.kind == Kind::kArray && t.kind == Kind::kArray
+                              ? arrays[size_t(have.spec)].element == arrays[size_t(t.spec)].element &&
+                                    arrays[size_t(have.spec)].layout == arrays[size_t(t.spec)].layout
+                              : have == t;
+        if (!same) Fail("传址参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
+        address = Address(place);
+      } else {
+        Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+        int32_t holder = v.temp ? v.slot : Temp(t.kind);
+        if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
+        address = Temp(Kind::kRef);
+        Emit(Op::kRefL, address, holder);
+      }
+      callArgs.push_back({address, Kind::kRef});
+      continue;
+    }
+    // An omitted argument is the zero value of its type.
+    Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+    callArgs.push_back({v.slot, t.kind});
+  }
+
+  ForeignBinding binding;
+  if (pc_.options.foreign) binding = pc_.options.foreign->BindDllCommand(signature);
+  if (!binding.fn) {
+    pc_.program.messages.push_back("DLL命令“" + dll->name + "”只能在 Windows 中调用。");
+    Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
+    // The value the call stands for in an expression (never used: the run ends before).
+    return signature.result == Kind::kVoid ? Operand{} : Zero(returnType);
+  }
+  CallSite site;
+  site.native = binding.fn;
+  site.resultKind = signature.result;
+  site.context = binding.context.get();
+  site.args = std::move(callArgs);
+  pc_.program.nativeData.push_back(std::move(binding.context));
+  Operand result = Result(site.resultKind, dest);
+  fn_.calls.push_back(std::move(site));
+  int32_t at = Emit(Op::kCallNative, result.kind == Kind::kVoid ? -1 : result.slot, 0, int32_t(fn_.calls.size() - 1));
   if (result.temp) result.producer = at;
   return result;
 }

@@ -8,6 +8,7 @@
 
 #include "language/library_lookup.h"
 #include "model/program_model.h"
+#include "runtime/rt_foreign.h"
 #include "runtime/rt_program.h"
 
 namespace lumo::rt {
@@ -22,6 +23,9 @@ struct CompileOptions {
   // Every statement line starts with an instruction that tells the machine's statement hook
   // (the debugger's stops and steps). Code compiled without it carries no cost for them.
   bool statementHooks = false;
+  // Makes DLL commands callable (the platform's; null: a DLL command reached while the
+  // program runs ends it with a run-time error).
+  ForeignCalls* foreign = nullptr;
 };
 
 // Compiles every subprogram of `model` into `out` (empty beforehand). False with `error` set

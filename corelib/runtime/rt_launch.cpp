@@ -6,7 +6,6 @@
 #include "model/unit_record.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
-#include "runtime/rt_compiler.h"
 #include "runtime/rt_messages.h"
 
 namespace lumo::rt {
@@ -39,10 +38,10 @@ bool DescribeStartWindow(const WindowDef& window, StartWindow* out) {
 }  // namespace
 
 int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host,
-                      const std::vector<std::string>& args) {
+                      const std::vector<std::string>& args, const CompileOptions& options) {
   Program program;
   CompileError compileError;
-  if (!CompileProgram(model, libs, &program, &compileError)) {
+  if (!CompileProgram(model, libs, &program, &compileError, options)) {
     host.ReportError(DescribeCompileError(model, libs, compileError));
     return kLaunchFailedExitCode;
   }
@@ -70,14 +69,14 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
 
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
                            LibraryManager& libraries, Host& host,
-                           const std::vector<std::string>& args) {
+                           const std::vector<std::string>& args, const CompileOptions& options) {
   ProgramModel model;
   ModelSectionPayloads payloads(&libraries, ModelSectionPayloads::LibraryFailure::Refuse);
-  ProgramFileOptions options;
+  ProgramFileOptions fileOptions;
   CollectingSink sink;
   ReadRequest request;
   request.filePath = path;
-  const bool read = ReadProgram(model, data, size, request, payloads, options, sink);
+  const bool read = ReadProgram(model, data, size, request, payloads, fileOptions, sink);
   std::string messages;
   for (const FileMessage& m : sink.messages) {
     std::string text = m.text;
@@ -89,7 +88,7 @@ int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& 
     return kLaunchFailedExitCode;
   }
   ModelLibraryLookup lookup(model);
-  return LaunchProgram(model, lookup, host, args);
+  return LaunchProgram(model, lookup, host, args, options);
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {

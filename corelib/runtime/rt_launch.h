@@ -10,6 +10,7 @@
 
 #include "language/library_lookup.h"
 #include "model/program_model.h"
+#include "runtime/rt_compiler.h"
 #include "runtime/rt_machine.h"
 
 namespace lumo {
@@ -20,15 +21,15 @@ namespace lumo::rt {
 
 inline constexpr int32_t kLaunchFailedExitCode = 1;
 
-// Runs a program read into `model`; returns its exit code.
+// Runs a program read into `model`, compiled with `options`; returns its exit code.
 int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host,
-                      const std::vector<std::string>& args);
+                      const std::vector<std::string>& args, const CompileOptions& options = {});
 
 // Reads a program file image (`path` is the file it came from; its directory is searched for
 // the program's libraries after the library directory) with `libraries`, then launches it.
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
                            LibraryManager& libraries, Host& host,
-                           const std::vector<std::string>& args);
+                           const std::vector<std::string>& args, const CompileOptions& options = {});
 
 // The arguments of a command line as Windows programs split it: blanks separate, double quotes
 // group (a doubled quote inside quotes is one quote), and backslashes are literal except

@@ -488,7 +488,7 @@ void Machine::Execute() {
         f->pc = pc;
         Slot result;
         result.l = 0;
-        site.native(*this, NativeArgs{*this, s, site.args, site.resultSpec}, &result);
+        site.native(*this, NativeArgs{*this, s, site.args, site.resultSpec, site.context}, &result);
         if (failed || ended) {
           if (IsCounted(site.resultKind)) Release(result.o);
           return;

@@ -170,6 +170,7 @@ struct NativeArgs {
   const Slot* frame;
   const std::vector<CallArg>& list;
   int32_t resultSpec = -1;  // the array spec of an array result
+  const void* context = nullptr;  // the call site's context (CallSite::context)
 
   int32_t Count() const { return int32_t(list.size()); }
   Kind KindOf(int32_t i) const { return list[size_t(i)].kind; }

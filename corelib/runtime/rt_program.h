@@ -7,6 +7,7 @@
 // instruction keeps the code offset of the statement it was compiled from, so errors and the
 // call stack name the statement.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,7 @@ struct CallSite {
   Kind resultKind = Kind::kVoid;
   int32_t resultSpec = -1;  // CallNative returning an array: its array spec
   std::vector<CallArg> args;
+  const void* context = nullptr;  // CallNative: data of the command (NativeArgs::context)
 };
 
 struct Function {
@@ -179,6 +181,8 @@ struct Program {
   std::vector<Slot> globals;
   std::vector<Bytes*> strings;        // string constants, each holding one reference
   std::vector<std::string> messages;  // texts of the Fail instruction
+  // Data of the call sites' contexts (DLL commands, commands of other libraries).
+  std::vector<std::shared_ptr<void>> nativeData;
   int32_t startFunction = -1;         // _启动子程序, or -1
 
   Program() = default;

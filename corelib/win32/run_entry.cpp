@@ -12,6 +12,7 @@
 #include "programfile/program_payload.h"
 #include "records/core_library.h"
 #include "runtime/rt_launch.h"
+#include "dll_calls.h"
 #include "win32_host.h"
 
 namespace lumo::rt {
@@ -139,8 +140,10 @@ int32_t __stdcall RunEntry(int32_t resourceId, int32_t, int32_t, HINSTANCE insta
   RunTimeModuleLoader loader;
   std::string libDirectory = DirectoryWithSeparator(ModulePath(g_coreModule));
   LibraryManager libraries(loader, libDirectory);
+  CompileOptions options;
+  options.foreign = &SystemForeignCalls();
   return LaunchProgramImage(payload.program, payload.programSize, programPath, libraries, host,
-                            SplitCommandLine(GbkCommandLine(commandLine)));
+                            SplitCommandLine(GbkCommandLine(commandLine)), options);
 }
 
 }  // namespace lumo::rt

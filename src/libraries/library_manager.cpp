@@ -274,6 +274,8 @@ int LibraryManager::LoadForProgram(ProgramModel& model, const std::string& line,
       state.info = info;
       state.dataTypeCount = info->typeCount > 0 ? info->typeCount : 0;
       state.module = m;
+      // The run-time entry, for running the library's commands (null when it has none).
+      state.runEntry = loader_.Export(m, "GetLibSock");
       state.nameHash = RemovedNameRegistry::Hash(newLine);
       model.libraries.push_back(newLine);
       model.libraryStates.push_back(state);

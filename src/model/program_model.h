@@ -31,6 +31,7 @@ struct LibraryState {
   int32_t dataTypeCount = 0;          // number of data types the library describes
   int32_t managerIndex = -1;          // position in the manager's list of installed libraries
   void* module = nullptr;             // module handle the program holds a reference on
+  void* runEntry = nullptr;           // the module's GetLibSock export, or null
   uint32_t nameHash = 0;              // name hash of the LibraryLine
   void* imageList = nullptr;          // category images, made on first use by the UI
   bool imagesUnavailable = false;     // the library has no images; do not try again

@@ -24,11 +24,15 @@ class CapturingHost : public Host {
   bool ReadLine(std::string*) override { return false; }
 };
 
-// Imports a program text (GBK) into `model` with the core library as its library 0.
-inline bool ImportWithCoreLibrary(const std::string& text, ProgramModel& model, std::string* error) {
+// The library list entry of the core library linked in-process.
+inline void AddCoreLibrary(ProgramModel& model) {
   model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
   model.libraryStates.emplace_back();
   model.libraryStates[0].info = corelib::Library();
+}
+
+// Imports a program text (GBK) into `model`, which holds its libraries already.
+inline bool ImportInto(ProgramModel& model, const std::string& text, std::string* error) {
   ModelLibraryLookup libs(model);
   ImportError importError;
   if (ImportProgramText(text, model, libs, &importError)) return true;
@@ -36,17 +40,24 @@ inline bool ImportWithCoreLibrary(const std::string& text, ProgramModel& model, 
   return false;
 }
 
-// Imports a program text (GBK), compiles and runs it with `host` and the command-line
-// arguments: what `host` collected then "退出码：N", or the error description.
-inline std::string RunProgramWith(const std::string& text, CapturingHost& host,
-                                  const std::vector<std::string>& commandLine = {}) {
-  ProgramModel model;
+// Imports a program text (GBK) into `model` with the core library as its library 0.
+inline bool ImportWithCoreLibrary(const std::string& text, ProgramModel& model, std::string* error) {
+  AddCoreLibrary(model);
+  return ImportInto(model, text, error);
+}
+
+// Imports a program text (GBK) into `model` (which holds its libraries, library 0 the core
+// library), compiles and runs it with `host` and the command-line arguments: what `host`
+// collected then "退出码：N", or the error description.
+inline std::string RunProgramIn(ProgramModel& model, const std::string& text, CapturingHost& host,
+                                const CompileOptions& options = {},
+                                const std::vector<std::string>& commandLine = {}) {
   std::string importError;
-  if (!ImportWithCoreLibrary(text, model, &importError)) return importError;
+  if (!ImportInto(model, text, &importError)) return importError;
   ModelLibraryLookup libs(model);
   Program program;
   CompileError compileError;
-  if (!CompileProgram(model, libs, &program, &compileError))
+  if (!CompileProgram(model, libs, &program, &compileError, options))
     return DescribeCompileError(model, libs, compileError);
   Machine machine(program, host, 1 << 16);
   machine.commandLine = commandLine;
@@ -55,11 +66,25 @@ inline std::string RunProgramWith(const std::string& text, CapturingHost& host,
   return host.output + "退出码：" + std::to_string(code) + "\n";
 }
 
-// Imports a program text (GBK), compiles and runs it: its output and then "退出码：N", or the
-// error description.
-inline std::string RunProgramText(const std::string& text) {
+inline std::string RunProgramIn(ProgramModel& model, const std::string& text,
+                                const CompileOptions& options = {}) {
   CapturingHost host;
-  return RunProgramWith(text, host);
+  return RunProgramIn(model, text, host, options);
+}
+
+// With only the core library, this host and these arguments.
+inline std::string RunProgramWith(const std::string& text, CapturingHost& host,
+                                  const std::vector<std::string>& commandLine = {}) {
+  ProgramModel model;
+  AddCoreLibrary(model);
+  return RunProgramIn(model, text, host, {}, commandLine);
+}
+
+// With only the core library.
+inline std::string RunProgramText(const std::string& text, const CompileOptions& options = {}) {
+  ProgramModel model;
+  AddCoreLibrary(model);
+  return RunProgramIn(model, text, options);
 }
 
 }  // namespace lumo::rt

@@ -21,10 +21,26 @@ class Win32Host : public Host {
   int32_t RunStartWindow(const StartWindow& window) override;
   int32_t MessageBox(std::string_view text, std::string_view title, int32_t buttons) override;
   bool ReadLine(std::string* line) override;
+  // A modal dialog with the prompt, an edit box holding the initial text, OK and Cancel.
+  bool InputBox(std::string_view prompt, std::string_view title, std::string_view initial,
+                std::string* text) override;
+  void DoEvents() override;
+  void Beep() override;
+  int32_t ScreenWidth() override;
+  int32_t ScreenHeight() override;
+  // The system clipboard's Unicode text, converted from and to GBK.
+  std::string ClipboardText() override;
+  bool SetClipboardText(std::string_view gbk) override;
+  bool ClipboardHasText() override;
+  void ClearClipboard() override;
+  // WAV sounds (a file or the bytes themselves); other music is not played (false).
+  bool PlayMusic(std::string_view data, bool isFile, bool loop) override;
+  void StopMusic() override;
 
  private:
   std::string programName_;
   int32_t show_;
+  std::string playing_;  // the WAV bytes PlaySound is playing from memory
 };
 
 }  // namespace lumo::rt

@@ -230,6 +230,27 @@ TEST_F(RunEntryTest, TheCommandLineAfterTheProgramsNameReachesTheProgram) {
   EXPECT_EQ(run.output, "[a][b c][甲]");
 }
 
+// What a built program reaches outside itself goes to the real system: a DLL command, the
+// clipboard, the screen, and the input box (answered with OK, keeping its initial text).
+TEST_F(RunEntryTest, ProgramsReachTheSystemThroughTheWindowsHost) {
+  const std::vector<uint8_t> image = ProgramImage(
+      "程序集：程序集1\r\n\r\n"
+      "子程序：_启动子程序     返回值类型：整数型\r\n"
+      "局部容器：t       数据类型：文本型\r\n"
+      "置剪辑板文本(“剪辑板里的字”)\r\n"
+      "标准输出(, 取剪辑板文本(), “|”, 剪辑板中可有文本(), “|”, 取屏幕宽度() ＞ 0, “|”)\r\n"
+      "标准输出(, 输入框(“请输入名字”, “问”, “初始”, t, ), “|”, t, “|”)\r\n"
+      "返回(文本长度(“甲乙丙”))\r\n"
+      "\r\n"
+      "Dll命令：文本长度  返回值类型：整数型  Dll库文件名：kernel32.dll  在Dll库中的命令名：lstrlenA\r\n"
+      "参数：文本  数据类型：文本型\r\n");
+  Finished run = Run(MakeProgram(L"system.exe", BuildProgramPayload(image, 1, nullptr)), L"");
+  EXPECT_EQ(run.exitCode, 6u);
+  EXPECT_EQ(run.output, "剪辑板里的字|真|真|真|初始|");
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(GbkTextFromWide(run.boxes[0]), "请输入名字");
+}
+
 TEST_F(RunEntryTest, FailuresEndWithAMessageBoxAndExitCodeOne) {
   const std::vector<uint8_t> failing = ProgramImage(
       "程序集：程序集1\r\n\r\n"

@@ -292,6 +292,14 @@ int32_t Page::SubprogramFirstCodeRow(int32_t index) const {
 int32_t Page::SubprogramEndRow(int32_t index) const {
   return index >= 0 && index < int32_t(subs_.size()) ? subs_[size_t(index)].endRow : -1;
 }
+bool Page::TableSpan(int32_t row, int32_t* titleRow, int32_t* rowCount) const {
+  int32_t si = SegmentOf(row);
+  if (si < 0 || segments_[size_t(si)].code) return false;
+  *titleRow = segments_[size_t(si)].firstRow;
+  *rowCount = segments_[size_t(si)].rowCount;
+  return true;
+}
+
 int32_t Page::SubprogramOfRow(int32_t row) const {
   if (row < 0 || row >= rowCount_) return -1;
   auto it = std::upper_bound(subs_.begin(), subs_.end(), row,

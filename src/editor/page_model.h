@@ -154,6 +154,9 @@ class Page {
   int32_t SubprogramFirstRow(int32_t index) const;      // its title row
   int32_t SubprogramFirstCodeRow(int32_t index) const;  // its first code row
   int32_t SubprogramEndRow(int32_t index) const;        // one past its last row
+  // The table a table row belongs to: the row of its title and its number of rows (title
+  // included); false for code rows and rows outside the page.
+  bool TableSpan(int32_t row, int32_t* titleRow, int32_t* rowCount) const;
   // The subprogram index a row belongs to (head, parameter, local or code row), or -1.
   int32_t SubprogramOfRow(int32_t row) const;
 

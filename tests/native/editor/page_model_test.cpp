@@ -4,6 +4,7 @@
 #include "editor/page_model.h"
 #include "native/editor/page_fixture.h"
 #include "language/code_bytes.h"
+#include "model/container_record.h"
 
 namespace lumo::test {
 namespace {
@@ -101,7 +102,17 @@ TEST(PageModel, TitlesAndCellsOfEveryTable) {
 TEST(PageModel, DataTypeAndDllPagesShowTheirHeadAndMemberTables) {
   ImportedProgram p(ReadFixture("window_program.txt"));
   ASSERT_TRUE(p.ok) << p.message;
+  auto type = std::make_unique<UserType>(&p.model);
+  type->name = "坐标";
+  ContainerRecord member;
+  member.name = "横";
+  member.type = kTypeInt;
+  AddContainer(type->members, member, kTagMember);
+  p.model.userTypes().Add(std::move(type));
   Page types(p.model, p.libs, PageKind::kDataTypes);
+  ASSERT_GT(p.model.userTypes().Count(), 0);
+  EXPECT_EQ(types.Cell(types.RowCount() - 1, 0).text, "横");
+  EXPECT_EQ(types.Cell(types.RowCount() - 1, 1).text, "整数型");
   for (int32_t i = 0, row = 0; i < p.model.userTypes().Count(); ++i) {
     const UserType* t = p.model.userTypes().Find(p.model.userTypes().IdAt(i));
     EXPECT_EQ(types.Row(row).table, TableKind::kDataType);
@@ -112,7 +123,8 @@ TEST(PageModel, DataTypeAndDllPagesShowTheirHeadAndMemberTables) {
     if (i + 1 == p.model.userTypes().Count()) EXPECT_EQ(types.RowCount(), row);
   }
   Page dlls(p.model, p.libs, PageKind::kDllCommands);
-  if (p.model.dllCommands().Count() > 0) {
+  ASSERT_GT(p.model.dllCommands().Count(), 0);
+  {
     const DllCommand* d = p.model.dllCommands().Find(p.model.dllCommands().IdAt(0));
     EXPECT_EQ(U(dlls.Cell(0, 0).text), "Dll命令名");
     EXPECT_EQ(dlls.Cell(1, 0).text, d->name);

@@ -46,6 +46,10 @@ class Painter {
   void PaintCursorOutline() {
     int32_t row = view_.cursorRow();
     if (row < view_.topRow() || row >= page_.RowCount()) return;
+    // Only a cursor on a row that reaches into the clip is drawn; the walk stops below the clip.
+    int32_t y = layout_.TopMargin();
+    for (int32_t r = view_.topRow(); r < row && y < clip_.bottom; ++r) y += layout_.RowHeight(r);
+    if (y >= clip_.bottom) return;
     CanvasRect r = layout_.CellRect(view_.topRow(), row, view_.cursorCell());
     if (!r.Intersects(clip_)) return;
     bool animated = o_.animatedCursor && extras_.focused && (extras_.cursorTick & 1) != 0;

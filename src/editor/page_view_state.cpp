@@ -50,12 +50,15 @@ void PageViewState::ScrollCursorIntoView(const PageLayout& layout, int32_t heigh
     topRow_ = cursorRow_;
     return;
   }
-  // Move the top row down until the cursor row ends inside the window (or is the top row).
-  int32_t bottom = layout.RowTop(topRow_, cursorRow_ + 1);
-  while (topRow_ < cursorRow_ && bottom > height) {
-    bottom -= layout.RowHeight(topRow_);
-    ++topRow_;
-  }
+  // Already shown: nothing to do. Otherwise the new top row is found walking up from the cursor
+  // row, so a jump far down the page measures only one window of rows.
+  int32_t y = layout.TopMargin();
+  for (int32_t r = topRow_; r <= cursorRow_ && y <= height; ++r) y += layout.RowHeight(r);
+  if (y <= height) return;
+  int32_t top = cursorRow_;
+  int32_t used = layout.TopMargin() + layout.RowHeight(cursorRow_);
+  while (top > topRow_ && used + layout.RowHeight(top - 1) <= height) used += layout.RowHeight(--top);
+  topRow_ = top;
 }
 
 void PageViewState::AfterRebuild() {

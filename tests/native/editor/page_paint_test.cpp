@@ -234,3 +234,25 @@ TEST(PageLayout, HitTestFindsTheRowAndCellUnderAPoint) {
 
 }  // namespace
 }  // namespace lumo::test
+
+namespace lumo::test {
+namespace {
+
+TEST(PageViewState, ScrollingBringsTheCursorRowIntoViewInWholeRows) {
+  PaintedPage p;
+  ASSERT_TRUE(p.program.ok) << p.program.message;
+  const int32_t height = 300;
+  int32_t last = p.page.RowCount() - 1;
+  p.view.SetCursor(last, 0);
+  p.view.ScrollCursorIntoView(p.layout, height);
+  EXPECT_GT(p.view.topRow(), 0);
+  EXPECT_LE(p.layout.RowTop(p.view.topRow(), last) + p.layout.RowHeight(last), height);
+  EXPECT_GT(p.layout.RowTop(p.view.topRow() - 1, last) + p.layout.RowHeight(last), height)
+      << "the least scroll that shows the row";
+  p.view.SetCursor(2, 0);
+  p.view.ScrollCursorIntoView(p.layout, height);
+  EXPECT_EQ(p.view.topRow(), 2);
+}
+
+}  // namespace
+}  // namespace lumo::test

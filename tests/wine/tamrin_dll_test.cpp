@@ -84,8 +84,10 @@ TEST(WineCoreLibraryDll, BothFilesLoadAndHandOverValidConsistentRecords) {
     ASSERT_NE(info->types[corelib::kTypeButton].unitInterface, nullptr);
     EXPECT_EQ(info->types[corelib::kTypeButton].unitInterface(kUnitCreate), nullptr);
 
-    // No run time yet: the run entry is not offered.
-    EXPECT_EQ(getLibSock(1000), nullptr);
+    // The run entry for 1000 (the run entry's own tests run programs through it); nothing
+    // for other requests the core library does not serve.
+    EXPECT_NE(getLibSock(1000), nullptr);
+    EXPECT_EQ(getLibSock(999), nullptr);
   }
 }
 

@@ -13,6 +13,10 @@ namespace lumo {
 
 class ProgramModel;
 
+// The status-line texts after an undo and a redo.
+inline constexpr const char kUndoCompletedText[] = "撤消操作完毕";
+inline constexpr const char kRedoCompletedText[] = "重复操作完毕";
+
 class ProgramUndoApplier : public UndoApplier {
  public:
   explicit ProgramUndoApplier(ProgramModel& model) : code_(model), tables_(model) {}
@@ -38,7 +42,8 @@ class ProgramUndoApplier : public UndoApplier {
   bool itemsChanged_ = false;
 };
 
-// The undo machinery of one program, assembled: the recorder, the edits every change goes
+// The undo machinery of one program, assembled (the limit comes from the configuration:
+// SystemConfig::UndoMemoryKilobytes(), set again with recorder().SetMemoryLimit when it changes): the recorder, the edits every change goes
 // through (hand `codeEdits()` to the statement operations and `tableEdits()` to the table
 // editing and the parser's CreateReserved), the applier and the document's position.
 //   Begin(before) ... changes through the edits ... End(after)   one step per action

@@ -58,13 +58,18 @@ struct UndoProgram {
     return false;
   }
 
+  // The program file bytes. The serial counter is left out (written as a fixed value): ids once
+  // issued are never issued again, so undo does not take the counter back.
   std::vector<uint8_t> FileBytes() {
+    uint32_t serial = model.nextSerial;
+    model.nextSerial = ProgramModel::kInitialSerial;
     ModelSectionPayloads payloads;
     CollectingSink sink;
     WriteRequest request;
     request.saveMode = true;
     std::vector<uint8_t> out;
     EXPECT_TRUE(WriteProgram(model, request, payloads, {}, sink, out));
+    model.nextSerial = serial;
     return out;
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/undo_history_position.h"
 #include "editor/undo_recorder.h"
 
 namespace lumo {
@@ -186,6 +187,33 @@ TEST(UndoRecorder, ClearForgetsTheHistoryAndTheStateTokensOfTheOldProgram) {
   EXPECT_FALSE(u.CanUndo());
   EXPECT_FALSE(u.IsModified());
   EXPECT_NE(u.StateToken(), empty);
+}
+
+// The document keeps the position of its last save and calls the program modified while the
+// present position differs.
+TEST(UndoHistoryPosition, TheDocumentIsUnmodifiedExactlyAtTheSavedState) {
+  UndoRecorder u;
+  UndoHistoryPosition position(u);
+  TextModel m;
+  uint64_t saved = position.Position();
+  ASSERT_TRUE(Act(u, m, {"a"}));
+  ASSERT_TRUE(Act(u, m, {"b"}));
+  EXPECT_NE(position.Position(), saved);
+  saved = position.Position();  // saved after "b"
+  ASSERT_TRUE(u.Undo(m, nullptr));
+  EXPECT_NE(position.Position(), saved);
+  ASSERT_TRUE(u.Redo(m, nullptr));
+  EXPECT_EQ(position.Position(), saved);
+  // The same text typed again after an undo is a new state, not the saved one.
+  ASSERT_TRUE(u.Undo(m, nullptr));
+  ASSERT_TRUE(Act(u, m, {"b"}));
+  EXPECT_EQ(m.text, "ab");
+  EXPECT_NE(position.Position(), saved);
+  uint64_t before = position.Position();
+  position.Clear();
+  EXPECT_NE(position.Position(), before);
+  EXPECT_NE(position.Position(), saved);
+  EXPECT_FALSE(u.CanUndo());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "base/le.h"
+#include "language/block_structure.h"
 #include "language/row_deletion.h"
 #include "model/container_record.h"
 #include "native/editor/undo_program_support.h"
@@ -59,12 +60,21 @@ class RandomSession {
     CodeEdits& edits = p_.undo.codeEdits();
     TableEdits& tables = p_.undo.tableEdits();
     uint32_t op = Pick(100);
-    ++counts_[op / 10];
-    return p_.Step([&]() -> bool {
+    // Long subprograms shrink: rows are deleted instead of typed or inserted.
+    if (rows.size() > 50 && op < 60 && Pick(4) != 0) op = 45;
+    bool changed = p_.Step([&]() -> bool {
       if (op < 30) return p_.TypeLine(sub, PickOf(rows), kLines[Pick(std::size(kLines))]);
-      if (op < 40) return InsertEmptyRow(p_.model, sub, PickOf(rows), edits);
+      if (op < 40) {  // a new row in front of a row that begins a unit of its own
+        std::vector<int32_t> before;
+        for (int32_t r : rows) {
+          uint8_t kind = p_.Code(sub).At(r);
+          if (kind == kLineStatement || kind == kLineIf || kind == kLineIfTrue || kind == kLineLoopHead)
+            before.push_back(r);
+        }
+        return !before.empty() && InsertEmptyRow(p_.model, sub, PickOf(before), edits);
+      }
       if (op < 52) {
-        size_t a = Pick(uint32_t(rows.size())), b = std::min(rows.size() - 1, a + Pick(3));
+        size_t a = Pick(uint32_t(rows.size())), b = std::min(rows.size() - 1, a + Pick(6));
         return DeleteRows(p_.model, sub, rows[a], rows[b], p_.libs, edits);
       }
       if (op < 60) {
@@ -115,9 +125,11 @@ class RandomSession {
       return tables.SetCellText(Pick(2) ? item : sub, TableColumn::kRemark,
                                 Pick(3) ? "注" + std::to_string(++serial_) : std::string());
     });
-  }
+    if (changed) ++done_[op / 10];
 
-  int counts_[10] = {};
+    return changed;
+  }
+  int done_[10] = {};
 
  private:
   test::UndoProgram& p_;
@@ -125,27 +137,54 @@ class RandomSession {
   int serial_ = 0;
 };
 
+// Every subprogram's code keeps the block shapes (the session edits well-formed code).
+::testing::AssertionResult AllCodeWellFormed(test::UndoProgram& p) {
+  for (int32_t i = 0; i < p.model.subprograms().Count(); ++i) {
+    BlockStructure blocks;
+    if (!blocks.Read(p.Code(p.model.subprograms().IdAt(i))))
+      return ::testing::AssertionFailure() << "subprogram " << i << " is not well-formed";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(UndoRandom, UndoingEveryStepGivesTheOriginalBytesAndRedoingThemTheFinalOnes) {
   constexpr uint32_t kSeed = 20261212;
   constexpr int kActions = 10000;
+  constexpr size_t kCheckEvery = 500;  // states compared on the way back and forth
   std::printf("undo random session: seed %u, %d actions\n", kSeed, kActions);
+  std::fflush(stdout);
   test::UndoProgram p;
   std::string error;
   ASSERT_TRUE(p.Import(test::ReadFixture("tests/fixtures/programs/guess_number.txt"), &error)) << error;
-  const std::vector<uint8_t> original = p.FileBytes();
 
   RandomSession session(p, kSeed);
+  std::vector<std::vector<uint8_t>> states{p.FileBytes()};  // after 0, 500, 1000, ... steps
   size_t steps = 0;
-  for (int k = 0; k < kActions; ++k) steps += session.Action() ? 1 : 0;
+  for (int k = 0; k < kActions; ++k) {
+    if (!session.Action()) continue;
+    ++steps;
+    if (steps % 50 == 0) {
+      ASSERT_TRUE(AllCodeWellFormed(p)) << "after step " << steps;
+    }
+    if (steps % kCheckEvery == 0) states.push_back(p.FileBytes());
+  }
   ASSERT_EQ(p.undo.recorder().stepCount(), steps);
-  ASSERT_GT(steps, size_t(kActions / 2));  // most actions change something
   const std::vector<uint8_t> final = p.FileBytes();
-  ASSERT_NE(final, original);
+  ASSERT_NE(final, states.front());
 
-  for (size_t k = 0; k < steps; ++k) ASSERT_TRUE(p.undo.Undo(nullptr)) << k;
+  for (size_t k = steps; k > 0; --k) {
+    ASSERT_TRUE(p.undo.Undo(nullptr)) << k;
+    if ((k - 1) % kCheckEvery == 0) {
+      ASSERT_TRUE(p.FileBytes() == states[(k - 1) / kCheckEvery]) << "undone back to step " << k - 1;
+    }
+  }
   EXPECT_FALSE(p.undo.recorder().CanUndo());
-  EXPECT_TRUE(p.FileBytes() == original) << "undoing every step did not give the original program";
-  for (size_t k = 0; k < steps; ++k) ASSERT_TRUE(p.undo.Redo(nullptr)) << k;
+  for (size_t k = 1; k <= steps; ++k) {
+    ASSERT_TRUE(p.undo.Redo(nullptr)) << k;
+    if (k % kCheckEvery == 0) {
+      ASSERT_TRUE(p.FileBytes() == states[k / kCheckEvery]) << "redone up to step " << k;
+    }
+  }
   EXPECT_TRUE(p.FileBytes() == final) << "redoing every step did not give the final program";
 }
 

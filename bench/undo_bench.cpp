@@ -78,7 +78,7 @@ void BM_UndoHistoryOfTypedStatements(benchmark::State& state) {
     typedBytes += after - middle;
     ++rows;
     ++typed;
-    if (p.CodeSize() > 200000) {  // keep the subprogram at an editor's size
+    if (p.CodeSize() > 20000) {  // keep the subprogram at the size of a long one
       state.PauseTiming();
       program = std::make_unique<TypingProgram>();
       state.ResumeTiming();

@@ -1,5 +1,7 @@
 #include "editor/recording_table_edits.h"
 
+#include <algorithm>
+
 #include "base/le.h"
 #include "editor/undo_recorder.h"
 #include "editor/undo_records.h"
@@ -53,6 +55,50 @@ std::unique_ptr<DllCommand> ReadDllCommand(ByteReader& r, ProgramModel& model, I
             r.LengthText(dll->libraryFile) && r.LengthText(dll->entryName) &&
             dll->parameters.ReadFrom(r);
   return ok && r.ok() ? std::move(dll) : nullptr;
+}
+
+void WriteUserType(ByteWriter& w, ItemId id, const UserType& type) {
+  w.U32(id);
+  w.U32(type.attributes);
+  w.LengthText(type.name);
+  w.LengthText(type.remark);
+  type.members.WriteTo(w);
+}
+
+std::unique_ptr<UserType> ReadUserType(ByteReader& r, ProgramModel& model, ItemId* id) {
+  auto type = std::make_unique<UserType>(&model);
+  *id = r.U32();
+  type->attributes = r.U32();
+  bool ok = r.LengthText(type->name) && r.LengthText(type->remark) && type->members.ReadFrom(r);
+  return ok && r.ok() ? std::move(type) : nullptr;
+}
+
+void WriteProgramSet(ByteWriter& w, ItemId id, const ProgramSet& set) {
+  w.U32(id);
+  w.LengthText(set.name);
+  w.LengthText(set.remark);
+  set.variables.WriteTo(w);
+  set.subprograms.WriteTo(w);
+  w.U32(set.linkedItem);
+  w.U32(set.reserved);
+}
+
+std::unique_ptr<ProgramSet> ReadProgramSet(ByteReader& r, ProgramModel& model, ItemId* id) {
+  auto set = std::make_unique<ProgramSet>(&model);
+  *id = r.U32();
+  bool ok = r.LengthText(set->name) && r.LengthText(set->remark) && set->variables.ReadFrom(r) &&
+            set->subprograms.ReadFrom(r);
+  set->linkedItem = r.U32();
+  set->reserved = r.U32();
+  return ok && r.ok() ? std::move(set) : nullptr;
+}
+
+// Clears the link of the window or report that names the set.
+void UnlinkProgramSet(ProgramModel& model, ItemId setId, ItemId linked) {
+  if (WindowDef* w = linked.kind() == kKindWindow ? model.windows().Find(linked) : nullptr)
+    if (w->linkedSet == setId) w->linkedSet = ItemId();
+  if (ReportDef* r = linked.kind() == kKindReport ? model.reports().Find(linked) : nullptr)
+    if (r->linkedSet == setId) r->linkedSet = ItemId();
 }
 
 std::vector<uint8_t> RecordBytes(const RecordTable& table, ItemId item) {
@@ -246,7 +292,115 @@ bool RecordingTableEdits::DeleteDllCommand(ItemId id) {
   return true;
 }
 
+bool RecordingTableEdits::InsertUserType(int32_t tableIndex, ItemId id, std::unique_ptr<UserType> type) {
+  int32_t count = model_.userTypes().Count();
+  if (tableIndex < 0 || tableIndex > count) tableIndex = count;
+  if (!direct_.InsertUserType(tableIndex, id, std::move(type))) return false;
+  if (!recording()) return true;
+  payload_.clear();
+  ByteWriter w(payload_);
+  w.I32(tableIndex);
+  WriteUserType(w, id, *model_.userTypes().Find(id));
+  Emit(kUndoUserTypeInsert);
+  return true;
+}
+
+bool RecordingTableEdits::DeleteUserType(ItemId id) {
+  int32_t tableIndex = -1;
+  UserType* type = model_.userTypes().Find(id, &tableIndex);
+  if (!type) return false;
+  std::vector<uint8_t> record;
+  if (recording()) {
+    ByteWriter w(record);
+    w.I32(tableIndex);
+    WriteUserType(w, id, *type);
+  }
+  RegisterRemovedName(id, type->name);
+  for (int32_t i = 0; i < type->members.Count(); ++i)
+    RegisterRemovedName(type->members.IdAt(i), type->members.NameAt(i));
+  model_.userTypes().Detach(id);
+  if (recording()) {
+    payload_ = std::move(record);
+    Emit(kUndoUserTypeDelete);
+  }
+  return true;
+}
+
+bool RecordingTableEdits::InsertProgramSet(int32_t tableIndex, ItemId id, std::unique_ptr<ProgramSet> set) {
+  int32_t count = model_.programSets().Count();
+  if (tableIndex < 0 || tableIndex > count) tableIndex = count;
+  if (!direct_.InsertProgramSet(tableIndex, id, std::move(set))) return false;
+  if (!recording()) return true;
+  payload_.clear();
+  ByteWriter w(payload_);
+  w.I32(tableIndex);
+  WriteProgramSet(w, id, *model_.programSets().Find(id));
+  Emit(kUndoProgramSetInsert);
+  return true;
+}
+
+bool RecordingTableEdits::DeleteProgramSet(ItemId id) {
+  ProgramSet* set = model_.programSets().Find(id);
+  if (!set) return false;
+  // Its subprograms go first, each recorded on its own; the set's list is empty afterwards.
+  while (set->SubprogramCount() > 0) {
+    ItemId sub = set->SubprogramIdAt(0);
+    if (!DeleteSubprogram(sub) && !set->RemoveSubprogramId(sub)) break;
+  }
+  int32_t tableIndex = model_.programSets().IndexOf(id);
+  std::vector<uint8_t> record;
+  if (recording()) {
+    ByteWriter w(record);
+    w.I32(tableIndex);
+    WriteProgramSet(w, id, *set);
+  }
+  RegisterRemovedName(id, set->name);
+  std::unique_ptr<ProgramSet> gone = model_.programSets().Detach(id);
+  UnlinkProgramSet(model_, id, gone->linkedItem);
+  if (recording()) {
+    payload_ = std::move(record);
+    Emit(kUndoProgramSetDelete);
+  }
+  return true;
+}
+
 // ---- applying
+
+void TableRecordApplier::InsertUserType(const uint8_t* data, size_t size) {
+  ByteReader r(data, size);
+  int32_t tableIndex = r.I32();
+  ItemId id;
+  std::unique_ptr<UserType> type = ReadUserType(r, model_, &id);
+  if (!type || model_.userTypes().Contains(id)) return;
+  model_.userTypes().Insert(tableIndex, id, std::move(type));
+  itemsChanged_ = true;
+}
+
+void TableRecordApplier::RemoveUserType(const uint8_t* data, size_t size) {
+  ByteReader r(data, size);
+  r.Skip(4);
+  if (model_.userTypes().Detach(r.U32())) itemsChanged_ = true;
+}
+
+void TableRecordApplier::InsertProgramSet(const uint8_t* data, size_t size) {
+  ByteReader r(data, size);
+  int32_t tableIndex = r.I32();
+  ItemId id;
+  std::unique_ptr<ProgramSet> set = ReadProgramSet(r, model_, &id);
+  if (!set || model_.programSets().Contains(id)) return;
+  if (model_.programSets().Insert(tableIndex, id, std::move(set))) LinkProgramSet(model_, id);
+  itemsChanged_ = true;
+}
+
+void TableRecordApplier::RemoveProgramSet(const uint8_t* data, size_t size) {
+  ByteReader r(data, size);
+  r.Skip(4);
+  ItemId id = r.U32();
+  std::unique_ptr<ProgramSet> set = model_.programSets().Detach(id);
+  if (!set) return;
+  UnlinkProgramSet(model_, id, set->linkedItem);
+  itemsChanged_ = true;
+}
 
 void TableRecordApplier::InsertSubprogram(const uint8_t* data, size_t size) {
   ByteReader r(data, size);
@@ -348,6 +502,16 @@ bool TableRecordApplier::Apply(uint16_t kind, std::span<const uint8_t> payload, 
     case kUndoDllCommandDelete:
       if ((kind == kUndoDllCommandInsert) == forward) InsertDllCommand(payload.data(), payload.size());
       else RemoveDllCommand(payload.data(), payload.size());
+      return true;
+    case kUndoUserTypeInsert:
+    case kUndoUserTypeDelete:
+      if ((kind == kUndoUserTypeInsert) == forward) InsertUserType(payload.data(), payload.size());
+      else RemoveUserType(payload.data(), payload.size());
+      return true;
+    case kUndoProgramSetInsert:
+    case kUndoProgramSetDelete:
+      if ((kind == kUndoProgramSetInsert) == forward) InsertProgramSet(payload.data(), payload.size());
+      else RemoveProgramSet(payload.data(), payload.size());
       return true;
     case kUndoRemovedName: {
       ItemId id = r.U32();

@@ -32,6 +32,10 @@ class RecordingTableEdits : public TableEdits {
   bool DeleteSubprogram(ItemId id) override;
   bool InsertDllCommand(int32_t tableIndex, ItemId id, std::unique_ptr<DllCommand> dll) override;
   bool DeleteDllCommand(ItemId id) override;
+  bool InsertUserType(int32_t tableIndex, ItemId id, std::unique_ptr<UserType> type) override;
+  bool DeleteUserType(ItemId id) override;
+  bool InsertProgramSet(int32_t tableIndex, ItemId id, std::unique_ptr<ProgramSet> set) override;
+  bool DeleteProgramSet(ItemId id) override;
 
  private:
   bool recording() const;
@@ -62,6 +66,10 @@ class TableRecordApplier {
   void RemoveSubprogram(const uint8_t* data, size_t size);
   void InsertDllCommand(const uint8_t* data, size_t size);
   void RemoveDllCommand(const uint8_t* data, size_t size);
+  void InsertUserType(const uint8_t* data, size_t size);
+  void RemoveUserType(const uint8_t* data, size_t size);
+  void InsertProgramSet(const uint8_t* data, size_t size);
+  void RemoveProgramSet(const uint8_t* data, size_t size);
   ProgramModel& model_;
   bool itemsChanged_ = false;
 };

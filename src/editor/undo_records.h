@@ -60,5 +60,16 @@ inline constexpr uint16_t kUndoDllCommandDelete = 209;
 // item had an entry before (8), its old name there, the new name. Undo gives the old entry back
 // or takes the new one out.
 inline constexpr uint16_t kUndoRemovedName = 210;
+// A user data type inserted / deleted: index in the table (32), then the type: id (32),
+// attributes (32), name, remark, members in record-table form.
+inline constexpr uint16_t kUndoUserTypeInsert = 211;
+inline constexpr uint16_t kUndoUserTypeDelete = 212;
+// A program set inserted / deleted: index in the table (32), then the set: id (32, its tag
+// tells a window program set), name, remark, variables in record-table form, the subprogram
+// list (size (32), ids), linked window or report (32), the carried word (32). A deletion
+// records the deletions of the set's subprograms first, so the set's own list is empty then;
+// applying the record links or unlinks the window or report.
+inline constexpr uint16_t kUndoProgramSetInsert = 213;
+inline constexpr uint16_t kUndoProgramSetDelete = 214;
 
 }  // namespace lumo

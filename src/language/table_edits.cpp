@@ -209,4 +209,31 @@ bool DirectTableEdits::InsertDllCommand(int32_t tableIndex, ItemId id, std::uniq
 
 bool DirectTableEdits::DeleteDllCommand(ItemId id) { return model_.dllCommands().Remove(id, true); }
 
+bool DirectTableEdits::InsertUserType(int32_t tableIndex, ItemId id, std::unique_ptr<UserType> type) {
+  if (!type || !id.valid() || id.kind() != kKindUserType) return false;
+  if (tableIndex < 0) tableIndex = model_.userTypes().Count();
+  return model_.userTypes().Insert(tableIndex, id, std::move(type));
+}
+
+bool DirectTableEdits::DeleteUserType(ItemId id) { return model_.userTypes().Remove(id, true); }
+
+void LinkProgramSet(ProgramModel& model, ItemId setId) {
+  ProgramSet* set = model.programSets().Find(setId);
+  if (!set) return;
+  if (WindowDef* w = set->linkedItem.kind() == kKindWindow ? model.windows().Find(set->linkedItem) : nullptr)
+    w->linkedSet = setId;
+  if (ReportDef* r = set->linkedItem.kind() == kKindReport ? model.reports().Find(set->linkedItem) : nullptr)
+    r->linkedSet = setId;
+}
+
+bool DirectTableEdits::InsertProgramSet(int32_t tableIndex, ItemId id, std::unique_ptr<ProgramSet> set) {
+  if (!set || !id.valid() || id.kind() != kKindProgramSet) return false;
+  if (tableIndex < 0) tableIndex = model_.programSets().Count();
+  if (!model_.programSets().Insert(tableIndex, id, std::move(set))) return false;
+  LinkProgramSet(model_, id);
+  return true;
+}
+
+bool DirectTableEdits::DeleteProgramSet(ItemId id) { return model_.programSets().Remove(id, true); }
+
 }  // namespace lumo

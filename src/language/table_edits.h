@@ -19,8 +19,10 @@ namespace lumo {
 
 class DllCommand;
 class ProgramModel;
+class ProgramSet;
 class RecordTable;
 class Subprogram;
+class UserType;
 
 // The columns whose cells hold texts.
 enum class TableColumn : uint16_t {
@@ -67,6 +69,13 @@ class TableEdits {
   virtual bool DeleteSubprogram(ItemId id) = 0;
   virtual bool InsertDllCommand(int32_t tableIndex, ItemId id, std::unique_ptr<DllCommand> dll) = 0;
   virtual bool DeleteDllCommand(ItemId id) = 0;
+  // A user data type with its members; deleting registers the names of the type and members.
+  virtual bool InsertUserType(int32_t tableIndex, ItemId id, std::unique_ptr<UserType> type) = 0;
+  virtual bool DeleteUserType(ItemId id) = 0;
+  // A program set. Inserting links the window or report it names back to it; deleting deletes
+  // every subprogram it lists and unlinks its window or report.
+  virtual bool InsertProgramSet(int32_t tableIndex, ItemId id, std::unique_ptr<ProgramSet> set) = 0;
+  virtual bool DeleteProgramSet(ItemId id) = 0;
 
   // One record under `id` (InsertRecords with a table of one).
   bool InsertRecord(ItemTable table, ItemId owner, int32_t index, ItemId id, const uint8_t* record,
@@ -87,10 +96,17 @@ class DirectTableEdits : public TableEdits {
   bool DeleteSubprogram(ItemId id) override;
   bool InsertDllCommand(int32_t tableIndex, ItemId id, std::unique_ptr<DllCommand> dll) override;
   bool DeleteDllCommand(ItemId id) override;
+  bool InsertUserType(int32_t tableIndex, ItemId id, std::unique_ptr<UserType> type) override;
+  bool DeleteUserType(ItemId id) override;
+  bool InsertProgramSet(int32_t tableIndex, ItemId id, std::unique_ptr<ProgramSet> set) override;
+  bool DeleteProgramSet(ItemId id) override;
 
  private:
   ProgramModel& model_;
 };
+
+// Links the window or report a program set names back to it (after the set was inserted).
+void LinkProgramSet(ProgramModel& model, ItemId setId);
 
 // ---- reading what the edits change (for recorders and views)
 // The record table `table` of `owner`, or null.

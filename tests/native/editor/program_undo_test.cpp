@@ -96,6 +96,14 @@ TEST_F(ProgramUndoTest, TableEditsAreUndoneAndRedoneExactly) {
   added.type = kTypeInt;
   std::vector<uint8_t> record = added.Build();
   ItemId newId = ItemId::Make(kTagLocalVariable, kKindContainer, p.model.NextSerial());
+  ItemId typeId = ItemId::Make(kTagUserType, kKindUserType, p.model.NextSerial());
+  auto type = std::make_unique<UserType>(&p.model);
+  type->name = "坐标";
+  ContainerRecord member;
+  member.name = "横";
+  member.type = kTypeInt;
+  AddContainer(type->members, member, kTagMember);
+  ItemId setId = p.model.programSets().IdAt(0);
   struct Action {
     const char* what;
     std::function<bool()> run;
@@ -107,6 +115,10 @@ TEST_F(ProgramUndoTest, TableEditsAreUndoneAndRedoneExactly) {
       {"delete two locals", [&] { return t.DeleteRecords(ItemTable::kLocals, start, 0, 2); }},
       {"delete a global", [&] { return t.DeleteRecords(ItemTable::kGlobals, ItemId(), 0, 1); }},
       {"delete a subprogram", [&] { return t.DeleteSubprogram(ask); }},
+      {"insert a data type", [&] { return t.InsertUserType(0, typeId, std::move(type)); }},
+      {"rename a member", [&] { return t.SetCellText(p.model.userTypes().Find(typeId)->members.IdAt(0), TableColumn::kName, "纵"); }},
+      {"delete the data type", [&] { return t.DeleteUserType(typeId); }},
+      {"delete the program set with its subprograms", [&] { return t.DeleteProgramSet(setId); }},
   };
   std::vector<std::vector<uint8_t>> states{original};
   for (const Action& a : actions) {

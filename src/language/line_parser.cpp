@@ -962,7 +962,10 @@ const std::vector<ItemId>* LineParser::FrozenNames(
   return it == index.end() || it->second.empty() ? nullptr : &it->second;
 }
 
-bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& reservations) {
+bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& reservations,
+                                TableEdits* tables) {
+  DirectTableEdits direct(model_);
+  TableEdits& edits = tables ? *tables : direct;
   Subprogram* sub = model_.subprograms().Find(subId);
   ProgramSet* set = sub ? model_.programSets().Find(sub->ownerSet) : nullptr;
   bool ok = true;
@@ -973,16 +976,19 @@ bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& re
         c.name = r.name;
         c.type = kTypeInt;
         std::vector<uint8_t> bytes = c.Build();
-        ContainerTable* table = r.scope == VariableScope::kGlobal      ? &model_.globals()
-                                : r.scope == VariableScope::kSetVariable ? (set ? &set->variables : nullptr)
-                                                                         : (sub ? &sub->locals : nullptr);
-        ok = table && table->Insert(table->Count(), r.id, bytes.data(), int32_t(bytes.size())) && ok;
+        ItemTable table = r.scope == VariableScope::kGlobal        ? ItemTable::kGlobals
+                          : r.scope == VariableScope::kSetVariable ? ItemTable::kSetVariables
+                                                                   : ItemTable::kLocals;
+        ItemId owner = table == ItemTable::kSetVariables ? (set ? sub->ownerSet : ItemId())
+                       : table == ItemTable::kLocals     ? subId
+                                                         : ItemId();
+        ok = edits.InsertRecord(table, owner, -1, r.id, bytes.data(), int32_t(bytes.size())) && ok;
         break;
       }
       case RequestKind::kAddConstant: {
         std::vector<uint8_t> bytes = ConstantRecord::New(kTagConstant, r.name).Build();
-        ok = model_.constants().Insert(model_.constants().Count(), r.id, bytes.data(),
-                                       int32_t(bytes.size())) && ok;
+        ok = edits.InsertRecord(ItemTable::kConstants, ItemId(), -1, r.id, bytes.data(),
+                                int32_t(bytes.size())) && ok;
         break;
       }
       case RequestKind::kAddSubprogram: {
@@ -992,15 +998,13 @@ bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& re
         }
         auto s = std::make_unique<Subprogram>(&model_);
         s->name = r.name;
-        s->ownerSet = sub->ownerSet;
-        bool inserted = model_.subprograms().Insert(model_.subprograms().Count(), r.id, std::move(s));
-        ok = inserted && set->InsertSubprogramId(-1, r.id) && ok;
+        ok = edits.InsertSubprogram(-1, sub->ownerSet, -1, r.id, std::move(s)) && ok;
         break;
       }
       case RequestKind::kAddDllCommand: {
         auto d = std::make_unique<DllCommand>(&model_);
         d->name = r.name;
-        ok = model_.dllCommands().Insert(model_.dllCommands().Count(), r.id, std::move(d)) && ok;
+        ok = edits.InsertDllCommand(-1, r.id, std::move(d)) && ok;
         break;
       }
     }

@@ -17,6 +17,7 @@
 #include "language/line_lexer.h"
 #include "language/name_input.h"
 #include "language/request_service.h"
+#include "language/table_edits.h"
 #include "model/item_id.h"
 
 namespace lumo {
@@ -67,7 +68,9 @@ class LineParser {
 
   // Creates the reserved items in their tables: variables (local in `sub`, program-set in its
   // set, global), subprograms at the end of `sub`'s program set, DLL commands and constants.
-  bool CreateReserved(ItemId sub, const std::vector<Reservation>& reservations);
+  // The items are made through `tables` (the undoable table edits), directly when it is null.
+  bool CreateReserved(ItemId sub, const std::vector<Reservation>& reservations,
+                      TableEdits* tables = nullptr);
 
  private:
   struct Node;

@@ -43,6 +43,20 @@ std::string_view RemovedNameRegistry::NameAt(int32_t index) const {
   return std::string_view(p, len);
 }
 
+bool RemovedNameRegistry::Unregister(ItemId id) {
+  int32_t index = IndexOf(id);
+  if (index < 0) return false;
+  int32_t off = OffsetAt(index);
+  int32_t length = int32_t(NameAt(index).size()) + 1;
+  if (length > store_.AreaSize() - off) length = store_.AreaSize() - off;
+  for (int32_t i = 0; i < Count() && length > 0; ++i)
+    if (i != index && OffsetAt(i) >= off && OffsetAt(i) < off + length) length = 0;
+  if (!store_.EraseEntries(index, 1, off, length)) return false;
+  for (int32_t i = 0; i < Count() && length > 0; ++i)
+    if (OffsetAt(i) > off) store_.SetWord(kOffsets, i, uint32_t(OffsetAt(i) - length));
+  return true;
+}
+
 bool RemovedNameRegistry::Register(ItemId id, std::string_view name) {
   size_t zero = name.find('\0');
   if (zero != std::string_view::npos) name = name.substr(0, zero);

@@ -28,6 +28,9 @@ class RemovedNameRegistry {
 
   // Replaces the name and hash of an id already present, otherwise appends an entry.
   bool Register(ItemId id, std::string_view name);
+  // Takes the entry of an id out again (undo of a removal that registered it); its name bytes
+  // go too unless another entry shares them. False when the id is not registered.
+  bool Unregister(ItemId id);
   // The registered name of an id. An entry found at a position above 10 moves to position 0.
   bool Lookup(ItemId id, std::string* name);
   // Read-only access without reordering.

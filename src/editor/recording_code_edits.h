@@ -1,0 +1,60 @@
+#pragma once
+// Code edits that the undo history records. Every operation is applied to the model through
+// DirectCodeEdits; while the recorder records a step, the operation's record (undo_records.h)
+// is appended with only the bytes that changed. An operation that changes nothing (a byte
+// written with the value it has) records nothing, so an action made only of such operations
+// leaves no step.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "language/code_edits.h"
+
+namespace lumo {
+
+class ProgramModel;
+class UndoRecorder;
+
+class RecordingCodeEdits : public CodeEdits {
+ public:
+  RecordingCodeEdits(ProgramModel& model, UndoRecorder& recorder)
+      : model_(model), direct_(model), recorder_(recorder) {}
+
+  bool Insert(ItemId owner, int32_t pos, const uint8_t* bytes, int32_t n) override;
+  bool Delete(ItemId owner, int32_t pos, int32_t n) override;
+  bool ReplaceByte(ItemId owner, int32_t pos, uint8_t value) override;
+  bool Replace16(ItemId owner, int32_t pos, uint16_t value) override;
+  bool ReplaceRange(ItemId owner, int32_t pos, int32_t oldLength, const uint8_t* bytes,
+                    int32_t n) override;
+
+ private:
+  void Emit(uint16_t kind);
+  ProgramModel& model_;
+  DirectCodeEdits direct_;
+  UndoRecorder& recorder_;
+  std::vector<uint8_t> payload_;
+};
+
+// Applies code records (kinds 101 to 107) to the model and remembers, per subprogram, the
+// lowest code offset that changed, so that Finish rebuilds each changed subprogram's index
+// tables from there.
+class CodeRecordApplier {
+ public:
+  explicit CodeRecordApplier(ProgramModel& model) : model_(model), direct_(model) {}
+  // False when the record is no code record; a code record whose subprogram no longer exists,
+  // or whose offsets lie outside its code, is skipped (true).
+  bool Apply(uint16_t kind, std::span<const uint8_t> payload, bool forward);
+  // Rebuilds the tables of every subprogram changed since the last Finish.
+  void Finish();
+  // The subprograms changed since the last Finish, with their lowest changed offset.
+  const std::map<uint32_t, int32_t>& changed() const { return changed_; }
+
+ private:
+  void Note(ItemId owner, int32_t pos);
+  ProgramModel& model_;
+  DirectCodeEdits direct_;
+  std::map<uint32_t, int32_t> changed_;
+};
+
+}  // namespace lumo

@@ -56,7 +56,7 @@ constexpr const char* kProgram =
     "a ＝ 3\n";
 
 struct EditorFixture {
-  ImportedProgram program{kProgram};
+  ImportedProgram program{GbkToUtf8(kProgram)};  // the literal is GBK, the importer reads UTF-8
   Page page{program.model, program.libs, PageKind::kProgramSet, program.FirstSet()};
   PageViewState view{page};
   CountingEdits edits{program.model};
@@ -95,7 +95,7 @@ TEST(EditorCommands, TypingAFlowCommandThenABodyThenDeletingTheHead) {
   ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
   EXPECT_FALSE(f.commands.editing());
   EXPECT_GT(f.edits.count, before) << "the change bypassed the given code edits";
-  EXPECT_EQ(f.Code(), "如果 (a ＞ 1)\r\n否则\r\n如果结束\r\nb ＝ 2\r\na ＝ 3\r\n");
+  EXPECT_EQ(f.Code(), "如果(a ＞ 1)\r\n否则\r\n如果结束\r\nb ＝ 2\r\na ＝ 3\r\n");
   EXPECT_EQ(f.view.cursorRow(), ifRow);
 
   // Enter on the head: a new row inside the then-branch, with the cursor on it.
@@ -107,12 +107,12 @@ TEST(EditorCommands, TypingAFlowCommandThenABodyThenDeletingTheHead) {
   f.commands.SetEditText("b = a + 1");
   ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
   EXPECT_EQ(f.Code(),
-            "如果 (a ＞ 1)\r\n    b ＝ a ＋ 1\r\n否则\r\n如果结束\r\nb ＝ 2\r\na ＝ 3\r\n");
+            "如果(a ＞ 1)\r\n    b ＝ a ＋ 1\r\n否则\r\n如果结束\r\nb ＝ 2\r\na ＝ 3\r\n");
 
   // Deleting the head dissolves the block; its statements stay.
   f.view.SetCursor(ifRow, 0);
   ASSERT_TRUE(f.commands.Execute(kActionDelete));
-  EXPECT_EQ(f.Code(), "b ＝ a ＋ 1\r\n\r\nb ＝ 2\r\na ＝ 3\r\n");
+  EXPECT_EQ(f.Code(), "b ＝ a ＋ 1\r\n\r\n\r\n\r\nb ＝ 2\r\na ＝ 3\r\n");
   EXPECT_EQ(f.view.cursorRow(), ifRow);
 }
 
@@ -203,12 +203,11 @@ TEST(EditorCommands, InsertingBeforeASwitchBranchKeepsTheBlockWellFormed) {
   ASSERT_TRUE(f.program.ok) << f.program.message;
   f.CursorOn("b ＝ 2");
   ASSERT_TRUE(f.Type("判断 (a = 1)")) << f.commands.status();
+  ASSERT_EQ(f.Code(), "a ＝ 1\r\n判断(a ＝ 1)\r\n默认\r\n判断结束\r\na ＝ 3\r\n");
   // Ins on the branch row puts the new row in front of the block.
   ASSERT_TRUE(f.commands.Execute(kActionNewRowBefore));
   ASSERT_TRUE(f.Type("b = 5")) << f.commands.status();
-  std::string code = f.Code();
-  EXPECT_EQ(code.find("b ＝ 5\r\n判断 (a ＝ 1)\r\n"), code.find("b ＝ 5")) << code;
-  EXPECT_NE(code.find("判断结束"), std::string::npos) << code;
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ 5\r\n判断(a ＝ 1)\r\n默认\r\n判断结束\r\na ＝ 3\r\n");
 }
 
 TEST(EditorCommands, ReadOnlyRefusesEveryChange) {

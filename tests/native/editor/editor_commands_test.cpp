@@ -56,7 +56,8 @@ constexpr const char* kProgram =
     "a ＝ 3\n";
 
 struct EditorFixture {
-  ImportedProgram program{GbkToUtf8(kProgram)};  // the literal is GBK, the importer reads UTF-8
+  explicit EditorFixture(const char* gbkProgram = kProgram) : program(GbkToUtf8(gbkProgram)) {}
+  ImportedProgram program;  // the literal is GBK, the importer reads UTF-8
   Page page{program.model, program.libs, PageKind::kProgramSet, program.FirstSet()};
   PageViewState view{page};
   CountingEdits edits{program.model};
@@ -161,6 +162,22 @@ TEST(EditorCommands, MakeDraftKeepsTheTextAndRetypingTheDraftParsesIt) {
   EXPECT_EQ(f.commands.editText(), "b ＝ 2");
   ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
   EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ 2\r\na ＝ 3\r\n");
+}
+
+TEST(EditorCommands, DraftsAndRetypedRowsKeepTheRowsComment) {
+  EditorFixture f(
+      "程序集：程序集1\n子程序：子程序1\n局部容器：a  数据类型：整数型\n"
+      "a ＝ 1\n *备注：说明\n");
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("a ＝ 1");
+  ASSERT_TRUE(f.commands.Execute(kActionMakeDraft));
+  EXPECT_EQ(f.Code(), "※草稿：a ＝ 1\r\n *备注：说明\r\n");
+  ASSERT_TRUE(f.Type("a = 2")) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 2\r\n *备注：说明\r\n");
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  f.commands.SetEditText("a = (");
+  ASSERT_TRUE(f.commands.Execute(kActionCommitAsDraft));
+  EXPECT_EQ(f.Code(), "※草稿：a = (\r\n *备注：说明\r\n");
 }
 
 // Row commands on the rows of the three-statement code: where the cursor starts, the rows

@@ -66,7 +66,7 @@ bool EditorCommands::BeginEdit(std::string_view typed) {
   CodeRowRef ref;
   if (!CursorCodeRow(&ref)) return false;
   editing_ = true;
-  editRow_ = ref.row;
+  editPosition_ = view_.PositionOfRow(ref.row);
   editCell_ = view_.cursorCell();
   status_.clear();
   editText_ = typed.empty() ? PlainText(ref) : std::string(typed);
@@ -77,7 +77,7 @@ bool EditorCommands::BeginEdit(std::string_view typed) {
 
 void EditorCommands::CancelEdit() {
   editing_ = false;
-  editRow_ = -1;
+  editPosition_ = {};
   editText_.clear();
 }
 
@@ -85,7 +85,7 @@ bool EditorCommands::CommitEdit(bool asDraft) {
   if (!editing_ || readOnly_) return false;
   status_.clear();
   // The page may have been rebuilt while the box was open: the edit belongs to its row.
-  view_.SetCursor(editRow_, editCell_);
+  view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
   CodeRowRef ref;
   if (!CursorCodeRow(&ref)) {
     CancelEdit();
@@ -138,7 +138,7 @@ bool EditorCommands::CommitEdit(bool asDraft) {
   // The parser may have added items to the program: the row's offset is looked up again.
   page_.Rebuild();
   view_.AfterRebuild();
-  view_.SetCursor(editRow_, editCell_);
+  view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
   if (!CursorCodeRow(&ref) || !StoreCall(ref, call)) return false;
   CancelEdit();
   return true;
@@ -231,6 +231,7 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
     case kActionCursorDown:
       view_.ClearSelection();
       view_.MoveRows(action == kActionCursorUp ? -1 : 1);
+      anchor_ = view_.cursorRow();
       return true;
     case kActionCursorLeft:
     case kActionCursorRight:
@@ -239,10 +240,11 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
       return true;
     case kActionSelectUp:
     case kActionSelectDown: {
-      int32_t from = view_.cursorRow();
-      if (view_.selection().empty()) view_.AddSelection(from, from);
+      // The selection runs from the anchor to the cursor, shrinking when the cursor moves back.
+      if (view_.selection().empty()) anchor_ = view_.cursorRow();
       view_.MoveRows(action == kActionSelectUp ? -1 : 1);
-      view_.AddSelection(from, view_.cursorRow());
+      view_.ClearSelection();
+      view_.AddSelection(anchor_, view_.cursorRow());
       return true;
     }
     case kActionBeginEdit: {

@@ -82,8 +82,12 @@ class EditorCommands {
   const NameInput* names_ = nullptr;
   bool readOnly_ = false;
 
+  int32_t anchor_ = 0;  // where a selection made with the Shift moves began
+
   bool editing_ = false;
-  int32_t editRow_ = -1;
+  // The edited row, kept as (subprogram, code offset): items the parser creates on commit add
+  // table rows above it.
+  RowPosition editPosition_;
   int32_t editCell_ = 0;
   std::string editText_;
   int32_t selStart_ = 0, selEnd_ = 0;

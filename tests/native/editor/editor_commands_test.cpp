@@ -180,6 +180,39 @@ TEST(EditorCommands, DraftsAndRetypedRowsKeepTheRowsComment) {
   EXPECT_EQ(f.Code(), "※草稿：a = (\r\n *备注：说明\r\n");
 }
 
+TEST(EditorCommands, AVariableCreatedOnCommitKeepsTheCursorOnTheTypedRow) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  FixedRequests create(RequestAnswer::kCreate);
+  f.commands.SetRequestService(&create);
+  f.CursorOn("b ＝ 2");
+  int32_t row = f.view.cursorRow();
+  ASSERT_TRUE(f.Type("c = 1")) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nc ＝ 1\r\na ＝ 3\r\n");
+  // The new local takes a row of the local table above the code.
+  EXPECT_EQ(f.view.cursorRow(), row + 1);
+  EXPECT_EQ(f.page.Cell(f.view.cursorRow(), 0).text, "c ＝ 1");
+}
+
+TEST(EditorCommands, ShiftMovesSelectFromTheAnchorAndDeleteTakesTheSelection) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("a ＝ 1");
+  int32_t row = f.view.cursorRow();
+  ASSERT_TRUE(f.commands.Execute(kActionSelectDown));
+  ASSERT_TRUE(f.commands.Execute(kActionSelectDown));
+  EXPECT_EQ(f.view.selection(), (std::vector<RowRange>{{row, row + 2}}));
+  ASSERT_TRUE(f.commands.Execute(kActionSelectUp));
+  EXPECT_EQ(f.view.selection(), (std::vector<RowRange>{{row, row + 1}}));
+  ASSERT_TRUE(f.commands.Execute(kActionDelete));
+  EXPECT_EQ(f.Code(), "a ＝ 3\r\n");
+  EXPECT_EQ(f.view.cursorRow(), row);
+  // A plain move drops the selection.
+  f.view.AddSelection(row, row);
+  ASSERT_TRUE(f.commands.Execute(kActionCursorDown));
+  EXPECT_TRUE(f.view.selection().empty());
+}
+
 // Row commands on the rows of the three-statement code: where the cursor starts, the rows
 // selected (none: the cursor row), and the code afterwards.
 struct RowCase {

@@ -18,7 +18,8 @@ inline constexpr uint32_t kActionSelectDown = 0x01020002;
 
 // ---- editing (group 0x0202)
 // Open and close the in-place editor: these two change nothing in the program by themselves.
-inline constexpr uint32_t kActionBeginEdit = 0x02020001;   // argument: first typed character or 0
+// argument: a single-byte first typed character, or 0 (a double-byte one: BeginEdit)
+inline constexpr uint32_t kActionBeginEdit = 0x02020001;
 inline constexpr uint32_t kActionCancelEdit = 0x02020002;
 // Modifying actions (refused while the program is read-only).
 inline constexpr uint32_t kActionCommitEdit = 0x02020003;      // Enter in the edit box

@@ -11,6 +11,7 @@
 #include "language/code_writer.h"
 #include "language/error_list.h"
 #include "language/flow_blocks.h"
+#include "language/index_rebuild.h"
 #include "language/line_parser.h"
 #include "language/row_deletion.h"
 #include "language/statement_text.h"
@@ -22,17 +23,23 @@ struct EditorCommands::CodeRowRef {
   int32_t row = -1;
   ItemId sub;
   int32_t offset = -1;
+  bool parameter = false;  // a parameter row: its offset is the argument element's
 };
 
 EditorCommands::EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page,
                                PageViewState& view, CodeEdits& edits)
     : model_(model), libs_(libs), page_(page), view_(view), edits_(edits) {}
 
-bool EditorCommands::CursorCodeRow(CodeRowRef* ref) const {
+bool EditorCommands::CursorCodeRow(CodeRowRef* ref, bool parameterRows) const {
   RowInfo info = page_.Row(view_.cursorRow());
-  if (info.rowClass != RowKind::kCode) return false;
+  bool parameter = info.rowClass == RowKind::kParameter;
+  if (info.rowClass != RowKind::kCode && !(parameter && parameterRows)) return false;
   const Subprogram* sub = model_.subprograms().Find(info.item);
-  if (!sub || RowClassAt(CodeOf(*sub), info.codeOffset) != kRowStatement) return false;
+  if (!sub) return false;
+  RowClass rowClass = RowClassAt(CodeOf(*sub), info.codeOffset);
+  if (parameter ? rowClass != kRowArgument && rowClass != kRowNestedCall : rowClass != kRowStatement)
+    return false;
+  ref->parameter = parameter;
   ref->row = view_.cursorRow();
   ref->sub = info.item;
   ref->offset = info.codeOffset;
@@ -44,7 +51,7 @@ std::string EditorCommands::PlainText(const CodeRowRef& ref) const {
   if (!sub) return {};
   StatementText text(model_, libs_, page_.options().symbols,
                      {false, false, page_.options().qualifiedNames});
-  return text.Line(CodeOf(*sub), ref.offset);
+  return ref.parameter ? text.Element(CodeOf(*sub), ref.offset) : text.Line(CodeOf(*sub), ref.offset);
 }
 
 void EditorCommands::AfterChange(int32_t cursorRow) {
@@ -64,7 +71,7 @@ bool EditorCommands::StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>
 bool EditorCommands::BeginEdit(std::string_view typed) {
   if (readOnly_) return false;
   CodeRowRef ref;
-  if (!CursorCodeRow(&ref)) return false;
+  if (!CursorCodeRow(&ref, true)) return false;
   editing_ = true;
   editPosition_ = view_.PositionOfRow(ref.row);
   editCell_ = view_.cursorCell();
@@ -87,10 +94,11 @@ bool EditorCommands::CommitEdit(bool asDraft) {
   // The page may have been rebuilt while the box was open: the edit belongs to its row.
   view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
   CodeRowRef ref;
-  if (!CursorCodeRow(&ref)) {
+  if (!CursorCodeRow(&ref, true)) {
     CancelEdit();
     return false;
   }
+  if (ref.parameter) return CommitArgument(ref, asDraft);
   const Subprogram* sub = model_.subprograms().Find(ref.sub);
   CodeView code = CodeOf(*sub);
   CallRecord previous;
@@ -140,6 +148,51 @@ bool EditorCommands::CommitEdit(bool asDraft) {
   view_.AfterRebuild();
   view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
   if (!CursorCodeRow(&ref) || !StoreCall(ref, call)) return false;
+  CancelEdit();
+  return true;
+}
+
+// A parameter row holds one argument element: the typed text replaces that element.
+bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
+  // An argument cannot be kept as a draft: only statement rows hold draft texts.
+  if (asDraft) return false;
+  ErrorList errors;
+  FixedRequests refuse(RequestAnswer::kRefuse);
+  NameInput plainNames;
+  LineParser parser(model_, libs_, errors, requests_ ? *requests_ : refuse,
+                    names_ ? *names_ : plainNames);
+  ParsedLine parsed = parser.ParseParameter(ref.sub, editText_);
+  std::vector<uint8_t> element;
+  switch (parsed.status) {
+    case ParsedLine::Status::kParsed:
+      if (!parser.CreateReserved(ref.sub, parsed.reservations)) {
+        status_ = errors.Format();
+        return false;
+      }
+      element = std::move(parsed.bytes);
+      break;
+    case ParsedLine::Status::kEmpty:
+      element = {kElemEmpty};
+      break;
+    case ParsedLine::Status::kError:
+      status_ = errors.Format();
+      return false;
+    case ParsedLine::Status::kRefused:
+    case ParsedLine::Status::kDraft:
+      return false;
+  }
+  Subprogram* sub = model_.subprograms().Find(ref.sub);
+  if (!sub || element.empty()) return false;
+  int32_t length = ElementLength(CodeOf(*sub), ref.offset);
+  if (length <= 0 || !edits_.ReplaceRange(ref.sub, ref.offset, length, element.data(),
+                                          int32_t(element.size())))
+    return false;
+  // A nested call's parameter rows may have come or gone: the rows are found again.
+  SubprogramCode sc(*sub);
+  RebuildIndex(sc, ref.offset);
+  page_.Rebuild();
+  view_.AfterRebuild();
+  view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
   CancelEdit();
   return true;
 }

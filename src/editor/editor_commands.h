@@ -46,7 +46,8 @@ class EditorCommands {
   // ---- the in-place edit session
   // Opens the edit box on the cursor cell: with `typed` as its whole text (caret behind it), or
   // with the cell's text (a code row's plain statement text; caret at the end for code cells,
-  // all selected otherwise). Only statement rows can be edited here. False when refused.
+  // all selected otherwise). Statement rows and parameter rows (one argument each) can be
+  // edited here; table cells not yet. False when refused.
   bool BeginEdit(std::string_view typed = {});
   bool editing() const { return editing_; }
   const std::string& editText() const { return editText_; }
@@ -68,7 +69,10 @@ class EditorCommands {
 
  private:
   struct CodeRowRef;
-  bool CursorCodeRow(CodeRowRef* ref) const;
+  // The cursor's statement row (or, with `parameterRows`, also its parameter row); false on
+  // any other row.
+  bool CursorCodeRow(CodeRowRef* ref, bool parameterRows = false) const;
+  bool CommitArgument(const CodeRowRef& ref, bool asDraft);
   bool StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>& call);
   std::string PlainText(const CodeRowRef& ref) const;
   void AfterChange(int32_t cursorRow);

@@ -8,7 +8,11 @@
 
 #include "editor/editor_actions.h"
 #include "editor/page_view_state.h"
+#include "language/code_bytes.h"
 #include "language/code_edits.h"
+#include "language/code_reader.h"
+#include "language/code_rows.h"
+#include "language/index_rebuild.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
 
@@ -211,6 +215,37 @@ TEST(EditorCommands, ShiftMovesSelectFromTheAnchorAndDeleteTakesTheSelection) {
   f.view.AddSelection(row, row);
   ASSERT_TRUE(f.commands.Execute(kActionCursorDown));
   EXPECT_TRUE(f.view.selection().empty());
+}
+
+TEST(EditorCommands, TypingIntoAParameterRowReplacesThatArgument) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  // Show the arguments of "b ＝ 2" one row each.
+  f.CursorOn("b ＝ 2");
+  RowInfo info = f.page.Row(f.view.cursorRow());
+  Subprogram* sub = f.program.model.subprograms().Find(info.item);
+  CallRecord call;
+  int32_t callPos = CallRecordOfRow(CodeOf(*sub), info.codeOffset);
+  ASSERT_TRUE(ReadCallRecord(CodeOf(*sub), callPos, &call));
+  DirectCodeEdits direct(f.program.model);
+  ASSERT_TRUE(direct.Replace16(info.item, call.start + 6, call.flags | kCallExpanded));
+  SubprogramCode sc(*sub);
+  ASSERT_TRUE(RebuildIndex(sc));
+  f.page.Rebuild();
+  int32_t valueRow = f.view.cursorRow() + 2;  // the rows of the target b and of the value 2
+  ASSERT_EQ(f.page.Row(valueRow).rowClass, RowKind::kParameter);
+  f.view.SetCursor(valueRow, 0);
+
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  EXPECT_EQ(f.commands.editText(), "2");
+  f.commands.SetEditText("a + (");
+  EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
+  EXPECT_TRUE(f.commands.editing());
+  EXPECT_FALSE(f.commands.status().empty());
+  f.commands.SetEditText("a + 5");
+  ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ a ＋ 5\r\na ＝ 3\r\n");
+  EXPECT_EQ(f.view.cursorRow(), valueRow);
 }
 
 // Row commands on the rows of the three-statement code: where the cursor starts, the rows

@@ -211,6 +211,9 @@ bool EditorCommands::NewRow(bool after) {
     // A 判断 branch is preceded by the end of the branch before it (or by the block's start):
     // the new row goes in front of those, at the end of the previous branch or before the block.
     while (at > 0 && (code.At(at - 1) == kEndCase || code.At(at - 1) == kLineSwitch)) --at;
+  } else if (code.At(ref.offset) == kLineLoopTail && at > 0 && code.At(at - 1) == kEndLoop) {
+    // A loop tail follows the end of the loop's body: the new row goes at the end of the body.
+    --at;
   }
   if (!InsertEmptyRow(model_, ref.sub, at, edits_)) return false;
   // The new row: where the cursor goes to type into it.

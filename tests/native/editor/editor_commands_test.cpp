@@ -295,6 +295,21 @@ TEST(EditorCommands, InsertingBeforeASwitchBranchKeepsTheBlockWellFormed) {
   EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ 5\r\n判断(a ＝ 1)\r\n默认\r\n判断结束\r\na ＝ 3\r\n");
 }
 
+TEST(EditorCommands, InsertingBeforeALoopTailGoesAtTheEndOfTheBody) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("b ＝ 2");
+  ASSERT_TRUE(f.Type("判断循环首 (a < 3)")) << f.commands.status();
+  ASSERT_EQ(f.Code(), "a ＝ 1\r\n判断循环首(a ＜ 3)\r\n判断循环尾()\r\na ＝ 3\r\n");
+  f.CursorOn("判断循环尾");
+  int32_t tailRow = f.view.cursorRow();
+  ASSERT_TRUE(f.commands.Execute(kActionNewRowBefore));
+  EXPECT_EQ(f.view.cursorRow(), tailRow);
+  ASSERT_TRUE(f.Type("a = a + 1")) << f.commands.status();
+  EXPECT_EQ(f.Code(),
+            "a ＝ 1\r\n判断循环首(a ＜ 3)\r\n    a ＝ a ＋ 1\r\n判断循环尾()\r\na ＝ 3\r\n");
+}
+
 TEST(EditorCommands, ReadOnlyRefusesEveryChange) {
   const uint32_t kModifying[] = {kActionBeginEdit, kActionNewRowAfter, kActionNewRowBefore,
                                  kActionDelete, kActionMakeDraft};

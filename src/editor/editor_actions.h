@@ -1,0 +1,39 @@
+#pragma once
+// The action codes the program editor executes (its vocabulary). The high word is the group:
+// 0x0101 cursor moves, 0x0102 cursor moves that extend the selection, 0x0202 editing. The frame
+// and the keyboard handler translate menu commands and keys into these codes.
+#include <cstdint>
+
+namespace lumo {
+
+// ---- cursor moves (group 0x0101): move the cursor and clear the selection
+inline constexpr uint32_t kActionCursorUp = 0x01010001;
+inline constexpr uint32_t kActionCursorDown = 0x01010002;
+inline constexpr uint32_t kActionCursorLeft = 0x01010003;
+inline constexpr uint32_t kActionCursorRight = 0x01010004;
+
+// ---- selection moves (group 0x0102): extend the selection from the anchor as the cursor moves
+inline constexpr uint32_t kActionSelectUp = 0x01020001;
+inline constexpr uint32_t kActionSelectDown = 0x01020002;
+
+// ---- editing (group 0x0202)
+// Open and close the in-place editor: these two change nothing in the program by themselves.
+// argument: a single-byte first typed character, or 0 (a double-byte one: BeginEdit)
+inline constexpr uint32_t kActionBeginEdit = 0x02020001;
+inline constexpr uint32_t kActionCancelEdit = 0x02020002;
+// Modifying actions (refused while the program is read-only).
+inline constexpr uint32_t kActionCommitEdit = 0x02020003;      // Enter in the edit box
+inline constexpr uint32_t kActionCommitAsDraft = 0x02020004;   // Ctrl+Enter in the edit box
+inline constexpr uint32_t kActionNewRowAfter = 0x02020005;     // 向后插入新行, Enter
+inline constexpr uint32_t kActionNewRowBefore = 0x02020006;    // 插入新行, Ins
+inline constexpr uint32_t kActionDelete = 0x02020007;          // 删除, Del
+inline constexpr uint32_t kActionMakeDraft = 0x02020008;       // 置为草稿, Ctrl+Enter
+
+inline constexpr bool IsEditorEditAction(uint32_t action) { return (action >> 16 & 0x7FFF) == 0x0202; }
+// The editing actions that change the program (all of group 0x0202 but opening and closing the
+// in-place editor).
+inline constexpr bool IsModifyingEditorAction(uint32_t action) {
+  return IsEditorEditAction(action) && action != kActionBeginEdit && action != kActionCancelEdit;
+}
+
+}  // namespace lumo

@@ -1,0 +1,356 @@
+#include "editor/editor_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editor/editor_actions.h"
+#include "language/code_bytes.h"
+#include "language/code_reader.h"
+#include "language/code_rows.h"
+#include "language/code_tables.h"
+#include "language/code_writer.h"
+#include "language/error_list.h"
+#include "language/flow_blocks.h"
+#include "language/index_rebuild.h"
+#include "language/line_parser.h"
+#include "language/row_deletion.h"
+#include "language/statement_text.h"
+
+namespace lumo {
+
+// A statement row of the page: its subprogram and its line's code offset.
+struct EditorCommands::CodeRowRef {
+  int32_t row = -1;
+  ItemId sub;
+  int32_t offset = -1;
+  bool parameter = false;  // a parameter row: its offset is the argument element's
+};
+
+EditorCommands::EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page,
+                               PageViewState& view, CodeEdits& edits)
+    : model_(model), libs_(libs), page_(page), view_(view), edits_(edits) {}
+
+bool EditorCommands::CursorCodeRow(CodeRowRef* ref, bool parameterRows) const {
+  RowInfo info = page_.Row(view_.cursorRow());
+  bool parameter = info.rowClass == RowKind::kParameter;
+  if (info.rowClass != RowKind::kCode && !(parameter && parameterRows)) return false;
+  const Subprogram* sub = model_.subprograms().Find(info.item);
+  if (!sub) return false;
+  RowClass rowClass = RowClassAt(CodeOf(*sub), info.codeOffset);
+  if (parameter ? rowClass != kRowArgument && rowClass != kRowNestedCall : rowClass != kRowStatement)
+    return false;
+  ref->parameter = parameter;
+  ref->row = view_.cursorRow();
+  ref->sub = info.item;
+  ref->offset = info.codeOffset;
+  return true;
+}
+
+std::string EditorCommands::PlainText(const CodeRowRef& ref) const {
+  const Subprogram* sub = model_.subprograms().Find(ref.sub);
+  if (!sub) return {};
+  StatementText text(model_, libs_, page_.options().symbols,
+                     {false, false, page_.options().qualifiedNames});
+  return ref.parameter ? text.Element(CodeOf(*sub), ref.offset) : text.Line(CodeOf(*sub), ref.offset);
+}
+
+void EditorCommands::AfterChange(int32_t cursorRow) {
+  page_.Rebuild();
+  view_.AfterRebuild();
+  view_.SetCursor(cursorRow, view_.cursorCell());
+}
+
+bool EditorCommands::StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>& call) {
+  if (!ReplaceRowWithStatement(model_, ref.sub, ref.offset, call, libs_, edits_)) return false;
+  AfterChange(ref.row);
+  return true;
+}
+
+// ---- the in-place edit session
+
+bool EditorCommands::BeginEdit(std::string_view typed) {
+  if (readOnly_) return false;
+  CodeRowRef ref;
+  if (!CursorCodeRow(&ref, true)) return false;
+  editing_ = true;
+  editPosition_ = view_.PositionOfRow(ref.row);
+  editCell_ = view_.cursorCell();
+  status_.clear();
+  editText_ = typed.empty() ? PlainText(ref) : std::string(typed);
+  // Code cells open with the caret at the end of their text.
+  selStart_ = selEnd_ = int32_t(editText_.size());
+  return true;
+}
+
+void EditorCommands::CancelEdit() {
+  editing_ = false;
+  editPosition_ = {};
+  editText_.clear();
+}
+
+bool EditorCommands::CommitEdit(bool asDraft) {
+  if (!editing_ || readOnly_) return false;
+  status_.clear();
+  // The page may have been rebuilt while the box was open: the edit belongs to its row.
+  view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
+  CodeRowRef ref;
+  if (!CursorCodeRow(&ref, true)) {
+    CancelEdit();
+    return false;
+  }
+  if (ref.parameter) return CommitArgument(ref, asDraft);
+  const Subprogram* sub = model_.subprograms().Find(ref.sub);
+  CodeView code = CodeOf(*sub);
+  CallRecord previous;
+  int32_t callPos = CallRecordOfRow(code, ref.offset);
+  if (callPos < 0 || !ReadCallRecord(code, callPos, &previous)) return false;
+  // Copies: the code may move once the parser creates items.
+  const std::string comment(previous.comment);
+  const uint16_t keptFlags = previous.flags & kCallBreakpoint;
+
+  std::vector<uint8_t> call;
+  auto draftCall = [&](std::string_view text) {
+    call.clear();
+    CodeWriter(call).CallHead(0, kLibNoCall, keptFlags, text, comment).NoTarget().EndCall();
+  };
+  if (asDraft) {
+    draftCall(editText_);
+  } else {
+    ErrorList errors;
+    FixedRequests refuse(RequestAnswer::kRefuse);
+    NameInput plainNames;
+    LineParser parser(model_, libs_, errors, requests_ ? *requests_ : refuse,
+                      names_ ? *names_ : plainNames);
+    ParsedLine parsed = parser.ParseStatement(ref.sub, editText_, &previous);
+    switch (parsed.status) {
+      case ParsedLine::Status::kParsed:
+        if (!parser.CreateReserved(ref.sub, parsed.reservations)) {
+          status_ = errors.Format();
+          return false;
+        }
+        call = std::move(parsed.bytes);
+        break;
+      case ParsedLine::Status::kEmpty:
+        draftCall({});
+        break;
+      case ParsedLine::Status::kDraft:
+        draftCall(editText_);
+        break;
+      case ParsedLine::Status::kError:
+        status_ = errors.Format();
+        return false;
+      case ParsedLine::Status::kRefused:
+        return false;
+    }
+  }
+  // The parser may have added items to the program: the row's offset is looked up again.
+  page_.Rebuild();
+  view_.AfterRebuild();
+  view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
+  if (!CursorCodeRow(&ref) || !StoreCall(ref, call)) return false;
+  CancelEdit();
+  return true;
+}
+
+// A parameter row holds one argument element: the typed text replaces that element.
+bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
+  // An argument cannot be kept as a draft: only statement rows hold draft texts.
+  if (asDraft) return false;
+  ErrorList errors;
+  FixedRequests refuse(RequestAnswer::kRefuse);
+  NameInput plainNames;
+  LineParser parser(model_, libs_, errors, requests_ ? *requests_ : refuse,
+                    names_ ? *names_ : plainNames);
+  ParsedLine parsed = parser.ParseParameter(ref.sub, editText_);
+  std::vector<uint8_t> element;
+  switch (parsed.status) {
+    case ParsedLine::Status::kParsed:
+      if (!parser.CreateReserved(ref.sub, parsed.reservations)) {
+        status_ = errors.Format();
+        return false;
+      }
+      element = std::move(parsed.bytes);
+      break;
+    case ParsedLine::Status::kEmpty:
+      element = {kElemEmpty};
+      break;
+    case ParsedLine::Status::kError:
+      status_ = errors.Format();
+      return false;
+    case ParsedLine::Status::kRefused:
+    case ParsedLine::Status::kDraft:
+      return false;
+  }
+  Subprogram* sub = model_.subprograms().Find(ref.sub);
+  if (!sub || element.empty()) return false;
+  int32_t length = ElementLength(CodeOf(*sub), ref.offset);
+  if (length <= 0 || !edits_.ReplaceRange(ref.sub, ref.offset, length, element.data(),
+                                          int32_t(element.size())))
+    return false;
+  // A nested call's parameter rows may have come or gone: the rows are found again.
+  SubprogramCode sc(*sub);
+  RebuildIndex(sc, ref.offset);
+  page_.Rebuild();
+  view_.AfterRebuild();
+  view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
+  CancelEdit();
+  return true;
+}
+
+// ---- row commands
+
+bool EditorCommands::NewRow(bool after) {
+  if (readOnly_) return false;
+  CodeRowRef ref;
+  if (!CursorCodeRow(&ref)) return false;
+  CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
+  int32_t at = ref.offset;
+  if (after) {
+    at += UnitLength(code, ref.offset);
+  } else if (code.At(ref.offset) == kLineCase) {
+    // A 判断 branch is preceded by the end of the branch before it (or by the block's start):
+    // the new row goes in front of those, at the end of the previous branch or before the block.
+    while (at > 0 && (code.At(at - 1) == kEndCase || code.At(at - 1) == kLineSwitch)) --at;
+  } else if (code.At(ref.offset) == kLineLoopTail && at > 0 && code.At(at - 1) == kEndLoop) {
+    // A loop tail follows the end of the loop's body: the new row goes at the end of the body.
+    --at;
+  }
+  if (!InsertEmptyRow(model_, ref.sub, at, edits_)) return false;
+  // The new row: where the cursor goes to type into it.
+  page_.Rebuild();
+  view_.AfterRebuild();
+  int32_t index = page_.SubprogramOfRow(ref.row);
+  int32_t row = page_.CodeRowAtOrAfter(index, at);
+  view_.SetCursor(row, 0);
+  return true;
+}
+
+bool EditorCommands::DeleteSelectedRows() {
+  if (readOnly_) return false;
+  // Every selected run of code rows of one subprogram, as the code offsets of its ends.
+  struct Span {
+    ItemId sub;
+    int32_t first, last;
+  };
+  std::vector<Span> spans;
+  for (const RowRange& range : view_.RowsToWorkOn()) {
+    for (int32_t r = range.first; r <= range.last; ++r) {
+      RowInfo info = page_.Row(r);
+      if (info.rowClass != RowKind::kCode && info.rowClass != RowKind::kParameter) continue;
+      if (!spans.empty() && spans.back().sub == info.item && r > range.first &&
+          page_.Row(r - 1).item == info.item &&
+          (page_.Row(r - 1).rowClass == RowKind::kCode ||
+           page_.Row(r - 1).rowClass == RowKind::kParameter))
+        spans.back().last = info.codeOffset;
+      else
+        spans.push_back({info.item, info.codeOffset, info.codeOffset});
+    }
+  }
+  if (spans.empty()) return false;
+  int32_t cursor = view_.RowsToWorkOn().front().first;
+  // Later spans first, so that the offsets of earlier ones in the same code stay valid.
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const Span& a, const Span& b) { return a.first > b.first; });
+  bool changed = false;
+  for (const Span& s : spans) changed |= DeleteRows(model_, s.sub, s.first, s.last, libs_, edits_);
+  if (!changed) return false;
+  view_.ClearSelection();
+  AfterChange(cursor);
+  return true;
+}
+
+bool EditorCommands::MakeDraft() {
+  if (readOnly_) return false;
+  CodeRowRef ref;
+  if (!CursorCodeRow(&ref)) return false;
+  CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
+  CallRecord call;
+  int32_t callPos = CallRecordOfRow(code, ref.offset);
+  if (callPos < 0 || !ReadCallRecord(code, callPos, &call)) return false;
+  // An empty row or a draft already is what this command would make.
+  if (call.library == kLibNoCall) return false;
+  std::string text = PlainText(ref);
+  std::vector<uint8_t> draft;
+  CodeWriter(draft)
+      .CallHead(0, kLibNoCall, call.flags & kCallBreakpoint, text, call.comment)
+      .NoTarget()
+      .EndCall();
+  return StoreCall(ref, draft);
+}
+
+// ---- actions
+
+bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
+  if (IsModifyingEditorAction(action) && readOnly_) return false;
+  switch (action) {
+    case kActionCursorUp:
+    case kActionCursorDown:
+      view_.ClearSelection();
+      view_.MoveRows(action == kActionCursorUp ? -1 : 1);
+      anchor_ = view_.cursorRow();
+      return true;
+    case kActionCursorLeft:
+    case kActionCursorRight:
+      view_.ClearSelection();
+      view_.MoveCells(action == kActionCursorLeft ? -1 : 1);
+      return true;
+    case kActionSelectUp:
+    case kActionSelectDown: {
+      // The selection runs from the anchor to the cursor, shrinking when the cursor moves back.
+      if (view_.selection().empty()) anchor_ = view_.cursorRow();
+      view_.MoveRows(action == kActionSelectUp ? -1 : 1);
+      view_.ClearSelection();
+      view_.AddSelection(anchor_, view_.cursorRow());
+      return true;
+    }
+    case kActionBeginEdit: {
+      char typed = char(argument);
+      return BeginEdit(argument ? std::string_view(&typed, 1) : std::string_view());
+    }
+    case kActionCancelEdit:
+      if (!editing_) return false;
+      CancelEdit();
+      return true;
+    case kActionCommitEdit: return CommitEdit(false);
+    case kActionCommitAsDraft: return CommitEdit(true);
+    case kActionNewRowAfter: return NewRow(true);
+    case kActionNewRowBefore: return NewRow(false);
+    case kActionDelete: return DeleteSelectedRows();
+    case kActionMakeDraft: return MakeDraft();
+    default: return false;
+  }
+}
+
+bool EditorCommands::IsEnabled(uint32_t action) const {
+  if (IsModifyingEditorAction(action) && readOnly_) return false;
+  CodeRowRef ref;
+  switch (action) {
+    case kActionCursorUp:
+    case kActionCursorDown:
+    case kActionCursorLeft:
+    case kActionCursorRight:
+    case kActionSelectUp:
+    case kActionSelectDown:
+      return page_.RowCount() > 0;
+    case kActionBeginEdit:
+    case kActionNewRowAfter:
+    case kActionNewRowBefore:
+    case kActionMakeDraft:
+      return !readOnly_ && CursorCodeRow(&ref);
+    case kActionCancelEdit:
+    case kActionCommitEdit:
+    case kActionCommitAsDraft:
+      return editing_;
+    case kActionDelete:
+      for (const RowRange& range : view_.RowsToWorkOn())
+        for (int32_t r = range.first; r <= range.last; ++r) {
+          RowKind k = page_.Row(r).rowClass;
+          if (k == RowKind::kCode || k == RowKind::kParameter) return true;
+        }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace lumo

@@ -1,0 +1,349 @@
+// The editor's editing commands driven as the user would, on a program imported from text; the
+// program's code is checked in its text form after each command.
+#include "editor/editor_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/editor_actions.h"
+#include "editor/page_view_state.h"
+#include "language/code_bytes.h"
+#include "language/code_edits.h"
+#include "language/code_reader.h"
+#include "language/code_rows.h"
+#include "language/index_rebuild.h"
+#include "page_fixture.h"
+#include "programfile/program_text.h"
+
+namespace lumo::test {
+namespace {
+
+// Passes every edit on to the model and counts them, so a test can see that a command changed
+// the code through the interface the undo history records.
+class CountingEdits : public CodeEdits {
+ public:
+  explicit CountingEdits(ProgramModel& model) : direct_(model) {}
+  bool Insert(ItemId o, int32_t p, const uint8_t* b, int32_t n) override {
+    ++count;
+    return direct_.Insert(o, p, b, n);
+  }
+  bool Delete(ItemId o, int32_t p, int32_t n) override {
+    ++count;
+    return direct_.Delete(o, p, n);
+  }
+  bool ReplaceByte(ItemId o, int32_t p, uint8_t v) override {
+    ++count;
+    return direct_.ReplaceByte(o, p, v);
+  }
+  bool Replace16(ItemId o, int32_t p, uint16_t v) override {
+    ++count;
+    return direct_.Replace16(o, p, v);
+  }
+  bool ReplaceRange(ItemId o, int32_t p, int32_t old, const uint8_t* b, int32_t n) override {
+    ++count;
+    return direct_.ReplaceRange(o, p, old, b, n);
+  }
+  int count = 0;
+
+ private:
+  DirectCodeEdits direct_;
+};
+
+constexpr const char* kProgram =
+    "程序集：程序集1\n"
+    "子程序：子程序1\n"
+    "局部容器：a  数据类型：整数型\n"
+    "局部容器：b  数据类型：整数型\n"
+    "a ＝ 1\n"
+    "b ＝ 2\n"
+    "a ＝ 3\n";
+
+struct EditorFixture {
+  explicit EditorFixture(const char* gbkProgram = kProgram) : program(GbkToUtf8(gbkProgram)) {}
+  ImportedProgram program;  // the literal is GBK, the importer reads UTF-8
+  Page page{program.model, program.libs, PageKind::kProgramSet, program.FirstSet()};
+  PageViewState view{page};
+  CountingEdits edits{program.model};
+  EditorCommands commands{program.model, program.libs, page, view, edits};
+
+  // The subprogram's code as the program text prints it (GBK).
+  std::string Code() {
+    const Subprogram* sub = program.model.subprograms().Find(page.SubprogramId(0));
+    return SubprogramCodeText(program.model, program.libs, page.options().symbols, *sub);
+  }
+  // Puts the cursor on the code row showing `gbk` (fails the test when there is none).
+  void CursorOn(const std::string& gbk) {
+    int32_t row = FindRow(page, gbk, page.SubprogramFirstCodeRow(0));
+    ASSERT_GE(row, 0) << "no row shows the text";
+    view.SetCursor(row, 0);
+  }
+  bool Type(const std::string& text) {
+    if (!commands.Execute(kActionBeginEdit)) return false;
+    commands.SetEditText(text);
+    return commands.Execute(kActionCommitEdit);
+  }
+};
+
+TEST(EditorCommands, TypingAFlowCommandThenABodyThenDeletingTheHead) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  ASSERT_EQ(f.Code(), "a ＝ 1\r\nb ＝ 2\r\na ＝ 3\r\n");
+
+  // The edit box opens on the row's plain statement text.
+  f.CursorOn("a ＝ 1");
+  int32_t ifRow = f.view.cursorRow();
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  EXPECT_EQ(f.commands.editText(), "a ＝ 1");
+  f.commands.SetEditText("如果 (a > 1)");
+  int before = f.edits.count;
+  ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
+  EXPECT_FALSE(f.commands.editing());
+  EXPECT_GT(f.edits.count, before) << "the change bypassed the given code edits";
+  EXPECT_EQ(f.Code(), "如果(a ＞ 1)\r\n否则\r\n如果结束\r\nb ＝ 2\r\na ＝ 3\r\n");
+  EXPECT_EQ(f.view.cursorRow(), ifRow);
+
+  // Enter on the head: a new row inside the then-branch, with the cursor on it.
+  ASSERT_TRUE(f.commands.Execute(kActionNewRowAfter));
+  EXPECT_EQ(f.view.cursorRow(), ifRow + 1);
+  EXPECT_TRUE(f.page.CodeText(f.view.cursorRow()).blank);
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit, 'b'));
+  EXPECT_EQ(f.commands.editText(), "b");
+  f.commands.SetEditText("b = a + 1");
+  ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
+  EXPECT_EQ(f.Code(),
+            "如果(a ＞ 1)\r\n    b ＝ a ＋ 1\r\n否则\r\n如果结束\r\nb ＝ 2\r\na ＝ 3\r\n");
+
+  // Deleting the head dissolves the block; its statements stay.
+  f.view.SetCursor(ifRow, 0);
+  ASSERT_TRUE(f.commands.Execute(kActionDelete));
+  EXPECT_EQ(f.Code(), "b ＝ a ＋ 1\r\n\r\n\r\n\r\nb ＝ 2\r\na ＝ 3\r\n");
+  EXPECT_EQ(f.view.cursorRow(), ifRow);
+}
+
+TEST(EditorCommands, AFailedCommitKeepsTheEditOpenAndTheCodeUnchanged) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("b ＝ 2");
+  std::string code = f.Code();
+  int before = f.edits.count;
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  f.commands.SetEditText("b = (");
+  EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
+  EXPECT_TRUE(f.commands.editing());
+  EXPECT_EQ(f.commands.status().rfind("错误(", 0), 0u) << f.commands.status();
+  EXPECT_EQ(f.Code(), code);
+  EXPECT_EQ(f.edits.count, before);
+
+  // A missing name is refused without a message; the edit stays open too.
+  f.commands.SetEditText("c = 1");
+  EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
+  EXPECT_TRUE(f.commands.editing());
+  EXPECT_EQ(f.Code(), code);
+
+  // Ctrl+Enter stores what was typed as a draft instead.
+  ASSERT_TRUE(f.commands.Execute(kActionCommitAsDraft));
+  EXPECT_FALSE(f.commands.editing());
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\n※草稿：c = 1\r\na ＝ 3\r\n");
+
+  // Esc closes the box without a change.
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit, 'x'));
+  ASSERT_TRUE(f.commands.Execute(kActionCancelEdit));
+  EXPECT_FALSE(f.commands.editing());
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\n※草稿：c = 1\r\na ＝ 3\r\n");
+}
+
+TEST(EditorCommands, MakeDraftKeepsTheTextAndRetypingTheDraftParsesIt) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("b ＝ 2");
+  ASSERT_TRUE(f.commands.Execute(kActionMakeDraft));
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\n※草稿：b ＝ 2\r\na ＝ 3\r\n");
+  // A draft is not made a draft again.
+  EXPECT_FALSE(f.commands.Execute(kActionMakeDraft));
+  // The draft's text is what the edit box opens with; committing it parses it again.
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  EXPECT_EQ(f.commands.editText(), "b ＝ 2");
+  ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ 2\r\na ＝ 3\r\n");
+}
+
+TEST(EditorCommands, DraftsAndRetypedRowsKeepTheRowsComment) {
+  EditorFixture f(
+      "程序集：程序集1\n子程序：子程序1\n局部容器：a  数据类型：整数型\n"
+      "a ＝ 1\n *备注：说明\n");
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("a ＝ 1");
+  ASSERT_TRUE(f.commands.Execute(kActionMakeDraft));
+  EXPECT_EQ(f.Code(), "※草稿：a ＝ 1\r\n *备注：说明\r\n");
+  ASSERT_TRUE(f.Type("a = 2")) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 2\r\n *备注：说明\r\n");
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  f.commands.SetEditText("a = (");
+  ASSERT_TRUE(f.commands.Execute(kActionCommitAsDraft));
+  EXPECT_EQ(f.Code(), "※草稿：a = (\r\n *备注：说明\r\n");
+}
+
+TEST(EditorCommands, AVariableCreatedOnCommitKeepsTheCursorOnTheTypedRow) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  FixedRequests create(RequestAnswer::kCreate);
+  f.commands.SetRequestService(&create);
+  f.CursorOn("b ＝ 2");
+  int32_t row = f.view.cursorRow();
+  ASSERT_TRUE(f.Type("c = 1")) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nc ＝ 1\r\na ＝ 3\r\n");
+  // The new local takes a row of the local table above the code.
+  EXPECT_EQ(f.view.cursorRow(), row + 1);
+  EXPECT_EQ(f.page.Cell(f.view.cursorRow(), 0).text, "c ＝ 1");
+}
+
+TEST(EditorCommands, ShiftMovesSelectFromTheAnchorAndDeleteTakesTheSelection) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("a ＝ 1");
+  int32_t row = f.view.cursorRow();
+  ASSERT_TRUE(f.commands.Execute(kActionSelectDown));
+  ASSERT_TRUE(f.commands.Execute(kActionSelectDown));
+  EXPECT_EQ(f.view.selection(), (std::vector<RowRange>{{row, row + 2}}));
+  ASSERT_TRUE(f.commands.Execute(kActionSelectUp));
+  EXPECT_EQ(f.view.selection(), (std::vector<RowRange>{{row, row + 1}}));
+  ASSERT_TRUE(f.commands.Execute(kActionDelete));
+  EXPECT_EQ(f.Code(), "a ＝ 3\r\n");
+  EXPECT_EQ(f.view.cursorRow(), row);
+  // A plain move drops the selection.
+  f.view.AddSelection(row, row);
+  ASSERT_TRUE(f.commands.Execute(kActionCursorDown));
+  EXPECT_TRUE(f.view.selection().empty());
+}
+
+TEST(EditorCommands, TypingIntoAParameterRowReplacesThatArgument) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  // Show the arguments of "b ＝ 2" one row each.
+  f.CursorOn("b ＝ 2");
+  RowInfo info = f.page.Row(f.view.cursorRow());
+  Subprogram* sub = f.program.model.subprograms().Find(info.item);
+  CallRecord call;
+  int32_t callPos = CallRecordOfRow(CodeOf(*sub), info.codeOffset);
+  ASSERT_TRUE(ReadCallRecord(CodeOf(*sub), callPos, &call));
+  DirectCodeEdits direct(f.program.model);
+  ASSERT_TRUE(direct.Replace16(info.item, call.start + 6, call.flags | kCallExpanded));
+  SubprogramCode sc(*sub);
+  ASSERT_TRUE(RebuildIndex(sc));
+  f.page.Rebuild();
+  int32_t valueRow = f.view.cursorRow() + 2;  // the rows of the target b and of the value 2
+  ASSERT_EQ(f.page.Row(valueRow).rowClass, RowKind::kParameter);
+  f.view.SetCursor(valueRow, 0);
+
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  EXPECT_EQ(f.commands.editText(), "2");
+  f.commands.SetEditText("a + (");
+  EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
+  EXPECT_TRUE(f.commands.editing());
+  EXPECT_FALSE(f.commands.status().empty());
+  f.commands.SetEditText("a + 5");
+  ASSERT_TRUE(f.commands.Execute(kActionCommitEdit)) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ a ＋ 5\r\na ＝ 3\r\n");
+  EXPECT_EQ(f.view.cursorRow(), valueRow);
+}
+
+// Row commands on the rows of the three-statement code: where the cursor starts, the rows
+// selected (none: the cursor row), and the code afterwards.
+struct RowCase {
+  const char* name;
+  uint32_t action;
+  const char* cursorText;
+  int32_t selectRows;  // rows selected from the cursor row down (0: none)
+  const char* expected;
+  int32_t cursorShift;  // the cursor row afterwards, relative to where it started
+};
+
+const RowCase kRowCases[] = {
+    {"enter_middle", kActionNewRowAfter, "b ＝ 2", 0, "a ＝ 1\r\nb ＝ 2\r\n\r\na ＝ 3\r\n", 1},
+    {"enter_last", kActionNewRowAfter, "a ＝ 3", 0, "a ＝ 1\r\nb ＝ 2\r\na ＝ 3\r\n\r\n", 1},
+    {"ins_first", kActionNewRowBefore, "a ＝ 1", 0, "\r\na ＝ 1\r\nb ＝ 2\r\na ＝ 3\r\n", 0},
+    {"delete_row", kActionDelete, "b ＝ 2", 0, "a ＝ 1\r\na ＝ 3\r\n", 0},
+    {"delete_two", kActionDelete, "a ＝ 1", 2, "a ＝ 3\r\n", 0},
+    {"delete_all", kActionDelete, "a ＝ 1", 3, "\r\n", 0},
+};
+
+TEST(EditorCommands, RowCommands) {
+  for (const RowCase& c : kRowCases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    ASSERT_TRUE(f.program.ok) << f.program.message;
+    f.CursorOn(c.cursorText);
+    int32_t row = f.view.cursorRow();
+    if (c.selectRows > 0) f.view.AddSelection(row, row + c.selectRows - 1);
+    ASSERT_TRUE(f.commands.Execute(c.action));
+    EXPECT_EQ(f.Code(), c.expected);
+    EXPECT_EQ(f.view.cursorRow(), row + c.cursorShift);
+    EXPECT_TRUE(f.view.selection().empty());
+  }
+}
+
+TEST(EditorCommands, InsertingBeforeASwitchBranchKeepsTheBlockWellFormed) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("b ＝ 2");
+  ASSERT_TRUE(f.Type("判断 (a = 1)")) << f.commands.status();
+  ASSERT_EQ(f.Code(), "a ＝ 1\r\n判断(a ＝ 1)\r\n默认\r\n判断结束\r\na ＝ 3\r\n");
+  // Ins on the branch row puts the new row in front of the block.
+  ASSERT_TRUE(f.commands.Execute(kActionNewRowBefore));
+  ASSERT_TRUE(f.Type("b = 5")) << f.commands.status();
+  EXPECT_EQ(f.Code(), "a ＝ 1\r\nb ＝ 5\r\n判断(a ＝ 1)\r\n默认\r\n判断结束\r\na ＝ 3\r\n");
+}
+
+TEST(EditorCommands, InsertingBeforeALoopTailGoesAtTheEndOfTheBody) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("b ＝ 2");
+  ASSERT_TRUE(f.Type("判断循环首 (a < 3)")) << f.commands.status();
+  ASSERT_EQ(f.Code(), "a ＝ 1\r\n判断循环首(a ＜ 3)\r\n判断循环尾()\r\na ＝ 3\r\n");
+  f.CursorOn("判断循环尾");
+  int32_t tailRow = f.view.cursorRow();
+  ASSERT_TRUE(f.commands.Execute(kActionNewRowBefore));
+  EXPECT_EQ(f.view.cursorRow(), tailRow);
+  ASSERT_TRUE(f.Type("a = a + 1")) << f.commands.status();
+  EXPECT_EQ(f.Code(),
+            "a ＝ 1\r\n判断循环首(a ＜ 3)\r\n    a ＝ a ＋ 1\r\n判断循环尾()\r\na ＝ 3\r\n");
+}
+
+TEST(EditorCommands, ReadOnlyRefusesEveryChange) {
+  const uint32_t kModifying[] = {kActionBeginEdit, kActionNewRowAfter, kActionNewRowBefore,
+                                 kActionDelete, kActionMakeDraft};
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.CursorOn("b ＝ 2");
+  // An edit opened before the program became read-only is not stored either.
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  f.commands.SetEditText("b = 9");
+  f.commands.SetReadOnly(true);
+  std::string code = f.Code();
+  EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
+  EXPECT_FALSE(f.commands.Execute(kActionCommitAsDraft));
+  for (uint32_t action : kModifying) {
+    EXPECT_FALSE(f.commands.IsEnabled(action)) << std::hex << action;
+    EXPECT_FALSE(f.commands.Execute(action)) << std::hex << action;
+  }
+  EXPECT_EQ(f.Code(), code);
+  EXPECT_EQ(f.edits.count, 0);
+  // Cursor moves stay possible.
+  EXPECT_TRUE(f.commands.Execute(kActionCursorDown));
+}
+
+TEST(EditorCommands, RowCommandsDoNotApplyOnTableRows) {
+  EditorFixture f;
+  ASSERT_TRUE(f.program.ok) << f.program.message;
+  f.view.SetCursor(f.page.SubprogramFirstRow(0), 0);
+  std::string code = f.Code();
+  for (uint32_t action : {kActionBeginEdit, kActionNewRowAfter, kActionMakeDraft, kActionDelete}) {
+    EXPECT_FALSE(f.commands.IsEnabled(action)) << std::hex << action;
+    EXPECT_FALSE(f.commands.Execute(action)) << std::hex << action;
+  }
+  EXPECT_EQ(f.Code(), code);
+}
+
+}  // namespace
+}  // namespace lumo::test

@@ -28,7 +28,7 @@
 
 namespace lumo::test {
 
-inline std::string ReadFixture(const std::string& relative) {
+inline std::string ReadSourceFile(const std::string& relative) {
   std::ifstream in(std::filesystem::path(LUMO_SOURCE_DIR) / relative, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

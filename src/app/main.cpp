@@ -3,6 +3,7 @@
 // a normal close, 1 when start-up failed).
 #include <windows.h>
 
+#include "editor/win32/editor_page_views.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 
@@ -11,5 +12,6 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CLumoApp app(instance, showCommand);
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
+  environment.SetPageViewFactory(lumo::ProgramPageViews(app));  // the editor shows the pages
   return app.Run();
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "editor/win32/editor_page_views.h"
+#include "editor/win32/editor_view.h"
 #include "libraries/library_manager.h"
 #include "platform/files.h"
 #include "platform/module_loader.h"
@@ -49,10 +51,14 @@ class EnvironmentTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
     // A program file with a name that needs joining: the command line's words are one name.
     path_ = TemporaryDirectory() + "lumo env " + std::to_string(GetCurrentProcessId()) + ".lumo";
+    WriteProgram(1);
+  }
+  // Writes a new program to path_, started through its window (1) or start subprogram (2).
+  void WriteProgram(int32_t startMode) {
     LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
     ProgramModel model;
     std::string error;
-    ASSERT_TRUE(NewProgram(model, libraries, false, 1, NewWindowSize{380, 250}, error)) << error;
+    ASSERT_TRUE(NewProgram(model, libraries, false, startMode, NewWindowSize{380, 250}, error)) << error;
     ModelSectionPayloads payloads(&libraries);
     CollectingSink sink;
     ASSERT_TRUE(SaveProgram(model, path_, true, payloads, ProgramFileOptions{}, sink));
@@ -145,6 +151,51 @@ TEST_F(EnvironmentTest, ProgramNamedOnTheCommandLineIsOpenedSavedAndAskedAboutWh
   }
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_FALSE(doc->IsModified());
+  app.Exit(false);
+}
+
+// With the editor's factory installed (as lumo.exe does), an opened program shows its first
+// program set's page; closing the program closes the page, which reads the program.
+TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
+  WriteProgram(2);  // a program with a program set holding the start subprogram
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  environment.SetPageViewFactory(ProgramPageViews(app));
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  ProgramDocument* doc = environment.document();
+  ASSERT_NE(doc, nullptr);
+  const ProgramModel& model = environment.model();
+  ASSERT_GT(model.programSets().Count(), 0);
+
+  auto checkPage = [&] {
+    ASSERT_EQ(app.frame().childCount(), 1u);
+    auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ViewKind(), int(PageKind::kProgramSet));
+    EXPECT_EQ(view->page().programSet(), model.programSets().IdAt(0));
+    EXPECT_GT(view->page().RowCount(), 0);
+    wchar_t title[256] = {};
+    GetWindowTextW(app.frame().ActiveChild()->hwnd(), title, 256);
+    EXPECT_EQ(std::wstring(title), WideFromGbk(model.programSets().NameAt(0)));
+  };
+  checkPage();
+  EXPECT_TRUE(uitest::SaveScreenshot(L"environment_editor_page"));
+
+  ASSERT_TRUE(app.frame().DispatchAction(kActionClose));
+  PumpMessages(100);
+  EXPECT_EQ(app.frame().childCount(), 0u);
+
+  // Opened again: one page again, not one more.
+  ASSERT_TRUE(doc->OpenByName(path_));
+  PumpMessages(200);
+  checkPage();
+  ASSERT_TRUE(doc->OpenByName(path_));
+  PumpMessages(200);
+  checkPage();
+
+  SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
+  PumpMessages(300);
   app.Exit(false);
 }
 

@@ -127,6 +127,7 @@ CEnvironment::~CEnvironment() {
   app_.debugIdle = nullptr;
   if (document_) {
     CMainFrame& frame = app_.frame();
+    frame.CloseAllViews();  // their pages read the program this object owns
     frame.RegisterActionHandler(kActionGroupDocument, nullptr);
     frame.RegisterActionHandler(kActionGroupShell, nullptr);
     frame.RegisterActionHandler(kActionGroupView, nullptr);
@@ -152,6 +153,8 @@ void CEnvironment::Connect() {
       ShowQueuedErrors();
     });
   };
+  hooks.closeProgramWindows = [&frame] { frame.CloseAllViews(); };
+  hooks.openProgramWindows = [this](const EditStates&, FirstView) { OpenProgramWindows(); };
   document_ = std::make_unique<ProgramDocument>(model_, *app_.libraries(), app_.config(), errors_, messages_, *ui_);
   document_->SetMakesAutoBackups(app_.startup().firstInstance());
   document_->SetRecentFiles(app_.startup().recentFiles());
@@ -169,6 +172,14 @@ void CEnvironment::Connect() {
     ShowModified();
     ShowQueuedErrors();
   });
+}
+
+void CEnvironment::OpenProgramWindows() {
+  CMainFrame& frame = app_.frame();
+  frame.CloseAllViews();
+  if (!pageViewFactory_ || model_.programSets().Count() == 0) return;
+  std::unique_ptr<ViewContent> content = pageViewFactory_(model_, model_.programSets().IdAt(0));
+  if (content) frame.OpenView(std::move(content), std::string(model_.programSets().NameAt(0)));
 }
 
 void CEnvironment::ShowModified() {

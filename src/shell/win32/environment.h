@@ -10,6 +10,7 @@
 //   CLumoApp app(instance, showCommand);
 //   CEnvironment environment(app);
 //   return app.Run();
+#include <functional>
 #include <memory>
 
 #include "base/message_sink.h"
@@ -17,6 +18,7 @@
 #include "model/program_model.h"
 #include "shell/action_handler.h"
 #include "shell/program_document.h"
+#include "shell/win32/child_frame.h"
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/win32_document_ui.h"
 
@@ -28,6 +30,11 @@ class CEnvironment {
   ~CEnvironment();
   CEnvironment(const CEnvironment&) = delete;
   CEnvironment& operator=(const CEnvironment&) = delete;
+
+  // Makes the window content that shows a program set's page. The editor stands above the
+  // shell, so the application installs it; without one a program opens no window.
+  using PageViewFactory = std::function<std::unique_ptr<ViewContent>(ProgramModel&, ItemId programSet)>;
+  void SetPageViewFactory(PageViewFactory factory) { pageViewFactory_ = std::move(factory); }
 
   ProgramModel& model() { return model_; }
   // Null until start-up reaches the opening of the first program.
@@ -42,6 +49,8 @@ class CEnvironment {
   // start-up opens the first program: the frame and the libraries exist by then).
   void Connect();
   void ShowModified();
+  // The windows of the program: its first program set's page (when there is a factory).
+  void OpenProgramWindows();
   void ShowQueuedErrors();
 
   CLumoApp& app_;
@@ -49,6 +58,7 @@ class CEnvironment {
   ProgramModel model_;
   ErrorList errors_;
   CollectingSink messages_;
+  PageViewFactory pageViewFactory_;
   std::unique_ptr<Win32DocumentUi> ui_;
   std::unique_ptr<ProgramDocument> document_;
   std::unique_ptr<DocumentActions> documentActions_;

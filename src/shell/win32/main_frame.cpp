@@ -1296,6 +1296,16 @@ CChildFrame* CMainFrame::OpenView(std::unique_ptr<ViewContent> content, const st
   return raw;
 }
 
+void CMainFrame::CloseAllViews() {
+  if (!mdiClient_) return;
+  std::vector<HWND> windows;
+  for (const auto& c : children_) windows.push_back(c->hwnd());
+  // Each child drops itself from children_ as its window goes.
+  for (HWND w : windows) {
+    if (IsWindow(w)) SendMessageW(mdiClient_, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+  }
+}
+
 void CMainFrame::OnChildActivated(HWND child) {
   if (child != activeChild_) {
     previousChild_ = activeChild_;

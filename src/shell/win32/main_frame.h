@@ -185,6 +185,8 @@ class CMainFrame {
   // Opens an MDI child whose view hosts `content` (null: an empty white view).
   CChildFrame* OpenView(std::unique_ptr<ViewContent> content, const std::string& gbkTitle);
   CChildFrame* ActiveChild() const;
+  // Closes every MDI child (the program they show is going away).
+  void CloseAllViews();
   ViewContent* ActiveContent() const;
   size_t childCount() const { return children_.size(); }
 

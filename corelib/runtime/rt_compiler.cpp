@@ -279,6 +279,11 @@ class FunctionCompiler {
   std::string VariableRuleMessage(const std::string& quotedName, size_t position, ArgRule rule, int32_t command);
   // Whether two variables can exchange their values: the same kind, record type or member type.
   bool SameType(const VarType& a, const VarType& b) const;
+  // The address of by-reference argument `i` of type `t`: the caller's variable when one of
+  // exactly that type is given (else `mismatch` is the error), a temporary holding the
+  // converted value of any other argument, or the zero value of an omitted one.
+  int32_t ReferenceArgument(const std::vector<int32_t>& args, int32_t i, const VarType& t,
+                            const std::string& mismatch);
   Operand DllCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest);
   Operand LibraryCall(const CallRecord& call, const std::vector<int32_t>& args, int32_t dest);
   void CommandArguments(int32_t library, int32_t command, const std::vector<int32_t>& args, CallSite* site);
@@ -1105,18 +1110,8 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
       if (r.flags & kContainerByRef) {
         // The callee reads and writes the caller's variable; any other value is passed by
         // the address of a temporary holding it.
-        int32_t address;
-        if (given && code_.At(args[size_t(i)]) == kElemVariable) {
-          Access place = Resolve(args[size_t(i)] + 1, true);
-          if (!SameType(place.place.type, t)) Fail("参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
-          address = Address(place);
-        } else {
-          Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
-          int32_t holder = v.temp ? v.slot : Temp(t.kind);
-          if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
-          address = Temp(Kind::kRef);
-          Emit(Op::kRefL, address, holder);
-        }
+        const int32_t address = ReferenceArgument(
+            args, i, t, "参考参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
         site.args.push_back({address, Kind::kRef});
         continue;
       }
@@ -1338,25 +1333,8 @@ Operand FunctionCompiler::DllCall(const CallRecord& call, const std::vector<int3
 
     const bool given = size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty;
     if (parameter.byRef) {
-      int32_t address;
-      if (given && code_.At(args[size_t(i)]) == kElemVariable) {
-        Access place = Resolve(args[size_t(i)] + 1, true);
-        // An array variable matches by its element type (each declaration has a spec of its own).
-        const VarType& have = place.place.type;
-        const auto& arrays = pc_.program.types.arrays;
-        const bool same = have.kind == Kind::kArray && t.kind == Kind::kArray
-                              ? arrays[size_t(have.spec)].element == arrays[size_t(t.spec)].element &&
-                                    arrays[size_t(have.spec)].layout == arrays[size_t(t.spec)].layout
-                              : have == t;
-        if (!same) Fail("传址参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
-        address = Address(place);
-      } else {
-        Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
-        int32_t holder = v.temp ? v.slot : Temp(t.kind);
-        if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
-        address = Temp(Kind::kRef);
-        Emit(Op::kRefL, address, holder);
-      }
+      const int32_t address = ReferenceArgument(
+          args, i, t, "传址参数“" + r.name + "”的数据类型必须与所提供的变量完全一致。");
       callArgs.push_back({address, Kind::kRef});
       continue;
     }
@@ -1410,6 +1388,22 @@ std::string FunctionCompiler::VariableRuleMessage(const std::string& quotedName,
     }
     default: return head + "变量。";
   }
+}
+
+int32_t FunctionCompiler::ReferenceArgument(const std::vector<int32_t>& args, int32_t i,
+                                           const VarType& t, const std::string& mismatch) {
+  const bool given = size_t(i) < args.size() && code_.At(args[size_t(i)]) != kElemEmpty;
+  if (given && code_.At(args[size_t(i)]) == kElemVariable) {
+    Access place = Resolve(args[size_t(i)] + 1, true);
+    if (!SameType(place.place.type, t)) Fail(mismatch);
+    return Address(place);
+  }
+  Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+  int32_t holder = v.temp ? v.slot : Temp(t.kind);
+  if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
+  const int32_t address = Temp(Kind::kRef);
+  Emit(Op::kRefL, address, holder);
+  return address;
 }
 
 bool FunctionCompiler::SameType(const VarType& a, const VarType& b) const {

@@ -12,6 +12,6 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CLumoApp app(instance, showCommand);
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
-  environment.SetPageViewFactory(lumo::ProgramPageViews(app));  // the editor shows the pages
+  lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
   return app.Run();
 }

@@ -54,6 +54,7 @@ class ProgramUndo {
       : recorder_(limitKilobytes), code_(model, recorder_), tables_(model, recorder_), applier_(model) {}
 
   UndoRecorder& recorder() { return recorder_; }
+  const UndoRecorder& recorder() const { return recorder_; }
   CodeEdits& codeEdits() { return code_; }
   TableEdits& tableEdits() { return tables_; }
   ProgramUndoApplier& applier() { return applier_; }

@@ -14,6 +14,7 @@
 #include "libraries/model_library_lookup.h"
 #include "platform/text_codec.h"
 #include "programfile/program_import.h"
+#include "programfile/program_text.h"
 #include "records/core_library.h"
 
 namespace lumo {
@@ -32,19 +33,22 @@ std::string ReadFixture(const std::string& name) {
 
 class EditorViewTest : public uitest::FrameTest {
  protected:
+  // The program shown, as a program text in GBK (the literals of these tests are GBK already).
+  virtual std::string ProgramText() { return Utf8ToGbk(ReadFixture("guess_number.txt")); }
+
   void SetUp() override {
     FrameTest::SetUp();
     model_.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
     model_.libraryStates.emplace_back();
     model_.libraryStates[0].info = corelib::Library();
-    const std::string text = ReadFixture("guess_number.txt");
+    const std::string text = ProgramText();
     ASSERT_FALSE(text.empty());
     ModelLibraryLookup libs(model_);
     ImportError error;
-    ASSERT_TRUE(ImportProgramText(Utf8ToGbk(text), model_, libs, &error))
+    ASSERT_TRUE(ImportProgramText(text, model_, libs, &error))
         << error.message << " line " << error.line;
     CreateFrame(SW_SHOWNORMAL);
-    auto view = std::make_unique<EditorView>(model_, PageKind::kProgramSet, model_.programSets().IdAt(0),
+    auto view = std::make_unique<EditorView>(model_, session_, PageKind::kProgramSet, model_.programSets().IdAt(0),
                                              EditorOptions{},
                                              [this](const std::string& p) { prompts_.push_back(p); });
     view_ = view.get();
@@ -73,6 +77,7 @@ class EditorViewTest : public uitest::FrameTest {
   }
 
   ProgramModel model_;
+  EditingSession session_{model_, 0};
   EditorView* view_ = nullptr;
   std::vector<std::string> prompts_;
 };
@@ -185,6 +190,122 @@ TEST_F(EditorViewTest, TheCursorOutlineAnimatesAndThePageIsDrawn) {
   }
   EXPECT_GT(backgroundPixels, total / 2);
   EXPECT_GT(textPixels, 50);
+}
+
+// Typing into the editor as a user does: characters arrive as WM_CHAR (what the keyboard and
+// an input method deliver), Enter, Ctrl+Z and Ctrl+Y as key presses through the frame.
+class EditorTypingTest : public EditorViewTest {
+ protected:
+  std::string ProgramText() override {
+    return "程序集：程序集1\n"
+           "子程序：_启动子程序  返回值类型：整数型\n"
+           "局部容器：a  数据类型：整数型\n"
+           "局部容器：b  数据类型：整数型\n"
+           "a ＝ 1\n"
+           "返回 (0)\n";
+  }
+  void TypeChars(const std::wstring& text) {
+    for (wchar_t c : text) {
+      PostMessageW(GetFocus() ? GetFocus() : view_->hwnd(), WM_CHAR, c, 1);
+      PumpMessages(15);
+    }
+  }
+  // Enter, Ctrl+Z, ... as key presses to the focused window (the edit box while it is open).
+  void Press(UINT vk, bool ctrl = false, bool shift = false) { PressKey(view_->hwnd(), vk, ctrl, shift, false); }
+  std::string Code() {
+    const Subprogram* sub = model_.subprograms().Find(view_->page().SubprogramId(0));
+    return SubprogramCodeText(model_, ModelLibraryLookup(model_), view_->page().options().symbols, *sub);
+  }
+  // Puts the cursor on the code row that shows `gbk`, by a click on it.
+  void ClickRow(const std::string& gbk) {
+    const Page& page = view_->page();
+    int32_t row = -1;
+    for (int32_t r = page.SubprogramFirstCodeRow(0); r < page.RowCount() && row < 0; ++r)
+      if (page.CodeText(r).text == gbk) row = r;
+    ASSERT_GE(row, 0) << "no row shows the text";
+    const CanvasRect cell = view_->layout().CellRect(view_->state().topRow(), row, 0);
+    PostMessageW(view_->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 30, (cell.top + cell.bottom) / 2));
+    PostMessageW(view_->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 30, (cell.top + cell.bottom) / 2));
+    PumpMessages(100);
+    ASSERT_EQ(Row(), row);
+  }
+  std::wstring EditText() { return view_->editBox() ? uitest::WindowText(view_->editBox()) : L"<closed>"; }
+};
+
+TEST_F(EditorTypingTest, TypingABlockAndAStatementThenUndoAndRedo) {
+  ClickRow("a ＝ 1");
+  const std::string original = Code();
+  ASSERT_EQ(original, "a ＝ 1\r\n返回(0)\r\n");
+
+  // The first character opens the edit box with that character alone; the rest goes into it.
+  TypeChars(L"\x5982");  // 如
+  ASSERT_NE(view_->editBox(), nullptr);
+  EXPECT_EQ(EditText(), L"\x5982");
+  ASSERT_FALSE(prompts_.empty());
+  EXPECT_NE(prompts_.back().find("编辑操作方法"), std::string::npos) << "the editing help follows the prompt";
+  TypeChars(L"\x679c (a > 1)");  // 果 (a > 1)
+  EXPECT_EQ(EditText(), L"\x5982\x679c (a > 1)");
+  Press(VK_RETURN);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  const std::string withBlock = "如果(a ＞ 1)\r\n否则\r\n如果结束\r\n返回(0)\r\n";
+  EXPECT_EQ(Code(), withBlock);
+
+  // Enter on the head: a new row in the then-branch; a statement typed into it.
+  Press(VK_RETURN);
+  TypeChars(L"b = a + 1");
+  Press(VK_RETURN);
+  const std::string withStatement = "如果(a ＞ 1)\r\n    b ＝ a ＋ 1\r\n否则\r\n如果结束\r\n返回(0)\r\n";
+  EXPECT_EQ(Code(), withStatement);
+
+  // A line that does not parse keeps the box open and shows the errors.
+  Press(VK_DOWN);
+  TypeChars(L"b = (");
+  Press(VK_RETURN);
+  EXPECT_EQ(EditText(), L"b = (");
+  ASSERT_FALSE(prompts_.empty());
+  EXPECT_EQ(prompts_.back().rfind("错误(", 0), 0u) << prompts_.back();
+  Press(VK_ESCAPE);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  EXPECT_EQ(Code(), withStatement);
+
+  // Ctrl+Z undoes the statement, then the new row, then the block; Ctrl+Y redoes them.
+  Press('Z', true);
+  EXPECT_EQ(prompts_.back(), kUndoCompletedText);
+  Press('Z', true);
+  EXPECT_EQ(Code(), withBlock);
+  Press('Z', true);
+  EXPECT_EQ(Code(), original);
+  EXPECT_FALSE(session_.CanUndo());
+  Press('Y', true);
+  EXPECT_EQ(Code(), withBlock);
+  Press('Y', true);
+  Press('Y', true);
+  EXPECT_EQ(Code(), withStatement);
+  EXPECT_EQ(prompts_.back(), kRedoCompletedText);
+}
+
+TEST_F(EditorTypingTest, ScreenshotOfNestedBlocksACommentADraftAndASelection) {
+  ClickRow("a ＝ 1");
+  TypeChars(L"\x5982\x679c (a > 1)");  // 如果 (a > 1)
+  Press(VK_RETURN);
+  Press(VK_RETURN);
+  TypeChars(L"\x5224\x65ad\x5faa\x73af\x9996 (b < 10)");  // 判断循环首 (b < 10)
+  Press(VK_RETURN);
+  Press(VK_RETURN);
+  TypeChars(L"b = b + 1");
+  Press(VK_RETURN);
+  Press(VK_RETURN);
+  TypeChars(L"\x8fd8\x6ca1\x60f3\x597d\x7684\x8bed\x53e5 (");  // 还没想好的语句 (
+  Press(VK_RETURN, true);  // stored as a draft
+  EXPECT_EQ(view_->editBox(), nullptr);
+  const std::string code = Code();
+  EXPECT_NE(code.find("判断循环首"), std::string::npos) << code;
+  EXPECT_NE(code.find("b ＝ b ＋ 1"), std::string::npos) << code;
+  EXPECT_NE(code.find("还没想好的语句"), std::string::npos) << code;
+  Press(VK_UP, false, true);
+  Press(VK_UP, false, true);
+  PumpMessages(200);
+  uitest::SaveScreenshot(L"editor_typing_blocks");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/wide_text.h"
+#include "frame_fixture.h"
 #include "ui_support.h"
 
 namespace lumo {
@@ -160,12 +161,12 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   WriteProgram(2);  // a program with a program set holding the start subprogram
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
-  environment.SetPageViewFactory(ProgramPageViews(app));
+  ProgramEditor editor(app, environment);
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   ProgramDocument* doc = environment.document();
   ASSERT_NE(doc, nullptr);
-  const ProgramModel& model = environment.model();
+  ProgramModel& model = environment.model();
   ASSERT_GT(model.programSets().Count(), 0);
 
   auto checkPage = [&] {
@@ -180,7 +181,30 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
     EXPECT_EQ(std::wstring(title), WideFromGbk(model.programSets().NameAt(0)));
   };
   checkPage();
-  EXPECT_TRUE(uitest::SaveScreenshot(L"environment_editor_page"));
+  EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_editor_page")));
+
+  // An edit marks the program modified; undoing it makes it unmodified again, redoing modified.
+  auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
+  ASSERT_NE(view, nullptr);
+  SetFocus(view->hwnd());
+  EXPECT_FALSE(doc->IsModified());
+  uitest::PressKey(view->hwnd(), VK_END, true, false, false);  // the last code row
+  const int32_t rows = view->page().RowCount();
+  uitest::PressKey(view->hwnd(), VK_INSERT, false, false, false);
+  EXPECT_EQ(view->page().RowCount(), rows + 1);
+  EXPECT_TRUE(doc->IsModified());
+  uitest::PressKey(view->hwnd(), 'Z', true, false, false);
+  EXPECT_EQ(view->page().RowCount(), rows);
+  EXPECT_FALSE(doc->IsModified());
+  uitest::PressKey(view->hwnd(), 'Y', true, false, false);
+  EXPECT_TRUE(doc->IsModified());
+  // A read-only program takes no edit.
+  model.readOnly = true;  // as 置为只读状态 sets it
+  uitest::PressKey(view->hwnd(), VK_INSERT, false, false, false);
+  EXPECT_EQ(view->page().RowCount(), rows + 1);
+  model.readOnly = false;
+  uitest::PressKey(view->hwnd(), 'Z', true, false, false);
+  EXPECT_FALSE(doc->IsModified());
 
   ASSERT_TRUE(app.frame().DispatchAction(kActionClose));
   PumpMessages(100);

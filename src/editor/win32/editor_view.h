@@ -5,7 +5,14 @@
 // Ctrl to the page's ends, with Shift extending the row selection), keeps the cursor in view,
 // animates the cursor outline and shows the cursor cell's prompt through `showPrompt`.
 //
-//   auto view = std::make_unique<EditorView>(model, PageKind::kProgramSet, setId, options,
+// Editing: a printable character, Space or a double click opens the in-place edit box over the
+// cursor cell (Enter commits through the parser, Ctrl+Enter as a draft, Esc cancels; a failed
+// commit keeps the box open with the errors in the prompt line); Enter, Ins, Del and Ctrl+Enter
+// on the rows insert, delete and make drafts; Ctrl+Z and Ctrl+Y (the frame's undo and redo
+// actions) undo and redo. Every change goes through the program's EditingSession, which records
+// it for undo and has every window of the program rebuild its page.
+//
+//   auto view = std::make_unique<EditorView>(model, session, PageKind::kProgramSet, setId, options,
 //                                            [&frame](const std::string& p) { frame.SetPromptText(p); });
 //   frame.OpenView(std::move(view), title);
 #include <windows.h>
@@ -14,6 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "editor/editing_session.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_options.h"
 #include "editor/guide_pictures.h"
 #include "editor/page_layout.h"
@@ -24,7 +33,7 @@
 
 namespace lumo {
 
-class EditorView : public ViewContent {
+class EditorView : public ViewContent, public ActionHandler, public EditingSession::Window {
  public:
   static constexpr const wchar_t* kClassName = L"LumoEditorView";
   static constexpr UINT_PTR kCursorTimer = 1;
@@ -32,19 +41,38 @@ class EditorView : public ViewContent {
 
   using PromptSink = std::function<void(const std::string& gbk)>;
 
-  EditorView(ProgramModel& model, PageKind kind, ItemId programSet, EditorOptions options,
-             PromptSink showPrompt = nullptr);
+  // The frame's undo and redo actions (menu 编辑, Ctrl+Z and Ctrl+Y).
+  static constexpr uint32_t kFrameUndo = 0x02020032;
+  static constexpr uint32_t kFrameRedo = 0x02020033;
+
+  EditorView(ProgramModel& model, EditingSession& session, PageKind kind, ItemId programSet,
+             EditorOptions options, PromptSink showPrompt = nullptr);
   ~EditorView() override;
 
   HWND CreateWindowIn(HWND view) override;
   int ViewKind() const override { return int(page_.kind()); }
   StatusCoordinates Coordinates() const override;
+  ActionHandler* Actions() override { return this; }
+  std::vector<uint8_t> EditState() const override { return state_.WriteEditState(); }
+  // Puts cursor and selection where a saved edit-state block of this page has them; false when
+  // the block is of another page.
+  bool RestoreEditState(const std::vector<uint8_t>& block);
+
+  // ActionHandler: the editor's actions (editor_actions.h), the frame's undo and redo, and the
+  // menu commands of the editor that reach the view by their command ID.
+  bool HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) override;
+  bool IsActionEnabled(uint32_t action) const override;
+  // EditingSession::Window
+  void ProgramChanged() override { Refresh(); }
 
   HWND hwnd() const { return hwnd_; }
   const Page& page() const { return page_; }
   const PageViewState& state() const { return state_; }
   const PageLayout& layout() const { return *layout_; }
   int32_t cursorTick() const { return tick_; }
+  EditorCommands& commands() { return commands_; }
+  // The in-place edit box while it is open, else null.
+  HWND editBox() const { return edit_; }
   // After the program changed: the page is built again, the cursor kept on its row (clamped).
   void Refresh();
 
@@ -66,12 +94,26 @@ class EditorView : public ViewContent {
   RECT CursorRect() const;
   void ShowPrompt();
 
+  // Runs an editor action through the session and shows its outcome (page, scroll bar, prompt).
+  bool Run(uint32_t action, uintptr_t argument = 0);
+  bool UndoOrRedo(bool redo);
+  // Opens the edit box after the commands opened their edit session (`typed`: its first text).
+  bool BeginEdit(const std::string& typed = {});
+  void OpenEditBox();
+  void CloseEditBox();
+  // Enter in the edit box: true when the edit was stored and the box closed.
+  bool CommitEditBox(bool asDraft);
+  static LRESULT CALLBACK EditBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleEditBox(UINT msg, WPARAM wParam, LPARAM lParam);
+
   ProgramModel& model_;
+  EditingSession& session_;
   ModelLibraryLookup libs_;
   LibraryGuidePictures pictures_;
   Page page_;
   PageViewState state_;
   std::unique_ptr<PageLayout> layout_;
+  EditorCommands commands_;
   PromptSink showPrompt_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
@@ -81,6 +123,10 @@ class EditorView : public ViewContent {
   int32_t tick_ = 0;
   bool focused_ = false;
   int wheelRest_ = 0;
+  bool scrollToCursor_ = false;  // a restored cursor is scrolled into view once the size is known
+  HWND edit_ = nullptr;
+  WNDPROC editProc_ = nullptr;
+  HBRUSH editBrush_ = nullptr;
 };
 
 }  // namespace lumo

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/action_handler.h"
 
@@ -31,6 +32,9 @@ class ViewContent {
   // (they arrive with their command ID as the action, group 0). Null: none.
   virtual ActionHandler* Actions() { return nullptr; }
   virtual StatusCoordinates Coordinates() const { return {}; }
+  // The view's edit-state block, saved with the program so the view opens again as it was
+  // (empty: nothing to save).
+  virtual std::vector<uint8_t> EditState() const { return {}; }
 };
 
 inline constexpr int kDesignerViewKind = 5;

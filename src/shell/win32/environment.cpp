@@ -154,7 +154,15 @@ void CEnvironment::Connect() {
     });
   };
   hooks.closeProgramWindows = [&frame] { frame.CloseAllViews(); };
-  hooks.openProgramWindows = [this](const EditStates&, FirstView) { OpenProgramWindows(); };
+  hooks.openProgramWindows = [this](const EditStates& saved, FirstView) { OpenProgramWindows(saved); };
+  hooks.editStatesToSave = [&frame] {
+    EditStates states;
+    for (ViewContent* content : frame.ViewContents()) {
+      std::vector<uint8_t> state = content->EditState();
+      if (!state.empty()) states.push_back(std::move(state));
+    }
+    return states;
+  };
   document_ = std::make_unique<ProgramDocument>(model_, *app_.libraries(), app_.config(), errors_, messages_, *ui_);
   document_->SetMakesAutoBackups(app_.startup().firstInstance());
   document_->SetRecentFiles(app_.startup().recentFiles());
@@ -165,7 +173,8 @@ void CEnvironment::Connect() {
   frame.RegisterActionHandler(kActionGroupDocument, documentActions_.get());
   frame.RegisterActionHandler(kActionGroupShell, shellActions_.get());
   frame.RegisterActionHandler(kActionGroupView, programActions_.get());
-  frame.SetBuiltFeatures(kEnvironmentFeatures);
+  frame.SetBuiltFeatures(kEnvironmentFeatures | extraFeatures_);
+  document_->SetUndoPosition(undoPosition_);
   frame.SetQueryCloseHandler([this] { return document_->QueryClose(); });
   frame.SetDropFilesHandler([this](const std::string& path) {
     document_->OpenByName(path);
@@ -174,9 +183,28 @@ void CEnvironment::Connect() {
   });
 }
 
-void CEnvironment::OpenProgramWindows() {
+void CEnvironment::SetUndoPosition(UndoPosition* position) {
+  undoPosition_ = position;
+  if (document_) document_->SetUndoPosition(position);
+}
+
+void CEnvironment::AddBuiltFeatures(FeatureSet features) {
+  extraFeatures_ |= features;
+  if (document_) app_.frame().SetBuiltFeatures(kEnvironmentFeatures | extraFeatures_);
+}
+
+void CEnvironment::OpenProgramWindows(const EditStates& saved) {
   CMainFrame& frame = app_.frame();
   frame.CloseAllViews();
+  // The views open when the program was saved, as they were.
+  if (savedViewFactory_) {
+    for (const std::vector<uint8_t>& state : saved) {
+      std::string title;
+      if (std::unique_ptr<ViewContent> content = savedViewFactory_(model_, state, &title))
+        frame.OpenView(std::move(content), title);
+    }
+    if (frame.childCount() > 0) return;
+  }
   if (!pageViewFactory_ || model_.programSets().Count() == 0) return;
   std::unique_ptr<ViewContent> content = pageViewFactory_(model_, model_.programSets().IdAt(0));
   if (content) frame.OpenView(std::move(content), std::string(model_.programSets().NameAt(0)));

@@ -17,6 +17,7 @@
 #include "language/error_list.h"
 #include "model/program_model.h"
 #include "shell/action_handler.h"
+#include "shell/menu_table.h"
 #include "shell/program_document.h"
 #include "shell/win32/child_frame.h"
 #include "shell/win32/lumo_app.h"
@@ -35,6 +36,22 @@ class CEnvironment {
   // shell, so the application installs it; without one a program opens no window.
   using PageViewFactory = std::function<std::unique_ptr<ViewContent>(ProgramModel&, ItemId programSet)>;
   void SetPageViewFactory(PageViewFactory factory) { pageViewFactory_ = std::move(factory); }
+  // Makes the window content of a view saved with the program (its edit-state block), with the
+  // window's title; null when the block names nothing that exists. Without one, or when no saved
+  // view opens, the first program set's page opens.
+  using SavedViewFactory = std::function<std::unique_ptr<ViewContent>(
+      ProgramModel&, const std::vector<uint8_t>& editState, std::string* gbkTitle)>;
+  void SetSavedViewFactory(SavedViewFactory factory) { savedViewFactory_ = std::move(factory); }
+
+  // The undo history's position the document reads its modified state from (the editor's
+  // history); kept and handed to the document when it is made. Null: the built-in counter.
+  void SetUndoPosition(UndoPosition* position);
+  // Features carried out by parts installed above the shell (the editor), added to the frame's.
+  void AddBuiltFeatures(FeatureSet features);
+  // Whether the program may be changed now (open and not read-only).
+  bool ProgramEditable() const { return document_ && document_->CanEdit(); }
+  // After a change made outside the document's own actions: the frame's modified mark follows.
+  void ProgramChanged() { ShowModified(); }
 
   ProgramModel& model() { return model_; }
   // Null until start-up reaches the opening of the first program.
@@ -50,7 +67,7 @@ class CEnvironment {
   void Connect();
   void ShowModified();
   // The windows of the program: its first program set's page (when there is a factory).
-  void OpenProgramWindows();
+  void OpenProgramWindows(const EditStates& saved);
   void ShowQueuedErrors();
 
   CLumoApp& app_;
@@ -59,6 +76,9 @@ class CEnvironment {
   ErrorList errors_;
   CollectingSink messages_;
   PageViewFactory pageViewFactory_;
+  SavedViewFactory savedViewFactory_;
+  UndoPosition* undoPosition_ = nullptr;
+  FeatureSet extraFeatures_ = 0;
   std::unique_ptr<Win32DocumentUi> ui_;
   std::unique_ptr<ProgramDocument> document_;
   std::unique_ptr<DocumentActions> documentActions_;

@@ -717,16 +717,41 @@ static bool IsViewGroup(uint32_t group) {
          group == kActionGroupView || group == 0x02030000 || group == 0;
 }
 
-ActionHandler* CMainFrame::HandlerFor(uint32_t action) const {
+// The handlers of an action, in the order they are asked: for the view groups the active
+// view's content first, then the handler registered for the view group (program-wide actions
+// such as the program settings, also while no view is open); otherwise the group's handler.
+std::array<ActionHandler*, 2> CMainFrame::HandlersFor(uint32_t action) const {
   const uint32_t group = ActionGroup(action);
-  if (IsViewGroup(group)) {
-    if (ViewContent* content = ActiveContent())
-      if (ActionHandler* h = content->Actions()) return h;
-    const auto it = handlers_.find(kActionGroupView);
+  std::array<ActionHandler*, 2> handlers{};
+  const auto registered = [this](uint32_t g) -> ActionHandler* {
+    const auto it = handlers_.find(g);
     return it != handlers_.end() ? it->second : nullptr;
+  };
+  if (IsViewGroup(group)) {
+    if (ViewContent* content = ActiveContent()) handlers[0] = content->Actions();
+    handlers[1] = registered(kActionGroupView);
+  } else {
+    handlers[0] = registered(group);
   }
-  const auto it = handlers_.find(group);
-  return it != handlers_.end() ? it->second : nullptr;
+  return handlers;
+}
+
+bool CMainFrame::RunAction(uint32_t action, uint32_t flags, uintptr_t argument) const {
+  for (ActionHandler* h : HandlersFor(action))
+    if (h && h->HandleAction(action, flags, argument)) return true;
+  return false;
+}
+
+bool CMainFrame::ActionEnabled(uint32_t action) const {
+  for (const ActionHandler* h : HandlersFor(action))
+    if (h && h->IsActionEnabled(action)) return true;
+  return false;
+}
+
+bool CMainFrame::ActionChecked(uint32_t action) const {
+  for (const ActionHandler* h : HandlersFor(action))
+    if (h && h->IsActionChecked(action)) return true;
+  return false;
 }
 
 bool CMainFrame::DispatchAction(uint32_t action, uint32_t flags, uintptr_t argument) {
@@ -736,8 +761,7 @@ bool CMainFrame::DispatchAction(uint32_t action, uint32_t flags, uintptr_t argum
   if (!IsViewGroup(group) && group != kActionGroupDocument && group != kActionGroupShell &&
       group != kActionGroupDebug && group != kActionGroupRun)
     return false;  // an unknown group does nothing
-  ActionHandler* handler = HandlerFor(action);
-  return handler && handler->HandleAction(action, flags, argument);
+  return RunAction(action, flags, argument);
 }
 
 bool CMainFrame::ExecuteCommand(uint32_t command) {
@@ -787,8 +811,7 @@ bool CMainFrame::ExecuteCommand(uint32_t command) {
   if (const auto action = ActionForCommand(command)) return DispatchAction(*action);
   // Not in the table: the active view's own command, given as it is.
   if (libraryDialogOpen_) return false;
-  ActionHandler* view = HandlerFor(command);
-  return view && view->HandleAction(command, kUserActionFlags, 0);
+  return RunAction(command, kUserActionFlags, 0);
 }
 
 bool CMainFrame::IsCommandEnabled(uint32_t command) const {
@@ -815,11 +838,9 @@ bool CMainFrame::IsCommandEnabled(uint32_t command) const {
   if (libraryDialogOpen_) return false;
   if (const auto action = ActionForCommand(command)) {
     if (ActionGroup(*action) == kActionGroupShell && OwnsShellAction(*action)) return true;
-    const ActionHandler* handler = HandlerFor(*action);
-    return handler && handler->IsActionEnabled(*action);
+    return ActionEnabled(*action);
   }
-  const ActionHandler* view = HandlerFor(command);
-  return view && view->IsActionEnabled(command);
+  return ActionEnabled(command);
 }
 
 bool CMainFrame::IsCommandChecked(uint32_t command) const {
@@ -836,8 +857,7 @@ bool CMainFrame::IsCommandChecked(uint32_t command) const {
       break;
   }
   const auto action = ActionForCommand(command);
-  const ActionHandler* handler = HandlerFor(action ? *action : command);
-  return handler && handler->IsActionChecked(action ? *action : command);
+  return ActionChecked(action ? *action : command);
 }
 
 void CMainFrame::UpdateMenu(HMENU popup) {
@@ -1311,6 +1331,13 @@ void CMainFrame::OnChildActivated(HWND child) {
     previousChild_ = activeChild_;
     activeChild_ = child;
   }
+}
+
+std::vector<ViewContent*> CMainFrame::ViewContents() const {
+  std::vector<ViewContent*> contents;
+  for (const auto& child : children_)
+    if (ViewContent* c = child->view().content()) contents.push_back(c);
+  return contents;
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {

@@ -23,6 +23,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -189,6 +190,8 @@ class CMainFrame {
   void CloseAllViews();
   ViewContent* ActiveContent() const;
   size_t childCount() const { return children_.size(); }
+  // The contents of the open views, in the order they were opened.
+  std::vector<ViewContent*> ViewContents() const;
 
   // ---- messages, posted operations, closing, state
 
@@ -259,7 +262,10 @@ class CMainFrame {
   void RunExternalTool(const ExternalTool& tool);
   void NextMdiChild();
   void OnChildActivated(HWND child);
-  ActionHandler* HandlerFor(uint32_t action) const;
+  std::array<ActionHandler*, 2> HandlersFor(uint32_t action) const;
+  bool RunAction(uint32_t action, uint32_t flags, uintptr_t argument) const;
+  bool ActionEnabled(uint32_t action) const;
+  bool ActionChecked(uint32_t action) const;
   bool IsViewDesigner() const;
   bool StatusDialogShown() const;  // in the status pane or the combined pane, shown
   static bool RegisterFrameClass(HINSTANCE instance);

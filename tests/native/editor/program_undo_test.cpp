@@ -20,7 +20,7 @@ struct ProgramUndoTest : ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(p.Import(test::ReadSourceFile("tests/fixtures/programs/guess_number.txt"), &error)) << error;
+    ASSERT_TRUE(p.Import(test::ReadFixture("guess_number.txt"), &error)) << error;
     start = p.SubNamed("_启动子程序");
     ask = p.SubNamed("询问数字");
     ASSERT_TRUE(start.valid() && ask.valid());

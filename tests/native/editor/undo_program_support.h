@@ -25,15 +25,9 @@
 #include "programfile/program_file.h"
 #include "programfile/program_import.h"
 #include "records/core_library.h"
+#include "native/editor/page_fixture.h"
 
 namespace lumo::test {
-
-inline std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(LUMO_SOURCE_DIR) / relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct UndoProgram {
   ProgramModel model;

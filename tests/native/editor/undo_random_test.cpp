@@ -155,7 +155,7 @@ TEST(UndoRandom, UndoingEveryStepGivesTheOriginalBytesAndRedoingThemTheFinalOnes
   std::fflush(stdout);
   test::UndoProgram p;
   std::string error;
-  ASSERT_TRUE(p.Import(test::ReadSourceFile("tests/fixtures/programs/guess_number.txt"), &error)) << error;
+  ASSERT_TRUE(p.Import(test::ReadFixture("guess_number.txt"), &error)) << error;
 
   RandomSession session(p, kSeed);
   std::vector<std::vector<uint8_t>> states{p.FileBytes()};  // after 0, 500, 1000, ... steps

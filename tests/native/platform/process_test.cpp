@@ -54,10 +54,12 @@ TEST(ProcessTest, StartsCommandLinesWaitingOrNot) {
 }
 
 TEST(ProcessTest, MillisecondsSinceStartMoveForward) {
+  // The counter may move in ticks of about 16 ms (as under Wine): a sleep long against a tick
+  // shows it moving by most of the time slept.
   const uint32_t before = MillisecondsSinceStart();
-  SleepMilliseconds(30);
+  SleepMilliseconds(100);
   const uint32_t elapsed = MillisecondsSinceStart() - before;  // unsigned: right across a wrap
-  EXPECT_GE(elapsed, 20u);
+  EXPECT_GE(elapsed, 60u);
   EXPECT_LT(elapsed, 60000u);
 }
 

@@ -1,0 +1,57 @@
+#include "editor/editing_session.h"
+
+#include <algorithm>
+
+#include "editor/editor_actions.h"
+
+namespace lumo {
+
+void EditingSession::AddWindow(Window* window) {
+  if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+}
+
+void EditingSession::RemoveWindow(Window* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
+bool EditingSession::Execute(EditorCommands& commands, PageViewState& view, uint32_t action,
+                             uintptr_t argument) {
+  // The command set refuses what a read-only program does not allow (the opening of an edit
+  // box too, whose commit would be refused).
+  commands.SetReadOnly(readOnly());
+  if (!IsModifyingEditorAction(action)) return commands.Execute(action, argument);
+  if (commands.readOnly()) return false;
+  const std::vector<uint8_t> before = view.WriteEditState();
+  undo_.Begin(before);
+  if (!commands.Execute(action, argument)) {
+    // Whatever the action changed before it failed is taken back; the pages built in between
+    // are built again.
+    const bool changedSome = undo_.recorder().HasPendingRecords();
+    undo_.Cancel();
+    if (changedSome) NotifyChanged();
+    return false;
+  }
+  if (!undo_.End(view.WriteEditState())) return true;  // carried out, but it changed nothing
+  NotifyChanged();
+  return true;
+}
+
+bool EditingSession::Undo(PageViewState* view) { return Step(false, view); }
+bool EditingSession::Redo(PageViewState* view) { return Step(true, view); }
+
+bool EditingSession::Step(bool forward, PageViewState* view) {
+  std::vector<uint8_t> snapshot;
+  if (!(forward ? undo_.Redo(&snapshot) : undo_.Undo(&snapshot))) return false;
+  NotifyChanged();  // the pages are built again before the snapshot's rows are looked up
+  if (view && !snapshot.empty()) view->RestoreEditState(snapshot.data(), snapshot.size());
+  return true;
+}
+
+void EditingSession::NotifyChanged() {
+  // A copy: a window may close itself when its page no longer exists.
+  const std::vector<Window*> windows = windows_;
+  for (Window* w : windows) w->ProgramChanged();
+  if (changed_) changed_();
+}
+
+}  // namespace lumo

@@ -74,6 +74,7 @@ bool EditorCommands::BeginEdit(std::string_view typed) {
   CodeRowRef ref;
   if (!CursorCodeRow(&ref, true)) return false;
   editing_ = true;
+  editItem_ = ItemId();
   editPosition_ = view_.PositionOfRow(ref.row);
   editCell_ = view_.cursorCell();
   status_.clear();
@@ -86,15 +87,16 @@ bool EditorCommands::BeginEdit(std::string_view typed) {
 void EditorCommands::CancelEdit() {
   editing_ = false;
   editPosition_ = {};
+  editItem_ = ItemId();
   editText_.clear();
 }
 
 bool EditorCommands::CommitEdit(bool asDraft) {
   if (!editing_ || readOnly_) return false;
+  if (editItem_.valid()) return CommitTableEdit(false);
   status_.clear();
   // The page may have been rebuilt while the box was open: the edit belongs to its row.
   view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
-  if (CursorOnValueRow()) return CommitTableEdit(false);
   CodeRowRef ref;
   if (!CursorCodeRow(&ref, true)) {
     CancelEdit();

@@ -162,6 +162,8 @@ class EditorCommands {
   // table rows above it.
   RowPosition editPosition_;
   int32_t editCell_ = 0;
+  // A table cell's edit: the item of its row (invalid while a code row is edited).
+  ItemId editItem_;
   std::string editText_;
   int32_t selStart_ = 0, selEnd_ = 0;
   std::string status_;

@@ -136,6 +136,7 @@ bool EditorCommands::BeginTableEdit(std::string_view typed) {
   editing_ = true;
   editPosition_ = view_.PositionOfRow(row);
   editCell_ = cell;
+  editItem_ = info.item;
   status_.clear();
   editText_ = typed.empty() ? page_.Cell(row, cell).text : std::string(typed);
   // A name, type or dimension list opens wholly selected, ready to be typed over; a remark or
@@ -202,10 +203,12 @@ bool EditorCommands::StoreRecord(ItemId item, const std::vector<uint8_t>& record
 }
 
 bool EditorCommands::CommitTableEdit(bool verbatim) {
-  if (!editing_ || readOnly_) return false;
+  if (!editing_ || readOnly_ || !editItem_.valid()) return false;
   int32_t row = view_.RowOfPosition(editPosition_);
   RowInfo info = page_.Row(row);
-  bool onCell = info.rowClass == RowKind::kValue && info.item.valid() && editCell_ >= 0 &&
+  // The edit belongs to its item: when the row shows another one now (the item was deleted
+  // while the box was open), the edit is dropped rather than stored into the wrong item.
+  bool onCell = info.rowClass == RowKind::kValue && info.item == editItem_ && editCell_ >= 0 &&
                 editCell_ < int32_t(info.columns.size());
   // Alt+Enter belongs to the constant value cell; elsewhere it leaves the edit as it is.
   if (verbatim && (!onCell || info.columns[size_t(editCell_)].id != ColumnId::kConstValue))
@@ -613,7 +616,7 @@ bool EditorCommands::TableActionEnabled(uint32_t action) const {
       return page_.kind() == PageKind::kProgramSet && page_.SubprogramOfRow(view_.cursorRow()) >= 0;
     case kActionNewItem: return page_.exists();
     case kActionCommitVerbatim: {
-      if (!editing_) return false;
+      if (!editing_ || !editItem_.valid()) return false;
       RowInfo edited = page_.Row(view_.RowOfPosition(editPosition_));
       return edited.rowClass == RowKind::kValue && editCell_ >= 0 &&
              editCell_ < int32_t(edited.columns.size()) &&

@@ -295,6 +295,32 @@ TEST(EditorTableCommands, EditTextsOpenAsTheCellShowsThemAndCommitUnchangedToNot
   EXPECT_FALSE(g.commands.Execute(kActionBeginEdit));
 }
 
+TEST(EditorTableCommands, AnEditBelongsToTheItemItWasOpenedOn) {
+  // The item goes while the box is open (another window deleted it): the row now shows the
+  // next local, which must not receive the text.
+  TableFixture f(PageKind::kProgramSet);
+  f.CursorOn("a");
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  f.commands.SetEditText("计数");
+  const Subprogram* sub = f.program.model.subprograms().Find(f.page.SubprogramId(0));
+  DirectTableEdits(f.program.model).DeleteRecords(ItemTable::kLocals, f.page.SubprogramId(0), 0, 1);
+  f.page.Rebuild();
+  ASSERT_EQ(sub->locals.Count(), 1);
+  EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
+  EXPECT_FALSE(f.commands.editing());
+  EXPECT_FALSE(f.Line("局部容器：b").empty());
+  EXPECT_TRUE(f.Line("局部容器：计数").empty());
+  EXPECT_EQ(f.tables.count, 0);
+
+  // Alt+Enter while a code row is edited leaves that edit alone.
+  f.CursorOn("a ＝ 1");
+  ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+  EXPECT_FALSE(f.commands.IsEnabled(kActionCommitVerbatim));
+  EXPECT_FALSE(f.commands.Execute(kActionCommitVerbatim));
+  EXPECT_TRUE(f.commands.editing());
+  EXPECT_EQ(f.commands.editText(), "a ＝ 1");
+}
+
 TEST(EditorTableCommands, SpaceOnAYesNoCellTogglesItsFlag) {
   struct Case {
     PageKind page;

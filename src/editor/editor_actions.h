@@ -1,7 +1,8 @@
 #pragma once
 // The action codes the program editor executes (its vocabulary). The high word is the group:
-// 0x0101 cursor moves, 0x0102 cursor moves that extend the selection, 0x0202 editing. The frame
-// and the keyboard handler translate menu commands and keys into these codes.
+// 0x0101 cursor moves, 0x0102 cursor moves that extend the selection, 0x0202 editing; bit 31
+// marks a command that acts on the current program item as a whole. The frame and the keyboard
+// handler translate menu commands and keys into these codes.
 #include <cstdint>
 
 namespace lumo {

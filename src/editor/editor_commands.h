@@ -1,12 +1,12 @@
 #pragma once
 // The editing commands of the program editor over one page and its view state: the in-place
-// edit session of a cell, new rows, deleting rows and making drafts, and the cursor moves,
-// executed by action code (editor_actions.h).
+// edit session of a cell, new rows, deleting rows and making drafts, the table commands (yes/no
+// cells, new items) and the cursor moves, executed by action code (editor_actions.h).
 //
 // Every change of statement code goes through the `CodeEdits` given at construction, and every
 // change of the program's tables through the `TableEdits`, so that an undo recorder behind those
-// interfaces sees each operation of a command. After each change
-// the page is rebuilt and the cursor kept on its row index (clamped to the page).
+// interfaces sees each operation of a command. After each change the page is rebuilt and the
+// cursor kept on its row index (clamped to the page), or put on the new item's name cell.
 //
 // Usage:
 //   EditorCommands cmds(model, libs, page, view, edits, tableEdits);

@@ -1,7 +1,8 @@
 #pragma once
 // The action codes the program editor executes (its vocabulary). The high word is the group:
-// 0x0101 cursor moves, 0x0102 cursor moves that extend the selection, 0x0202 editing. The frame
-// and the keyboard handler translate menu commands and keys into these codes.
+// 0x0101 cursor moves, 0x0102 cursor moves that extend the selection, 0x0202 editing; bit 31
+// marks a command that acts on the current program item as a whole. The frame and the keyboard
+// handler translate menu commands and keys into these codes.
 #include <cstdint>
 
 namespace lumo {
@@ -35,5 +36,18 @@ inline constexpr bool IsEditorEditAction(uint32_t action) { return (action >> 16
 inline constexpr bool IsModifyingEditorAction(uint32_t action) {
   return IsEditorEditAction(action) && action != kActionBeginEdit && action != kActionCancelEdit;
 }
+
+// ---- the table commands (group 0x0202, modifying)
+// Alt+Enter in a constant's value cell: the text is stored as it is, as a text constant.
+inline constexpr uint32_t kActionCommitVerbatim = 0x02020020;
+// Space on a yes/no cell (参考, 可空, 数组 of parameters, 静态, 传址): sets or clears it.
+inline constexpr uint32_t kActionToggleCheck = 0x02020021;
+// New items (bit 31: they act on the current program item as a whole).
+// 新现行单元, Ctrl+N: a new item of the page's kind after the cursor's.
+inline constexpr uint32_t kActionNewItem = 0x82020022;
+// 新局部容器, Ctrl+L: a new local of the cursor's subprogram.
+inline constexpr uint32_t kActionNewLocal = 0x82020023;
+// 新参数 on a subprogram's or DLL command's table rows: a new parameter.
+inline constexpr uint32_t kActionNewParameter = 0x82020024;
 
 }  // namespace lumo

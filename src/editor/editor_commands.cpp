@@ -27,8 +27,8 @@ struct EditorCommands::CodeRowRef {
 };
 
 EditorCommands::EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page,
-                               PageViewState& view, CodeEdits& edits)
-    : model_(model), libs_(libs), page_(page), view_(view), edits_(edits) {}
+                               PageViewState& view, CodeEdits& edits, TableEdits& tables)
+    : model_(model), libs_(libs), page_(page), view_(view), edits_(edits), tables_(tables) {}
 
 bool EditorCommands::CursorCodeRow(CodeRowRef* ref, bool parameterRows) const {
   RowInfo info = page_.Row(view_.cursorRow());
@@ -70,9 +70,11 @@ bool EditorCommands::StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>
 
 bool EditorCommands::BeginEdit(std::string_view typed) {
   if (readOnly_) return false;
+  if (CursorOnValueRow()) return BeginTableEdit(typed);
   CodeRowRef ref;
   if (!CursorCodeRow(&ref, true)) return false;
   editing_ = true;
+  editItem_ = ItemId();
   editPosition_ = view_.PositionOfRow(ref.row);
   editCell_ = view_.cursorCell();
   status_.clear();
@@ -85,11 +87,13 @@ bool EditorCommands::BeginEdit(std::string_view typed) {
 void EditorCommands::CancelEdit() {
   editing_ = false;
   editPosition_ = {};
+  editItem_ = ItemId();
   editText_.clear();
 }
 
 bool EditorCommands::CommitEdit(bool asDraft) {
   if (!editing_ || readOnly_) return false;
+  if (editItem_.valid()) return CommitTableEdit(false);
   status_.clear();
   // The page may have been rebuilt while the box was open: the edit belongs to its row.
   view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
@@ -124,7 +128,7 @@ bool EditorCommands::CommitEdit(bool asDraft) {
     ParsedLine parsed = parser.ParseStatement(ref.sub, editText_, &previous);
     switch (parsed.status) {
       case ParsedLine::Status::kParsed:
-        if (!parser.CreateReserved(ref.sub, parsed.reservations)) {
+        if (!parser.CreateReserved(ref.sub, parsed.reservations, &tables_)) {
           status_ = errors.Format();
           return false;
         }
@@ -165,7 +169,7 @@ bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
   std::vector<uint8_t> element;
   switch (parsed.status) {
     case ParsedLine::Status::kParsed:
-      if (!parser.CreateReserved(ref.sub, parsed.reservations)) {
+      if (!parser.CreateReserved(ref.sub, parsed.reservations, &tables_)) {
         status_ = errors.Format();
         return false;
       }
@@ -202,7 +206,7 @@ bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
 bool EditorCommands::NewRow(bool after) {
   if (readOnly_) return false;
   CodeRowRef ref;
-  if (!CursorCodeRow(&ref)) return false;
+  if (!CursorCodeRow(&ref)) return NewTableRow(after);
   CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
   int32_t at = ref.offset;
   if (after) {
@@ -233,10 +237,13 @@ bool EditorCommands::DeleteSelectedRows() {
     int32_t first, last;
   };
   std::vector<Span> spans;
+  // Table rows delete their items; a subprogram selected whole goes as one item.
+  TableRowDeletion tableRows = CollectTableRowDeletion();
   for (const RowRange& range : view_.RowsToWorkOn()) {
     for (int32_t r = range.first; r <= range.last; ++r) {
       RowInfo info = page_.Row(r);
       if (info.rowClass != RowKind::kCode && info.rowClass != RowKind::kParameter) continue;
+      if (tableRows.Covers(info.item)) continue;
       if (!spans.empty() && spans.back().sub == info.item && r > range.first &&
           page_.Row(r - 1).item == info.item &&
           (page_.Row(r - 1).rowClass == RowKind::kCode ||
@@ -246,13 +253,15 @@ bool EditorCommands::DeleteSelectedRows() {
         spans.push_back({info.item, info.codeOffset, info.codeOffset});
     }
   }
-  if (spans.empty()) return false;
+  if (spans.empty() && tableRows.empty()) return false;
   int32_t cursor = view_.RowsToWorkOn().front().first;
   // Later spans first, so that the offsets of earlier ones in the same code stay valid.
   std::stable_sort(spans.begin(), spans.end(),
                    [](const Span& a, const Span& b) { return a.first > b.first; });
   bool changed = false;
   for (const Span& s : spans) changed |= DeleteRows(model_, s.sub, s.first, s.last, libs_, edits_);
+  // Items are deleted by id after the code rows, whose offsets they do not move.
+  changed |= DeleteTableItems(tableRows);
   if (!changed) return false;
   view_.ClearSelection();
   AfterChange(cursor);
@@ -317,6 +326,11 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
     case kActionNewRowBefore: return NewRow(false);
     case kActionDelete: return DeleteSelectedRows();
     case kActionMakeDraft: return MakeDraft();
+    case kActionCommitVerbatim: return CommitTableEdit(true);
+    case kActionToggleCheck: return ToggleCheck();
+    case kActionNewItem: return NewPageItem();
+    case kActionNewLocal: return NewLocal();
+    case kActionNewParameter: return NewParameter();
     default: return false;
   }
 }
@@ -335,6 +349,13 @@ bool EditorCommands::IsEnabled(uint32_t action) const {
     case kActionBeginEdit:
     case kActionNewRowAfter:
     case kActionNewRowBefore:
+      return !readOnly_ && (CursorCodeRow(&ref) || TableActionEnabled(action));
+    case kActionCommitVerbatim:
+    case kActionToggleCheck:
+    case kActionNewItem:
+    case kActionNewLocal:
+    case kActionNewParameter:
+      return !readOnly_ && TableActionEnabled(action);
     case kActionMakeDraft:
       return !readOnly_ && CursorCodeRow(&ref);
     case kActionCancelEdit:
@@ -347,7 +368,7 @@ bool EditorCommands::IsEnabled(uint32_t action) const {
           RowKind k = page_.Row(r).rowClass;
           if (k == RowKind::kCode || k == RowKind::kParameter) return true;
         }
-      return false;
+      return !CollectTableRowDeletion().empty();
     default:
       return false;
   }

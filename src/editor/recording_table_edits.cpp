@@ -145,6 +145,19 @@ bool RecordingTableEdits::SetFlags(ItemId item, uint32_t flags) {
   return true;
 }
 
+bool RecordingTableEdits::SetReturnType(ItemId item, uint32_t type) {
+  uint32_t old = 0;
+  if (!ItemReturnType(model_, item, &old) || !direct_.SetReturnType(item, type)) return false;
+  if (!recording() || old == type) return true;
+  payload_.clear();
+  ByteWriter w(payload_);
+  w.U32(item);
+  w.U32(old);
+  w.U32(type);
+  Emit(kUndoReturnType);
+  return true;
+}
+
 bool RecordingTableEdits::ReplaceRecord(ItemId item, const uint8_t* record, int32_t length) {
   RecordTable* table = RecordTableHolding(model_, item);
   if (!table || length < 0) return false;
@@ -455,6 +468,12 @@ bool TableRecordApplier::Apply(uint16_t kind, std::span<const uint8_t> payload, 
       ItemId item = r.U32();
       uint32_t oldValue = r.U32(), newValue = r.U32();
       if (r.ok()) DirectTableEdits(model_).SetFlags(item, forward ? newValue : oldValue);
+      return true;
+    }
+    case kUndoReturnType: {
+      ItemId item = r.U32();
+      uint32_t oldValue = r.U32(), newValue = r.U32();
+      if (r.ok()) DirectTableEdits(model_).SetReturnType(item, forward ? newValue : oldValue);
       return true;
     }
     case kUndoRecordReplace: {

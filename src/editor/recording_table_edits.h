@@ -23,6 +23,7 @@ class RecordingTableEdits : public TableEdits {
 
   bool SetCellText(ItemId item, TableColumn column, std::string_view text) override;
   bool SetFlags(ItemId item, uint32_t flags) override;
+  bool SetReturnType(ItemId item, uint32_t type) override;
   bool ReplaceRecord(ItemId item, const uint8_t* record, int32_t length) override;
   bool InsertRecords(ItemTable table, ItemId owner, int32_t index, const uint8_t* items,
                      int32_t size) override;
@@ -48,7 +49,7 @@ class RecordingTableEdits : public TableEdits {
   std::vector<uint8_t> payload_;
 };
 
-// Applies table records (kinds 201 to 210) to the model.
+// Applies table records (kinds 201 to 215) to the model.
 class TableRecordApplier {
  public:
   explicit TableRecordApplier(ProgramModel& model) : model_(model) {}

@@ -71,5 +71,7 @@ inline constexpr uint16_t kUndoUserTypeDelete = 212;
 // applying the record links or unlinks the window or report.
 inline constexpr uint16_t kUndoProgramSetInsert = 213;
 inline constexpr uint16_t kUndoProgramSetDelete = 214;
+// The return type of a subprogram or DLL command: item (32), old type (32), new type (32).
+inline constexpr uint16_t kUndoReturnType = 215;
 
 }  // namespace lumo

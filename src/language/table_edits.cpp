@@ -122,6 +122,15 @@ bool ItemFlags(ProgramModel& model, ItemId item, uint32_t* flags) {
   }
 }
 
+bool ItemReturnType(ProgramModel& model, ItemId item, uint32_t* type) {
+  if (item.kind() == kKindSubprogram) {
+    if (Subprogram* s = model.subprograms().Find(item)) return *type = s->returnType, true;
+  } else if (item.kind() == kKindDllCommand) {
+    if (DllCommand* d = model.dllCommands().Find(item)) return *type = d->returnType, true;
+  }
+  return false;
+}
+
 bool TableEdits::InsertRecord(ItemTable table, ItemId owner, int32_t index, ItemId id,
                               const uint8_t* record, int32_t length) {
   if (length < 0 || (length > 0 && !record)) return false;
@@ -170,6 +179,15 @@ bool DirectTableEdits::SetFlags(ItemId item, uint32_t flags) {
       return false;
     default: return false;
   }
+}
+
+bool DirectTableEdits::SetReturnType(ItemId item, uint32_t type) {
+  if (item.kind() == kKindSubprogram) {
+    if (Subprogram* s = model_.subprograms().Find(item)) return s->returnType = type, true;
+  } else if (item.kind() == kKindDllCommand) {
+    if (DllCommand* d = model_.dllCommands().Find(item)) return d->returnType = type, true;
+  }
+  return false;
 }
 
 bool DirectTableEdits::ReplaceRecord(ItemId item, const uint8_t* record, int32_t length) {

@@ -53,6 +53,8 @@ class TableEdits {
   // The flag word of an item: a variable's, parameter's or member's flags (16 bits), the
   // attributes of a subprogram, DLL command or user type.
   virtual bool SetFlags(ItemId item, uint32_t flags) = 0;
+  // The return type of a subprogram or DLL command (0: none).
+  virtual bool SetReturnType(ItemId item, uint32_t type) = 0;
   // Replaces the packed record of an item of a record table (its data type, array bounds, a
   // constant's value); the item keeps its id and place.
   virtual bool ReplaceRecord(ItemId item, const uint8_t* record, int32_t length) = 0;
@@ -87,6 +89,7 @@ class DirectTableEdits : public TableEdits {
   explicit DirectTableEdits(ProgramModel& model) : model_(model) {}
   bool SetCellText(ItemId item, TableColumn column, std::string_view text) override;
   bool SetFlags(ItemId item, uint32_t flags) override;
+  bool SetReturnType(ItemId item, uint32_t type) override;
   bool ReplaceRecord(ItemId item, const uint8_t* record, int32_t length) override;
   bool InsertRecords(ItemTable table, ItemId owner, int32_t index, const uint8_t* items,
                      int32_t size) override;
@@ -115,5 +118,6 @@ RecordTable* FindItemTable(ProgramModel& model, ItemTable table, ItemId owner);
 RecordTable* RecordTableHolding(ProgramModel& model, ItemId item);
 bool ItemCellText(ProgramModel& model, ItemId item, TableColumn column, std::string* text);
 bool ItemFlags(ProgramModel& model, ItemId item, uint32_t* flags);
+bool ItemReturnType(ProgramModel& model, ItemId item, uint32_t* type);
 
 }  // namespace lumo

@@ -65,7 +65,8 @@ struct EditorFixture {
   Page page{program.model, program.libs, PageKind::kProgramSet, program.FirstSet()};
   PageViewState view{page};
   CountingEdits edits{program.model};
-  EditorCommands commands{program.model, program.libs, page, view, edits};
+  DirectTableEdits tables{program.model};
+  EditorCommands commands{program.model, program.libs, page, view, edits, tables};
 
   // The subprogram's code as the program text prints it (GBK).
   std::string Code() {
@@ -338,10 +339,12 @@ TEST(EditorCommands, RowCommandsDoNotApplyOnTableRows) {
   ASSERT_TRUE(f.program.ok) << f.program.message;
   f.view.SetCursor(f.page.SubprogramFirstRow(0), 0);
   std::string code = f.Code();
-  for (uint32_t action : {kActionBeginEdit, kActionNewRowAfter, kActionMakeDraft, kActionDelete}) {
+  for (uint32_t action : {kActionBeginEdit, kActionMakeDraft, kActionDelete}) {
     EXPECT_FALSE(f.commands.IsEnabled(action)) << std::hex << action;
     EXPECT_FALSE(f.commands.Execute(action)) << std::hex << action;
   }
+  // Enter on a table row adds a table item (editor_table_commands_test.cpp), never a code row.
+  EXPECT_TRUE(f.commands.Execute(kActionNewRowAfter));
   EXPECT_EQ(f.Code(), code);
 }
 

@@ -261,7 +261,13 @@ bool EditorCommands::Reprocess() {
   editPosition_ = view_.PositionOfRow(ref.row);
   editCell_ = view_.cursorCell();
   editText_ = PlainText(ref);
-  if (!CommitEdit(false)) {
+  // Only names that exist are linked: a name still missing refuses the commit rather than
+  // offering to create it.
+  RequestService* requests = requests_;
+  requests_ = nullptr;
+  bool committed = CommitEdit(false);
+  requests_ = requests;
+  if (!committed) {
     CancelEdit();
     return false;
   }
@@ -393,6 +399,11 @@ void EditorCommands::SetEditSelection(int32_t start, int32_t end) {
     lastEdit_.selStart = selStart_;
     lastEdit_.selEnd = selEnd_;
   }
+}
+
+bool EditorCommands::AtLastEditPosition() const {
+  return lastEdit_.valid && view_.RowOfPosition(lastEdit_.row) == view_.cursorRow() &&
+         lastEdit_.cell == view_.cursorCell();
 }
 
 bool EditorCommands::ResumeLastEdit() {

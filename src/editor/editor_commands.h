@@ -118,6 +118,8 @@ class EditorCommands {
   };
   const LastEditPosition& lastEdit() const { return lastEdit_; }
   bool ResumeLastEdit();
+  // Whether the cursor cell is the last edit position (Space and a click there resume it).
+  bool AtLastEditPosition() const;
 
   bool SelectAll();
   // Shows (or hides) the arguments of the cursor's statement or nested-call row one row each.

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/editor_actions.h"
 #include "base/le.h"
+#include "editor/editor_actions.h"
 #include "editor/editor_commands.h"
 #include "language/block_structure.h"
 #include "language/code_bytes.h"
@@ -65,18 +65,16 @@ int32_t RowAfterBlock(const BlockStructure& s, int32_t block) {
 
 // The offset of the row the flow arrow at the row `offset` leads to, backwards or forwards;
 // -1 when there is none. The block a row is a part of (its head or branch line) goes before
-// the blocks around it, so a 如果 that opens an else part follows its own arrows first.
+// the blocks around it, so a 如果 or loop that opens an else part follows its own arrows first.
 int32_t RelatedOffset(const BlockStructure& s, int32_t offset, bool down) {
   int32_t unit = s.UnitAt(offset);
   if (unit < 0) return -1;
   const CodeUnit& u = s.units()[size_t(unit)];
-  if (u.block >= 0 && s.blocks()[size_t(u.block)].kind == kBlockLoop) {
-    if (u.kind == kLineLoopTail && !down) return s.StartOf(u.block);
-    if (u.kind == kLineLoopHead && down) return s.EndOf(u.block);
-    return -1;
-  }
+  bool ownLoop = u.block >= 0 && s.blocks()[size_t(u.block)].kind == kBlockLoop;
+  if (ownLoop && u.kind == kLineLoopTail && !down) return s.StartOf(u.block);
+  if (ownLoop && u.kind == kLineLoopHead && down) return s.EndOf(u.block);
   std::vector<int32_t> order;
-  if (u.block >= 0) order.push_back(u.block);
+  if (u.block >= 0 && !ownLoop) order.push_back(u.block);
   for (int32_t b = 0; b < int32_t(s.blocks().size()); ++b)
     if (b != u.block && s.blocks()[size_t(b)].kind != kBlockLoop) order.push_back(b);
   for (int32_t b : order) {

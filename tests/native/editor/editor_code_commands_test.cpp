@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,10 +145,38 @@ const RelatedCase kRelatedCases[] = {
     {"a ＝ 60", false, nullptr},
 };
 
-TEST(EditorCodeCommands, RelatedPositionsFollowTheFlowArrows) {
-  Fixture f(kBlocksProgram);
+// An else part that begins with a loop, and a loop right after the 如果 block.
+constexpr const char* kLoopInElseProgram =
+    "程序集：程序集1\n"
+    "子程序：子程序1\n"
+    "局部容器：a  数据类型：整数型\n"
+    "a ＝ 100\n"
+    "如果(a ＞ 5)\n"
+    "    a ＝ 20\n"
+    "否则\n"
+    "    判断循环首(a ＜ 10)\n"
+    "        a ＝ a ＋ 1\n"
+    "    判断循环尾()\n"
+    "如果结束\n"
+    "计次循环首(2, )\n"
+    "    a ＝ 30\n"
+    "计次循环尾()\n";
+
+const RelatedCase kLoopInElseCases[] = {
+    {"判断循环首", false, "如果("},
+    {"如果(", true, "判断循环首"},
+    {"判断循环首", true, "判断循环尾"},  // its own loop before the block around it
+    {"判断循环尾", false, "判断循环首"},
+    {"计次循环首", false, "判断循环首"},
+    {"计次循环首", true, "计次循环尾"},
+    {"计次循环尾", true, nullptr},
+    {"a ＝ 20", false, nullptr},
+};
+
+void CheckRelatedPositions(const char* program, std::span<const RelatedCase> cases) {
+  Fixture f(program);
   ASSERT_TRUE(f.program.ok) << f.program.message;
-  for (const RelatedCase& c : kRelatedCases) {
+  for (const RelatedCase& c : cases) {
     SCOPED_TRACE(std::string(c.from) + (c.down ? " down" : " up"));
     f.CursorOn(c.from);
     int32_t from = f.view.cursorRow();
@@ -157,6 +186,11 @@ TEST(EditorCodeCommands, RelatedPositionsFollowTheFlowArrows) {
     EXPECT_EQ(f.view.cursorRow(), c.to ? f.RowOf(c.to) : from);
   }
   EXPECT_EQ(f.edits.count, 0);
+}
+
+TEST(EditorCodeCommands, RelatedPositionsFollowTheFlowArrows) {
+  CheckRelatedPositions(kBlocksProgram, kRelatedCases);
+  CheckRelatedPositions(kLoopInElseProgram, kLoopInElseCases);
 }
 
 // ---- comment, draft, reprocess

@@ -303,38 +303,44 @@ bool EditorCommands::MoveToRelatedPosition(bool down) {
 }
 
 int32_t EditorCommands::AdjacentItemRow(bool down) const {
-  // The head rows of the page's items: a subprogram's value row, or the value rows of the
-  // table that lists the page's items (a data type's or DLL command's name row).
-  std::vector<int32_t> heads;
+  // The page's items by their first row and the row the cursor goes to: a subprogram from its
+  // title row, going to its name row; a data type or DLL command likewise (each has a table of
+  // its own); on the pages of one table (globals, constants, resources) each value row.
+  struct Item {
+    int32_t first, head;
+  };
+  std::vector<Item> items;
   if (page_.kind() == PageKind::kProgramSet) {
-    for (int32_t i = 0; i < page_.SubprogramCount(); ++i) heads.push_back(page_.SubprogramFirstRow(i) + 1);
+    for (int32_t i = 0; i < page_.SubprogramCount(); ++i)
+      items.push_back({page_.SubprogramFirstRow(i), page_.SubprogramFirstRow(i) + 1});
   } else {
     for (int32_t r = 0; r < page_.RowCount(); ++r) {
       RowInfo info = page_.Row(r);
       if (info.rowClass != RowKind::kValue || info.dllHeadRow != 0) continue;
       switch (info.table) {
         case TableKind::kDataType:
-        case TableKind::kGlobals:
         case TableKind::kDllCommand:
+          items.push_back({r - 1, r});
+          break;
+        case TableKind::kGlobals:
         case TableKind::kConstants:
         case TableKind::kPictures:
         case TableKind::kSounds:
-          heads.push_back(r);
+          items.push_back({r, r});
           break;
         default:
           break;
       }
     }
   }
-  // The item the cursor is in: the last one whose head row is not below it (its title row
-  // above the head belongs to it too).
+  // The item the cursor is in (-1 above the first).
   int32_t cursor = view_.cursorRow();
   int32_t current = -1;
-  for (int32_t i = 0; i < int32_t(heads.size()); ++i)
-    if (heads[size_t(i)] - 1 <= cursor) current = i;
+  for (int32_t i = 0; i < int32_t(items.size()); ++i)
+    if (items[size_t(i)].first <= cursor) current = i;
   int32_t target = down ? current + 1 : current - 1;
-  if (target < 0 || target >= int32_t(heads.size())) return -1;
-  return heads[size_t(target)];
+  if (target < 0 || target >= int32_t(items.size())) return -1;
+  return items[size_t(target)].head;
 }
 
 bool EditorCommands::MoveToAdjacentItem(bool down) {

@@ -429,7 +429,10 @@ constexpr const char* kThreeSubprograms =
     "成员：x  数据类型：整数型\n"
     "成员：y  数据类型：整数型\n"
     "自定义数据类型：线\n"
-    "成员：起点  数据类型：点\n";
+    "成员：起点  数据类型：点\n"
+    "全局容器：甲  数据类型：整数型\n"
+    "全局容器：乙  数据类型：整数型\n"
+    "全局容器：丙  数据类型：整数型\n";
 
 TEST(EditorCodeCommands, PreviousAndNextItem) {
   Fixture f(kThreeSubprograms);
@@ -469,6 +472,17 @@ TEST(EditorCodeCommands, PreviousAndNextItem) {
   ASSERT_TRUE(types.commands.Execute(kActionPreviousItem));
   EXPECT_EQ(types.view.cursorRow(), point);
   EXPECT_FALSE(types.commands.Execute(kActionPreviousItem));
+
+  // On a page of one table the items are its rows.
+  Fixture globals(kThreeSubprograms, PageKind::kGlobals);
+  int32_t first = FindRow(globals.page, "甲");
+  ASSERT_GE(first, 0);
+  globals.view.SetCursor(first, 0);
+  ASSERT_TRUE(globals.commands.Execute(kActionNextItem));
+  EXPECT_EQ(globals.view.cursorRow(), FindRow(globals.page, "乙"));
+  ASSERT_TRUE(globals.commands.Execute(kActionNextItem));
+  EXPECT_EQ(globals.view.cursorRow(), FindRow(globals.page, "丙"));
+  EXPECT_FALSE(globals.commands.Execute(kActionNextItem));
 }
 
 TEST(EditorCodeCommands, CtrlASelectsEveryRow) {

@@ -50,4 +50,20 @@ inline constexpr uint32_t kActionNewLocal = 0x82020023;
 // 新参数 on a subprogram's or DLL command's table rows: a new parameter.
 inline constexpr uint32_t kActionNewParameter = 0x82020024;
 
+// ---- code-row and navigation commands
+// Cursor and selection moves.
+inline constexpr uint32_t kActionRelatedUp = 0x01010010;         // 到上相关位置, Ctrl+Shift+Up
+inline constexpr uint32_t kActionRelatedDown = 0x01010011;       // 到下相关位置, Ctrl+Shift+Down
+inline constexpr uint32_t kActionPreviousItem = 0x01010012;      // 到上一单元, Ctrl+Alt+Up
+inline constexpr uint32_t kActionNextItem = 0x01010013;          // 到下一单元, Ctrl+Alt+Down
+inline constexpr uint32_t kActionGoToDefinition = 0x01010014;    // 跳转到定义处
+inline constexpr uint32_t kActionResumeLastEdit = 0x01010015;    // 进行上次编辑, Tab
+inline constexpr uint32_t kActionToOwnerStatement = 0x01010016;  // Left on a parameter row
+inline constexpr uint32_t kActionSelectAll = 0x01020010;         // Ctrl+A
+// Modifying actions.
+inline constexpr uint32_t kActionEditComment = 0x02020040;       // 修改备注, Alt+Enter
+inline constexpr uint32_t kActionReprocess = 0x02020041;         // 重新处理, Shift+Enter
+inline constexpr uint32_t kActionExpandArguments = 0x02020042;   // Right on a collapsed row
+inline constexpr uint32_t kActionCollapseArguments = 0x02020043; // Left on an expanded row
+
 }  // namespace lumo

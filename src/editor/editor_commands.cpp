@@ -18,14 +18,6 @@
 
 namespace lumo {
 
-// A statement row of the page: its subprogram and its line's code offset.
-struct EditorCommands::CodeRowRef {
-  int32_t row = -1;
-  ItemId sub;
-  int32_t offset = -1;
-  bool parameter = false;  // a parameter row: its offset is the argument element's
-};
-
 EditorCommands::EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page,
                                PageViewState& view, CodeEdits& edits, TableEdits& tables)
     : model_(model), libs_(libs), page_(page), view_(view), edits_(edits), tables_(tables) {}
@@ -81,11 +73,13 @@ bool EditorCommands::BeginEdit(std::string_view typed) {
   editText_ = typed.empty() ? PlainText(ref) : std::string(typed);
   // Code cells open with the caret at the end of their text.
   selStart_ = selEnd_ = int32_t(editText_.size());
+  RecordEditOpened(false);
   return true;
 }
 
 void EditorCommands::CancelEdit() {
   editing_ = false;
+  editingComment_ = false;
   editPosition_ = {};
   editItem_ = ItemId();
   editText_.clear();
@@ -94,6 +88,7 @@ void EditorCommands::CancelEdit() {
 bool EditorCommands::CommitEdit(bool asDraft) {
   if (!editing_ || readOnly_) return false;
   if (editItem_.valid()) return CommitTableEdit(false);
+  if (editingComment_) return CommitComment();
   status_.clear();
   // The page may have been rebuilt while the box was open: the edit belongs to its row.
   view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
@@ -318,6 +313,8 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
     }
     case kActionCancelEdit:
       if (!editing_) return false;
+      // A cancelled edit is not the last edit position.
+      lastEdit_ = lastEditBeforeOpen_;
       CancelEdit();
       return true;
     case kActionCommitEdit: return CommitEdit(false);
@@ -331,6 +328,19 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
     case kActionNewItem: return NewPageItem();
     case kActionNewLocal: return NewLocal();
     case kActionNewParameter: return NewParameter();
+    // code-row and navigation commands (editor_code_commands.cpp)
+    case kActionEditComment: return BeginCommentEdit();
+    case kActionReprocess: return Reprocess();
+    case kActionExpandArguments: return SetArgumentsExpanded(true);
+    case kActionCollapseArguments: return SetArgumentsExpanded(false);
+    case kActionRelatedUp: return MoveToRelatedPosition(false);
+    case kActionRelatedDown: return MoveToRelatedPosition(true);
+    case kActionPreviousItem: return MoveToAdjacentItem(false);
+    case kActionNextItem: return MoveToAdjacentItem(true);
+    case kActionGoToDefinition: return GoToDefinition();
+    case kActionResumeLastEdit: return ResumeLastEdit();
+    case kActionToOwnerStatement: return MoveToOwnerStatement();
+    case kActionSelectAll: return SelectAll();
     default: return false;
   }
 }
@@ -369,6 +379,25 @@ bool EditorCommands::IsEnabled(uint32_t action) const {
           if (k == RowKind::kCode || k == RowKind::kParameter) return true;
         }
       return !CollectTableRowDeletion().empty();
+    // code-row and navigation commands
+    case kActionEditComment:
+      return !readOnly_ && CursorCodeRow(&ref);
+    case kActionExpandArguments:
+      return IsExpandable(true);
+    case kActionCollapseArguments:
+      return IsExpandable(false);
+    case kActionReprocess:
+    case kActionRelatedUp:
+    case kActionRelatedDown:
+    case kActionPreviousItem:
+    case kActionNextItem:
+    case kActionGoToDefinition:
+    case kActionResumeLastEdit:
+    case kActionToOwnerStatement:
+      // Whether these apply is found by trying them: the same walk as executing.
+      return IsCodeCommandApplicable(action);
+    case kActionSelectAll:
+      return page_.RowCount() > 0;
     default:
       return false;
   }

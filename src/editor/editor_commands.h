@@ -15,6 +15,7 @@
 //   cmds.Execute(kActionCommitEdit);         // false: the edit stays open, status() tells why
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,76 @@ class EditorCommands {
   // parameter, otherwise at the end).
   bool NewParameter();
 
+  // ---- code-row and navigation commands (editor_code_commands.cpp)
+  // 修改备注: opens the edit box on the cursor statement row's comment (caret at the end);
+  // committing stores the text as the row's comment and leaves flags and call as they are.
+  bool BeginCommentEdit();
+  bool editingComment() const { return editingComment_; }
+  // The view reports the caret selection of the open edit box (kept for 进行上次编辑).
+  void SetEditSelection(int32_t start, int32_t end);
+  // 重新处理: parses a draft row's text again (it becomes a statement when it parses), and
+  // commits again a statement or parameter row that refers to an item no longer there, so a
+  // name that exists again is linked. False, with nothing changed, on any other row or when
+  // the text still does not parse (status() then holds the parser's errors).
+  bool Reprocess();
+  // Follows the flow arrow entering the cursor row backwards (`down` false) or leaving it
+  // forwards: loop tail and head, a branch and the one before it, the first row of an else or
+  // default part and the branch before it, the row after a 如果 or 判断 block and the block's
+  // last branch. False on rows without such an arrow.
+  bool MoveToRelatedPosition(bool down);
+  // To the previous or next subprogram (program-set pages) or item of the page's table.
+  bool MoveToAdjacentItem(bool down);
+
+  // Where 跳转到定义处 leads: the subprogram or DLL command the cursor row calls, else the first
+  // one met among its arguments, depth first (subprogram pointers included).
+  struct DefinitionTarget {
+    enum class Kind : uint8_t { kSubprogram, kDllCommand };
+    ItemId item;
+    Kind kind = Kind::kSubprogram;
+    std::string name;  // GBK
+  };
+  bool FindDefinition(DefinitionTarget* target) const;
+  // Jumps to the definition: a subprogram of this page's program set gets the cursor; any
+  // other target is handed to the opener (the view opens its page). The row jumped from
+  // becomes the last edit position. False when the row calls no existing user item.
+  bool GoToDefinition();
+  void SetDefinitionOpener(std::function<void(const DefinitionTarget&)> opener) {
+    definitionOpener_ = std::move(opener);
+  }
+  // The target of the last successful GoToDefinition.
+  const DefinitionTarget& lastDefinition() const { return lastDefinition_; }
+
+  // 进行上次编辑 (Tab): the row, cell and caret selection of the last edit opened and not
+  // cancelled (or the row go-to-definition jumped from).
+  struct LastEditPosition {
+    bool valid = false;
+    RowPosition row;
+    int32_t cell = 0;
+    int32_t selStart = -1, selEnd = -1;  // -1: caret at the end of the text
+    bool comment = false;                // the edit was of the row's comment
+  };
+  const LastEditPosition& lastEdit() const { return lastEdit_; }
+  bool ResumeLastEdit();
+  // Whether the cursor cell is the last edit position (Space and a click there resume it).
+  bool AtLastEditPosition() const;
+
+  bool SelectAll();
+  // Shows (or hides) the arguments of the cursor's statement or nested-call row one row each.
+  bool SetArgumentsExpanded(bool expanded);
+  // From a parameter row to the statement row that owns it.
+  bool MoveToOwnerStatement();
+  // The action an arrow key means at the cursor: → expands a row's arguments, ← collapses them
+  // or, on a parameter row, goes to its statement; otherwise the plain cursor move.
+  uint32_t ArrowKeyAction(bool right) const;
+
  private:
-  struct CodeRowRef;
+  // A statement row of the page: its subprogram and its line's code offset.
+  struct CodeRowRef {
+    int32_t row = -1;
+    ItemId sub;
+    int32_t offset = -1;
+    bool parameter = false;  // a parameter row: its offset is the argument element's
+  };
   // The cursor's statement row (or, with `parameterRows`, also its parameter row); false on
   // any other row.
   bool CursorCodeRow(CodeRowRef* ref, bool parameterRows = false) const;
@@ -97,6 +166,14 @@ class EditorCommands {
   bool StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>& call);
   std::string PlainText(const CodeRowRef& ref) const;
   void AfterChange(int32_t cursorRow);
+  bool CommitComment();
+  void RecordEditOpened(bool comment);
+  bool IsExpandable(bool expanded) const;
+  bool IsCodeCommandApplicable(uint32_t action) const;
+  int32_t RelatedRow(bool down) const;       // -1 when the cursor row has no such arrow
+  int32_t AdjacentItemRow(bool down) const;  // -1 when there is no such item
+  // The cursor row for 重新处理: a draft statement row, or a row naming a missing item.
+  bool ReprocessApplies(CodeRowRef* ref) const;
 
   // ---- table side (editor_table_commands.cpp)
   // What deleting the selected rows removes besides code rows.
@@ -167,6 +244,12 @@ class EditorCommands {
   std::string editText_;
   int32_t selStart_ = 0, selEnd_ = 0;
   std::string status_;
+
+  bool editingComment_ = false;
+  LastEditPosition lastEdit_;
+  LastEditPosition lastEditBeforeOpen_;  // restored when the open edit is cancelled
+  std::function<void(const DefinitionTarget&)> definitionOpener_;
+  DefinitionTarget lastDefinition_;
 };
 
 }  // namespace lumo

@@ -60,7 +60,7 @@ EditorView::EditorView(ProgramModel& model, EditingSession& session, PageKind ki
                        EditorOptions options, PromptSink showPrompt)
     : model_(model), session_(session), libs_(model), pictures_(model),
       page_(model, libs_, kind, programSet), state_(page_),
-      commands_(model, libs_, page_, state_, session.codeEdits()), showPrompt_(std::move(showPrompt)) {
+      commands_(model, libs_, page_, state_, session.codeEdits(), session.tableEdits()), showPrompt_(std::move(showPrompt)) {
   page_.SetOptions(options);
   font_ = CreateEditorFont(options.font);
   MeasureFont();

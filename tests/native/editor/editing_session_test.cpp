@@ -34,7 +34,7 @@ struct SessionFixture {
                                   program.model.programSets().IdAt(0));
     view = std::make_unique<PageViewState>(*page);
     commands = std::make_unique<EditorCommands>(program.model, program.libs, *page, *view,
-                                                session.codeEdits());
+                                                session.codeEdits(), session.tableEdits());
     session.AddWindow(&window);
   }
   std::string Code() {

@@ -791,4 +791,20 @@ std::string Page::ParameterRowPrompt(int32_t row) const {
   return out;
 }
 
+std::string PageTitle(const ProgramModel& model, PageKind kind, ItemId programSet) {
+  switch (kind) {
+    case PageKind::kProgramSet: {
+      const int32_t index = model.programSets().IndexOf(programSet);
+      return index >= 0 ? std::string(model.programSets().NameAt(index)) : std::string();
+    }
+    case PageKind::kDataTypes: return "自定义数据类型";
+    case PageKind::kGlobals: return "全局容器";
+    case PageKind::kDllCommands: return "Dll命令";
+    case PageKind::kConstants: return "常量";
+    case PageKind::kPictures: return "图片资源";
+    case PageKind::kSounds: return "声音资源";
+  }
+  return {};
+}
+
 }  // namespace lumo

@@ -45,6 +45,11 @@ enum class PageKind : uint8_t {
   kSounds = 8,
 };
 
+// The title of a page's window: the program set's name, or the label of the items a definition
+// page shows ("自定义数据类型", "全局容器", "Dll命令", "常量", "图片资源", "声音资源"). Empty for
+// a program set that does not exist.
+std::string PageTitle(const ProgramModel& model, PageKind kind, ItemId programSet = {});
+
 enum class RowKind : uint8_t {
   kTitle,      // a table's title row (the column titles)
   kValue,      // a table's value row (one cell per column)

@@ -13,6 +13,7 @@
 #include "frame_fixture.h"
 #include "libraries/model_library_lookup.h"
 #include "platform/text_codec.h"
+#include "shell/win32/wide_text.h"
 #include "programfile/program_import.h"
 #include "programfile/program_text.h"
 #include "records/core_library.h"
@@ -306,6 +307,41 @@ TEST_F(EditorTypingTest, ScreenshotOfNestedBlocksACommentADraftAndASelection) {
   Press(VK_UP, false, true);
   PumpMessages(200);
   uitest::SaveScreenshot(L"editor_typing_blocks");
+}
+
+TEST_F(EditorTypingTest, CommentEditResumeByTabAndTheContextMenu) {
+  ClickRow("a ＝ 1");
+  // Alt+Enter edits the row's comment; the statement stays as it was.
+  PressKey(view_->hwnd(), VK_RETURN, false, false, true);
+  ASSERT_NE(view_->editBox(), nullptr);
+  TypeChars(L"\x6bcf\x6b21\x52a0\x4e00");  // 每次加一
+  Press(VK_RETURN);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  EXPECT_EQ(Code(), "a ＝ 1\r\n *备注：每次加一\r\n返回(0)\r\n");
+
+  // Tab goes back to the last edit and opens it again: the comment, with its text.
+  Press(VK_DOWN);
+  Press(VK_TAB);
+  ASSERT_NE(view_->editBox(), nullptr);
+  EXPECT_EQ(EditText(), L"\x6bcf\x6b21\x52a0\x4e00");
+  Press(VK_ESCAPE);
+  EXPECT_EQ(view_->editBox(), nullptr);
+
+  // The context menu's first item is labelled by the page kind.
+  std::wstring first;
+  uitest::DuringModalLoop(
+      [&] { SendMessageW(view_->hwnd(), WM_CONTEXTMENU, WPARAM(view_->hwnd()), MAKELPARAM(-1, -1)); },
+      [&] {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        if (!popup || !IsWindowVisible(popup)) return false;
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, 0, text, 128, MF_BYPOSITION);
+        first = text;
+        EndMenu();
+        return true;
+      });
+  EXPECT_EQ(first, WideFromGbk("&N.新子程序\tCtrl+N"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // changed program asks whether to save when it is closed or the frame goes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -169,8 +170,7 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   ProgramModel& model = environment.model();
   ASSERT_GT(model.programSets().Count(), 0);
 
-  auto checkPage = [&] {
-    ASSERT_EQ(app.frame().childCount(), 1u);
+  auto checkPageActive = [&] {
     auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ViewKind(), int(PageKind::kProgramSet));
@@ -180,8 +180,36 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
     GetWindowTextW(app.frame().ActiveChild()->hwnd(), title, 256);
     EXPECT_EQ(std::wstring(title), WideFromGbk(model.programSets().NameAt(0)));
   };
+  auto checkPage = [&] {
+    ASSERT_EQ(app.frame().childCount(), 1u);
+    checkPageActive();
+  };
   checkPage();
   EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_editor_page")));
+
+  // The page list in the work pane's 程序 tab: the program set, then the definition pages; a
+  // double click on one opens its page, a second one brings the same window back.
+  HWND tree = app.frame().workDialog().programTree();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(TreeView_GetCount(tree), 7u);
+  HTREEITEM item = TreeView_GetRoot(tree);
+  for (int i = 0; i < 4; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量
+  ASSERT_NE(item, nullptr);
+  TreeView_SelectItem(tree, item);
+  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  PumpMessages(100);
+  ASSERT_EQ(app.frame().childCount(), 2u);
+  auto* constants = dynamic_cast<EditorView*>(app.frame().ActiveContent());
+  ASSERT_NE(constants, nullptr);
+  EXPECT_EQ(constants->page().kind(), PageKind::kConstants);
+  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  PumpMessages(100);
+  EXPECT_EQ(app.frame().childCount(), 2u);
+  TreeView_SelectItem(tree, TreeView_GetRoot(tree));
+  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  PumpMessages(100);
+  EXPECT_EQ(app.frame().childCount(), 2u);
+  checkPageActive();
 
   // An edit marks the program modified; undoing it makes it unmodified again, redoing modified.
   auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());

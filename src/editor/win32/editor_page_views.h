@@ -1,11 +1,20 @@
 #pragma once
 // The program editor installed in the environment: one EditingSession for the program the
-// environment holds (its undo history is the document's modified state), and the factory that
-// makes an EditorView of a program set's page with the configuration's editor options and the
-// frame's prompt line. Lives as long as the environment:
+// environment holds (its undo history is the document's modified state), the factories that
+// make an EditorView of a page (the first program set's page of an opened program, the views
+// saved with it), the pages 跳转到定义处 opens, and the page list in the work pane's 程序 tab
+// (a double click or Enter on a page opens it, or brings its window to the front). Lives as
+// long as the environment:
 //   CEnvironment environment(app);
 //   ProgramEditor editor(app, environment);
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
 #include "editor/editing_session.h"
+#include "editor/editor_commands.h"
+#include "editor/page_model.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 
@@ -21,13 +30,28 @@ class ProgramEditor {
   ProgramEditor& operator=(const ProgramEditor&) = delete;
 
   EditingSession& session() { return session_; }
+  // The window of a page: brought to the front when open, opened otherwise; null when the page
+  // does not exist.
+  EditorView* OpenPage(PageKind kind, ItemId programSet = {});
+  // Fills the page list with the program's pages.
+  void RefreshPageList();
 
  private:
-  std::unique_ptr<EditorView> MakeView(ProgramModel& model, ItemId programSet);
+  struct ListedPage {
+    PageKind kind;
+    ItemId set;
+  };
+  std::unique_ptr<EditorView> MakeView(PageKind kind, ItemId programSet);
+  void OpenDefinition(const EditorCommands::DefinitionTarget& target);
+  static LRESULT CALLBACK PageListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void OpenSelectedListPage();
 
   CLumoApp& app_;
   CEnvironment& environment_;
   EditingSession session_;
+  HWND pageList_ = nullptr;
+  WNDPROC pageListProc_ = nullptr;
+  std::vector<ListedPage> listed_;
 };
 
 }  // namespace lumo

@@ -1,14 +1,17 @@
 #include "editor/win32/editor_view.h"
 
+#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "editor/editor_actions.h"
+#include "editor/editor_context_menu.h"
 #include "editor/editor_texts.h"
 #include "editor/page_painter.h"
 #include "editor/undo_applier.h"
 #include "editor/win32/gdi_canvas.h"
+#include "shell/frame_commands.h"
 #include "shell/menu_table.h"
 #include "shell/win32/wide_text.h"
 
@@ -40,13 +43,40 @@ constexpr MenuAction kMenuActions[] = {
     {cmd::kMakeDraft, kActionMakeDraft},
     {cmd::kNewRowAfter, kActionNewRowAfter},
     {cmd::kNewRow, kActionNewRowBefore},
+    {cmd::kEditRemark, kActionEditComment},
+    {cmd::kReprocess, kActionReprocess},
+    {cmd::kResumeLastEdit, kActionResumeLastEdit},
+    {cmd::kNewLocal, kActionNewLocal},
+    {cmd::kNewParameter, kActionNewParameter},
+    {cmd::kGoToDefinition, kActionGoToDefinition},
 };
 
-uint32_t EditorActionOf(uint32_t action) {
+// The frame's actions of the 插入 menu's new items, each carried out only on its own page kind.
+struct NewItemAction {
+  uint32_t action;
+  PageKind kind;
+};
+constexpr NewItemAction kNewItemActions[] = {
+    {0x0202000A, PageKind::kProgramSet}, {0x0202000B, PageKind::kDataTypes},
+    {0x0202000C, PageKind::kGlobals},    {0x0202000D, PageKind::kDllCommands},
+    {0x02020010, PageKind::kConstants},  {0x02020011, PageKind::kPictures},
+    {0x02020012, PageKind::kSounds},
+};
+
+// The editor action of a menu command or frame action on a page of `kind`; 0 for a new-item
+// action of another page kind; the action itself otherwise.
+uint32_t EditorActionOf(uint32_t action, PageKind kind) {
   for (const MenuAction& m : kMenuActions)
     if (m.command == action) return m.action;
+  for (const NewItemAction& n : kNewItemActions)
+    if (n.action == action) return n.kind == kind ? kActionNewItem : 0;
   return action;
 }
+
+// F1 in the edit box: the file dialog's filters ("|" separated, as the texts are written).
+constexpr const char kDllFileFilter[] = "DLL库文件 (*.DLL)|*.DLL|可执行文件 (*.EXE)|*.EXE|所有文件 (*.*)|*.*||";
+constexpr const char kAnyFileFilter[] = "所有文件 (*.*)|*.*||";
+constexpr uint32_t kShowPromptAction = 0x04020018;  // F1 in the frame; the edit box takes it
 
 // GBK byte offsets in a text to UTF-16 positions (for the edit box's selection), and back.
 int32_t WidePosition(const std::string& gbk, int32_t bytes) {
@@ -159,7 +189,18 @@ LRESULT EditorView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnSize(LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_CONTEXTMENU:
+      ShowContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_RBUTTONDOWN: {
+      // A right click moves the cursor to the clicked cell first.
+      if (edit_ && !CommitEditBox(kActionCommitEdit)) return 0;
+      SetFocus(hwnd_);
+      const PageLayout::Hit hit = layout_->HitTest(state_.topRow(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      if (hit.row >= 0 && !state_.IsSelected(hit.row)) OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), false);
+      return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       focused_ = msg == WM_SETFOCUS;
@@ -171,7 +212,7 @@ LRESULT EditorView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return MA_ACTIVATE;
     case WM_LBUTTONDOWN:
       // A click first ends an open edit as leaving the cell does; a failed commit keeps it.
-      if (edit_ && !CommitEditBox(false)) return 0;
+      if (edit_ && !CommitEditBox(kActionCommitEdit)) return 0;
       SetFocus(hwnd_);
       OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_SHIFT) != 0);
       return 0;
@@ -179,15 +220,24 @@ LRESULT EditorView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!edit_) BeginEdit();
       return 0;
     case WM_KEYDOWN:
-      OnKey(wParam);
+      OnKey(wParam, false);
       return 0;
+    case WM_SYSKEYDOWN:
+      if (OnKey(wParam, true)) return 0;
+      break;
     case WM_CHAR: {
       // A printable character opens the edit box with that character as its whole text;
       // Space opens it on the cell's own text.
       const wchar_t c = wchar_t(wParam);
       if (edit_ || c < 0x20 || c == 0x7F) return 0;
-      if (c == L' ') BeginEdit();
-      else BeginEdit(GbkFromWide(std::wstring_view(&c, 1)));
+      if (KeyDown(VK_CONTROL)) return 0;  // Ctrl+letters are commands, not text
+      if (c == L' ') {
+        if (page_.Cell(state_.cursorRow(), std::max(0, state_.cursorCell())).checkCell) Run(kActionToggleCheck);
+        else if (commands_.AtLastEditPosition()) Run(kActionResumeLastEdit);
+        else BeginEdit();
+      } else {
+        BeginEdit(GbkFromWide(std::wstring_view(&c, 1)));
+      }
       return 0;
     }
     case WM_MOUSEWHEEL: {
@@ -320,15 +370,31 @@ RECT EditorView::CursorRect() const {
   return {c.left - 3, c.top - 3, c.right + 3, c.bottom + 3};
 }
 
-void EditorView::OnKey(WPARAM key) {
+bool EditorView::OnKey(WPARAM key, bool alt) {
   const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
   const int32_t last = std::max(0, page_.RowCount() - 1);
   const int32_t row = state_.cursorRow(), cell = state_.cursorCell();
+  if (alt) {
+    // Alt+Enter edits the row's comment; Ctrl+Alt+Up/Down go to the previous or next item.
+    if (key == VK_RETURN) return Run(kActionEditComment), true;
+    if (ctrl && (key == VK_UP || key == VK_DOWN))
+      return Run(key == VK_UP ? kActionPreviousItem : kActionNextItem), true;
+    return false;
+  }
   switch (key) {
-    case VK_UP: state_.MoveRows(-1); break;
-    case VK_DOWN: state_.MoveRows(1); break;
-    case VK_LEFT: state_.MoveCells(-1); break;
-    case VK_RIGHT: state_.MoveCells(1); break;
+    case VK_UP:
+    case VK_DOWN:
+      if (ctrl && shift) return Run(key == VK_UP ? kActionRelatedUp : kActionRelatedDown), true;
+      state_.MoveRows(key == VK_UP ? -1 : 1);
+      break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      // On code rows the arrows also open and close argument rows.
+      const uint32_t action = commands_.ArrowKeyAction(key == VK_RIGHT);
+      if (!shift && action != kActionCursorLeft && action != kActionCursorRight) return Run(action), true;
+      state_.MoveCells(key == VK_LEFT ? -1 : 1);
+      break;
+    }
     case VK_PRIOR: state_.MoveRows(-std::max(1, VisibleRows() - 1)); break;
     case VK_NEXT: state_.MoveRows(std::max(1, VisibleRows() - 1)); break;
     case VK_HOME:
@@ -340,19 +406,32 @@ void EditorView::OnKey(WPARAM key) {
       else state_.SetCursor(row, std::max(0, page_.CellCount(row) - 1));
       break;
     case VK_RETURN:
-      Run(ctrl ? kActionMakeDraft : kActionNewRowAfter);
-      return;
+      Run(ctrl ? kActionMakeDraft : shift ? kActionReprocess : kActionNewRowAfter);
+      return true;
     case VK_INSERT:
       Run(kActionNewRowBefore);
-      return;
+      return true;
     case VK_DELETE:
       Run(kActionDelete);
-      return;
+      return true;
+    case VK_TAB:
+      Run(kActionResumeLastEdit);
+      return true;
+    case 'A':
+      if (!ctrl) return false;
+      Run(kActionSelectAll);
+      return true;
+    case 'N':
+    case 'L':
+      if (!ctrl) return false;
+      Run(key == 'N' ? kActionNewItem : kActionNewLocal);
+      return true;
     default:
-      return;
+      return false;
   }
-  if (state_.cursorRow() == row && state_.cursorCell() == cell && !shift) return;
+  if (state_.cursorRow() == row && state_.cursorCell() == cell && !shift) return true;
   CursorMoved(shift);
+  return true;
 }
 
 void EditorView::OnClick(int x, int y, bool shift) {
@@ -388,7 +467,8 @@ void EditorView::ShowPrompt() {
 bool EditorView::HandleAction(uint32_t action, uint32_t /*flags*/, uintptr_t argument) {
   if (action == kFrameUndo) return UndoOrRedo(false);
   if (action == kFrameRedo) return UndoOrRedo(true);
-  action = EditorActionOf(action);
+  if (action == kShowPromptAction) return edit_ && BrowseFileIntoEditBox();
+  action = EditorActionOf(action, page_.kind());
   if (!IsEditorEditAction(action) && (action >> 16) != 0x0101 && (action >> 16) != 0x0102) return false;
   if (action == kActionBeginEdit) return BeginEdit();
   return Run(action, argument);
@@ -397,20 +477,28 @@ bool EditorView::HandleAction(uint32_t action, uint32_t /*flags*/, uintptr_t arg
 bool EditorView::IsActionEnabled(uint32_t action) const {
   if (action == kFrameUndo) return !edit_ && session_.CanUndo() && !session_.readOnly();
   if (action == kFrameRedo) return !edit_ && session_.CanRedo() && !session_.readOnly();
-  action = EditorActionOf(action);
+  if (action == kShowPromptAction) return edit_ != nullptr;
+  action = EditorActionOf(action, page_.kind());
   if (IsModifyingEditorAction(action) && session_.readOnly()) return false;
   return commands_.IsEnabled(action);
 }
 
 bool EditorView::Run(uint32_t action, uintptr_t argument) {
-  const int32_t row = state_.cursorRow(), cell = state_.cursorCell();
+  commands_.SetReadOnly(session_.readOnly());
   const bool done = session_.Execute(commands_, state_, action, argument);
-  if (!commands_.status().empty() && showPrompt_) {
-    showPrompt_(commands_.status());
-  } else if (done || state_.cursorRow() != row || state_.cursorCell() != cell) {
-    // The session rebuilt this page when the program changed; the cursor may have moved.
-    CursorMoved(false);
+  if (hwnd_ && !edit_) {
+    // The session rebuilt this page when the program changed; the cursor may have moved, and
+    // the selection is the commands' own (Ctrl+A, a delete).
+    anchor_ = state_.selection().empty() ? state_.cursorRow() : anchor_;
+    state_.ScrollCursorIntoView(*layout_, height_);
+    tick_ = 0;
+    UpdateScrollBar();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    // An action that opened an edit session (the comment, the last edit) gets its box.
+    if (commands_.editing()) OpenEditBox();
+    else ShowPrompt();
   }
+  if (!commands_.status().empty() && showPrompt_) showPrompt_(commands_.status());
   return done;
 }
 
@@ -474,13 +562,20 @@ void EditorView::CloseEditBox() {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-bool EditorView::CommitEditBox(bool asDraft) {
+bool EditorView::CommitEditBox(uint32_t commitAction) {
   if (!edit_) return true;
   const int length = GetWindowTextLengthW(edit_);
   std::wstring wide(size_t(length) + 1, L'\0');
   wide.resize(size_t(GetWindowTextW(edit_, wide.data(), length + 1)));
   commands_.SetEditText(GbkFromWide(wide));
-  Run(asDraft ? kActionCommitAsDraft : kActionCommitEdit);
+  // The caret selection, in GBK bytes, is kept for 进行上次编辑.
+  DWORD start = 0, end = 0;
+  SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const auto bytes = [&wide](DWORD chars) {
+    return int32_t(GbkFromWide(std::wstring_view(wide).substr(0, std::min<size_t>(chars, wide.size()))).size());
+  };
+  commands_.SetEditSelection(bytes(start), bytes(end));
+  Run(commitAction);
   if (commands_.editing()) {
     // The commit failed: the box stays open with the parser's errors in the prompt line.
     SetFocus(edit_);
@@ -505,7 +600,7 @@ LRESULT EditorView::HandleEditBox(UINT msg, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTALLKEYS | CallWindowProcW(proc, edit, msg, wParam, lParam);
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {
-        CommitEditBox(KeyDown(VK_CONTROL));
+        CommitEditBox(KeyDown(VK_CONTROL) ? kActionCommitAsDraft : kActionCommitEdit);
         return 0;
       }
       if (wParam == VK_ESCAPE) {
@@ -517,17 +612,107 @@ LRESULT EditorView::HandleEditBox(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_UP || wParam == VK_DOWN) {
         // Leaving the row ends the edit; the cursor moves on when it was stored.
         const bool up = wParam == VK_UP;
-        if (CommitEditBox(false)) OnKey(up ? VK_UP : VK_DOWN);
+        if (CommitEditBox(kActionCommitEdit)) OnKey(up ? VK_UP : VK_DOWN, false);
+        return 0;
+      }
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_RETURN) {
+        // Alt+Enter: a constant's value is stored as the typed text (a text constant).
+        CommitEditBox(kActionCommitVerbatim);
         return 0;
       }
       break;
     case WM_CHAR:
+    case WM_SYSCHAR:
       if (wParam == L'\r' || wParam == 27 || wParam == L'\n') return 0;  // no beep
       break;
     default:
       break;
   }
   return CallWindowProcW(proc, edit, msg, wParam, lParam);
+}
+
+bool EditorView::ShowSubprogram(ItemId item) {
+  int32_t row = -1;
+  for (int32_t i = 0; i < page_.SubprogramCount() && row < 0; ++i)
+    if (page_.SubprogramId(i) == item) row = page_.SubprogramFirstRow(i);
+  // Definition pages: the item's own row.
+  for (int32_t r = 0; r < page_.RowCount() && row < 0; ++r) {
+    const RowInfo info = page_.Row(r);
+    if (info.rowClass == RowKind::kValue && info.item == item) row = r;
+  }
+  if (row < 0) return false;
+  if (edit_ && !CommitEditBox(kActionCommitEdit)) return false;
+  state_.SetCursor(row, 0);
+  if (hwnd_) CursorMoved(false);
+  return true;
+}
+
+bool EditorView::BrowseFileIntoEditBox() {
+  const RowInfo info = page_.Row(state_.cursorRow());
+  const bool dllFile = info.table == TableKind::kDllCommand && info.dllHeadRow == 1;
+  std::wstring filter = WideFromGbk(dllFile ? kDllFileFilter : kAnyFileFilter);
+  std::replace(filter.begin(), filter.end(), L'|', L'\0');
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = GetAncestor(hwnd_, GA_ROOT);
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  HWND edit = edit_;
+  const bool chosen = GetOpenFileNameW(&ofn) != 0;
+  if (!edit_ || edit_ != edit) return false;
+  SetFocus(edit_);
+  if (!chosen) return true;
+  SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(path));
+  return true;
+}
+
+void EditorView::ShowContextMenu(int screenX, int screenY) {
+  if (edit_) return;
+  if (screenX == -1 && screenY == -1) {  // from the keyboard: at the cursor cell
+    const RECT r = CursorRect();
+    POINT p{r.left + 8, r.bottom};
+    ClientToScreen(hwnd_, &p);
+    screenX = p.x;
+    screenY = p.y;
+  }
+  const std::vector<ContextMenuItem> items =
+      EditorContextMenu(commands_, page_.kind(), [this](uint32_t command) {
+        return commandEnabled_ ? commandEnabled_(command) : false;
+      });
+  // Items get ids from 1 in the order they are met; the id leads back to the item.
+  std::vector<const ContextMenuItem*> byId;
+  std::function<HMENU(const std::vector<ContextMenuItem>&)> build = [&](const std::vector<ContextMenuItem>& list) {
+    HMENU menu = CreatePopupMenu();
+    for (const ContextMenuItem& item : list) {
+      if (item.separator()) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      } else if (!item.submenu.empty()) {
+        AppendMenuW(menu, MF_POPUP | (item.enabled ? 0 : MF_GRAYED),
+                    reinterpret_cast<UINT_PTR>(build(item.submenu)), WideFromGbk(item.label).c_str());
+      } else {
+        byId.push_back(&item);
+        AppendMenuW(menu, MF_STRING | (item.enabled ? 0 : MF_GRAYED), byId.size(), WideFromGbk(item.label).c_str());
+      }
+    }
+    return menu;
+  };
+  HMENU menu = build(items);
+  const UINT id = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, screenX, screenY,
+                                      0, hwnd_, nullptr));
+  DestroyMenu(menu);
+  if (id == 0 || id > byId.size()) return;
+  const ContextMenuItem& chosen = *byId[id - 1];
+  if (chosen.action != 0) {
+    HandleAction(chosen.action, kUserActionFlags, 0);
+  } else if (chosen.command != 0) {
+    // The frame carries it out as the menu item of the same command.
+    SendMessageW(GetAncestor(hwnd_, GA_ROOT), WM_COMMAND, MAKEWPARAM(chosen.command, 0), 0);
+  }
 }
 
 }  // namespace lumo

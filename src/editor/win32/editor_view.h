@@ -71,6 +71,14 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   const PageLayout& layout() const { return *layout_; }
   int32_t cursorTick() const { return tick_; }
   EditorCommands& commands() { return commands_; }
+  // The frame's answers the context menu needs: whether a frame command is enabled (undo, the
+  // clipboard, the block commands), and where 跳转到定义处 opens an item of another page.
+  void SetCommandEnabledQuery(std::function<bool(uint32_t command)> query) { commandEnabled_ = std::move(query); }
+  void SetDefinitionOpener(std::function<void(const EditorCommands::DefinitionTarget&)> opener) {
+    commands_.SetDefinitionOpener(std::move(opener));
+  }
+  // Puts the cursor on a subprogram's first code row (a definition opened from elsewhere).
+  bool ShowSubprogram(ItemId subprogram);
   // The in-place edit box while it is open, else null.
   HWND editBox() const { return edit_; }
   // After the program changed: the page is built again, the cursor kept on its row (clamped).
@@ -82,7 +90,8 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   void MeasureFont();
   void OnPaint();
   void OnSize(int width, int height);
-  void OnKey(WPARAM key);
+  // The editor's keys; false for a key it does not use (Alt combinations go on to the menu).
+  bool OnKey(WPARAM key, bool alt);
   void OnClick(int x, int y, bool shift);
   void ScrollBy(int32_t rows);
   void ScrollToRow(int32_t row);
@@ -102,7 +111,11 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   void OpenEditBox();
   void CloseEditBox();
   // Enter in the edit box: true when the edit was stored and the box closed.
-  bool CommitEditBox(bool asDraft);
+  bool CommitEditBox(uint32_t commitAction);
+  // F1 in the edit box: a file chosen in the open-file dialog goes in at the caret.
+  bool BrowseFileIntoEditBox();
+  // The context menu at a screen position (-1, -1: below the cursor cell).
+  void ShowContextMenu(int screenX, int screenY);
   static LRESULT CALLBACK EditBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleEditBox(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -115,6 +128,7 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   std::unique_ptr<PageLayout> layout_;
   EditorCommands commands_;
   PromptSink showPrompt_;
+  std::function<bool(uint32_t)> commandEnabled_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   FontMetrics metrics_;

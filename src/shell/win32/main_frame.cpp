@@ -757,7 +757,14 @@ bool CMainFrame::ActionChecked(uint32_t action) const {
 bool CMainFrame::DispatchAction(uint32_t action, uint32_t flags, uintptr_t argument) {
   if (libraryDialogOpen_) return false;
   const uint32_t group = ActionGroup(action);
-  if (group == kActionGroupShell && OwnsShellAction(action)) return RunShellAction(action);
+  if (group == kActionGroupShell && OwnsShellAction(action)) {
+    // A view in a state that gives a shell key a meaning of its own takes it first (F1 in the
+    // program editor's edit box browses for a file name instead of showing the prompt).
+    if (ViewContent* content = ActiveContent())
+      if (ActionHandler* h = content->Actions(); h && h->IsActionEnabled(action) && h->HandleAction(action, flags, argument))
+        return true;
+    return RunShellAction(action);
+  }
   if (!IsViewGroup(group) && group != kActionGroupDocument && group != kActionGroupShell &&
       group != kActionGroupDebug && group != kActionGroupRun)
     return false;  // an unknown group does nothing

@@ -120,7 +120,9 @@ TEST(PageModel, DataTypeAndDllPagesShowTheirHeadAndMemberTables) {
     EXPECT_EQ(types.Row(row + 2).table, TableKind::kMembers);
     EXPECT_EQ(U(types.Cell(row + 2, 0).text), "成员名");
     row += 3 + t->members.Count();
-    if (i + 1 == p.model.userTypes().Count()) EXPECT_EQ(types.RowCount(), row);
+    if (i + 1 == p.model.userTypes().Count()) {
+      EXPECT_EQ(types.RowCount(), row);
+    }
   }
   Page dlls(p.model, p.libs, PageKind::kDllCommands);
   ASSERT_GT(p.model.dllCommands().Count(), 0);

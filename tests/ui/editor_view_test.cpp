@@ -344,5 +344,45 @@ TEST_F(EditorTypingTest, CommentEditResumeByTabAndTheContextMenu) {
   EXPECT_EQ(first, WideFromGbk("&N.新子程序\tCtrl+N"));
 }
 
+TEST_F(EditorTypingTest, TheDataTypeListChoosesALocalsType) {
+  // The type cell of the local a.
+  const Page& page = view_->page();
+  int32_t row = -1;
+  for (int32_t r = 0; r < page.RowCount() && row < 0; ++r)
+    if (page.Row(r).table == TableKind::kLocals && page.Row(r).rowClass == RowKind::kValue && page.Cell(r, 0).text == "a")
+      row = r;
+  ASSERT_GE(row, 0);
+  const CanvasRect cell = view_->layout().CellRect(view_->state().topRow(), row, 1);
+  PostMessageW(view_->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+  PostMessageW(view_->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+  PumpMessages(100);
+  ASSERT_EQ(view_->state().cursorCell(), 1);
+  EXPECT_EQ(page.Cell(row, 1).text, "整数型");
+
+  // Space opens the edit box with the list below it: system types first, by name and English name.
+  TypeChars(L" ");
+  ASSERT_NE(view_->editBox(), nullptr);
+  HWND list = view_->typeList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 10);
+  const LRESULT text = SendMessageW(list, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(WideFromGbk("文本型 (").c_str()));
+  ASSERT_NE(text, LB_ERR);
+  PumpMessages(100);
+  uitest::SaveScreenshot(L"editor_type_list");
+
+  // Choosing an entry puts its plain name into the box; Enter in the list commits it.
+  SetFocus(list);
+  SendMessageW(list, LB_SETCURSEL, WPARAM(text), 0);
+  SendMessageW(view_->hwnd(), WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(EditText(), WideFromGbk("文本型"));
+  PressKey(list, VK_RETURN, false, false, false);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  EXPECT_EQ(view_->typeList(), nullptr);
+  EXPECT_EQ(view_->page().Cell(row, 1).text, "文本型");
+
+  Press('Z', true);
+  EXPECT_EQ(view_->page().Cell(row, 1).text, "整数型");
+}
+
 }  // namespace
 }  // namespace lumo

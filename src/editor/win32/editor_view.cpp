@@ -172,7 +172,8 @@ LRESULT EditorView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       KillTimer(hwnd_, kCursorTimer);
       return 0;
     case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(lParam) == edit_ && edit_) {
+    case WM_CTLCOLORLISTBOX:
+      if (lParam && (reinterpret_cast<HWND>(lParam) == edit_ || reinterpret_cast<HWND>(lParam) == typeList_)) {
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, page_.options().colour(kColourEditingText));
         SetBkColor(dc, page_.options().colour(kColourEditingBackground));
@@ -190,6 +191,13 @@ LRESULT EditorView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_COMMAND:
+      if (typeList_ && reinterpret_cast<HWND>(lParam) == typeList_) {
+        if (HIWORD(wParam) == LBN_SELCHANGE) ChooseTypeListEntry(false);
+        if (HIWORD(wParam) == LBN_DBLCLK) ChooseTypeListEntry(true);
+        return 0;
+      }
+      break;
     case WM_CONTEXTMENU:
       ShowContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
@@ -546,9 +554,15 @@ void EditorView::OpenEditBox() {
                WidePosition(text, commands_.selectionEnd()));
   SetFocus(edit_);
   ShowPrompt();
+  const RowInfo info = page_.Row(state_.cursorRow());
+  const int32_t cell = std::max(0, state_.cursorCell());
+  if (page_.options().dataTypeList && !commands_.editingComment() && size_t(cell) < info.columns.size() &&
+      info.columns[size_t(cell)].parser == CellParser::kDataType)
+    OpenTypeList();
 }
 
 void EditorView::CloseEditBox() {
+  CloseTypeList();
   if (!edit_) return;
   HWND edit = edit_;
   edit_ = nullptr;
@@ -609,6 +623,14 @@ LRESULT EditorView::HandleEditBox(UINT msg, WPARAM wParam, LPARAM lParam) {
         ShowPrompt();
         return 0;
       }
+      if (wParam == VK_DOWN && typeList_) {
+        SetFocus(typeList_);
+        if (SendMessageW(typeList_, LB_GETCURSEL, 0, 0) == LB_ERR) {
+          SendMessageW(typeList_, LB_SETCURSEL, 0, 0);
+          ChooseTypeListEntry(false);
+        }
+        return 0;
+      }
       if (wParam == VK_UP || wParam == VK_DOWN) {
         // Leaving the row ends the edit; the cursor moves on when it was stored.
         const bool up = wParam == VK_UP;
@@ -647,6 +669,88 @@ bool EditorView::ShowSubprogram(ItemId item) {
   state_.SetCursor(row, 0);
   if (hwnd_) CursorMoved(false);
   return true;
+}
+
+// ---- the data type list
+
+void EditorView::OpenTypeList() {
+  CloseTypeList();
+  typeEntries_ = DataTypeChoiceList(model_);
+  if (typeEntries_.empty() || !edit_) return;
+  RECT box{};
+  GetWindowRect(edit_, &box);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&box), 2);
+  const int rows = std::min<int>(12, int(typeEntries_.size()));
+  const int height = rows * (metrics_.height + 2) + 4;
+  const int width = std::max<int>(box.right - box.left, 28 * metrics_.averageWidth);
+  // Below the edit box; above it when there is no room below.
+  int top = box.bottom;
+  if (top + height > height_ && box.top - height >= 0) top = box.top - height;
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  typeList_ = CreateWindowExW(0, L"LISTBOX", WideFromGbk("数据类型选择框").c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                              box.left, top, width, height, hwnd_, nullptr, instance, nullptr);
+  if (!typeList_) return;
+  SendMessageW(typeList_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(typeList_, LB_SETITEMHEIGHT, 0, metrics_.height + 2);
+  for (const TypeChoiceEntry& e : typeEntries_)
+    SendMessageW(typeList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(e.text).c_str()));
+  SetWindowLongPtrW(typeList_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  typeListProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(typeList_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorView::TypeListProc)));
+  SetWindowPos(typeList_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void EditorView::CloseTypeList() {
+  if (!typeList_) return;
+  HWND list = typeList_;
+  typeList_ = nullptr;
+  SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(typeListProc_));
+  DestroyWindow(list);
+  typeEntries_.clear();
+}
+
+void EditorView::ChooseTypeListEntry(bool commit) {
+  if (!typeList_ || !edit_) return;
+  const LRESULT i = SendMessageW(typeList_, LB_GETCURSEL, 0, 0);
+  if (i < 0 || size_t(i) >= typeEntries_.size() || typeEntries_[size_t(i)].separator()) return;
+  const TypeChoiceEntry& entry = typeEntries_[size_t(i)];
+  // The plain name goes into the edit box, wholly selected; its description to the prompt line.
+  SetWindowTextW(edit_, WideFromGbk(entry.name).c_str());
+  SendMessageW(edit_, EM_SETSEL, 0, -1);
+  if (showPrompt_) showPrompt_(entry.description.empty() ? entry.name : entry.description);
+  if (commit) CommitEditBox(kActionCommitEdit);
+}
+
+LRESULT CALLBACK EditorView::TypeListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<EditorView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self || self->typeList_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  const WNDPROC proc = self->typeListProc_;
+  switch (msg) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | CallWindowProcW(proc, hwnd, msg, wParam, lParam);
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB) {  // back to the edit box
+        if (self->edit_) SetFocus(self->edit_);
+        return 0;
+      }
+      if (wParam == VK_RETURN) {
+        self->ChooseTypeListEntry(true);
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) {
+        if (self->edit_) SetFocus(self->edit_);
+        self->CloseTypeList();
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == L'\t' || wParam == L'\r' || wParam == 27) return 0;
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcW(proc, hwnd, msg, wParam, lParam);
 }
 
 bool EditorView::BrowseFileIntoEditBox() {

@@ -28,6 +28,7 @@
 #include "editor/page_layout.h"
 #include "editor/page_model.h"
 #include "editor/page_view_state.h"
+#include "editor/type_choice_list.h"
 #include "libraries/model_library_lookup.h"
 #include "shell/win32/child_frame.h"
 
@@ -79,6 +80,8 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   }
   // Puts the cursor on a subprogram's first code row (a definition opened from elsewhere).
   bool ShowSubprogram(ItemId subprogram);
+  // The data type list while it is open, else null.
+  HWND typeList() const { return typeList_; }
   // The in-place edit box while it is open, else null.
   HWND editBox() const { return edit_; }
   // After the program changed: the page is built again, the cursor kept on its row (clamped).
@@ -114,6 +117,12 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   bool CommitEditBox(uint32_t commitAction);
   // F1 in the edit box: a file chosen in the open-file dialog goes in at the caret.
   bool BrowseFileIntoEditBox();
+  // The data type list ("数据类型选择框") under (or over) the edit box of a data type cell.
+  void OpenTypeList();
+  void CloseTypeList();
+  // An entry of the list was selected (`commit`: confirmed by a double click or Enter).
+  void ChooseTypeListEntry(bool commit);
+  static LRESULT CALLBACK TypeListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The context menu at a screen position (-1, -1: below the cursor cell).
   void ShowContextMenu(int screenX, int screenY);
   static LRESULT CALLBACK EditBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -139,6 +148,9 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   int wheelRest_ = 0;
   bool scrollToCursor_ = false;  // a restored cursor is scrolled into view once the size is known
   HWND edit_ = nullptr;
+  HWND typeList_ = nullptr;
+  WNDPROC typeListProc_ = nullptr;
+  std::vector<TypeChoiceEntry> typeEntries_;
   WNDPROC editProc_ = nullptr;
   HBRUSH editBrush_ = nullptr;
 };

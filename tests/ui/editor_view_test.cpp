@@ -299,9 +299,15 @@ TEST_F(EditorTypingTest, ScreenshotOfNestedBlocksACommentADraftAndASelection) {
   TypeChars(L"\x8fd8\x6ca1\x60f3\x597d\x7684\x8bed\x53e5 (");  // 还没想好的语句 (
   Press(VK_RETURN, true);  // stored as a draft
   EXPECT_EQ(view_->editBox(), nullptr);
+  // A comment on the loop's statement (Alt+Enter).
+  Press(VK_UP);
+  PressKey(view_->hwnd(), VK_RETURN, false, false, true);
+  TypeChars(L"\x6bcf\x6b21\x52a0\x4e00");  // 每次加一
+  Press(VK_RETURN);
   const std::string code = Code();
   EXPECT_NE(code.find("判断循环首"), std::string::npos) << code;
   EXPECT_NE(code.find("b ＝ b ＋ 1"), std::string::npos) << code;
+  EXPECT_NE(code.find("备注：每次加一"), std::string::npos) << code;
   EXPECT_NE(code.find("还没想好的语句"), std::string::npos) << code;
   Press(VK_UP, false, true);
   Press(VK_UP, false, true);

@@ -180,8 +180,9 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
     GetWindowTextW(app.frame().ActiveChild()->hwnd(), title, 256);
     EXPECT_EQ(std::wstring(title), WideFromGbk(model.programSets().NameAt(0)));
   };
+  size_t pages = 1;  // the views the program opens with
   auto checkPage = [&] {
-    ASSERT_EQ(app.frame().childCount(), 1u);
+    ASSERT_EQ(app.frame().childCount(), pages);
     checkPageActive();
   };
   checkPage();
@@ -234,11 +235,24 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   uitest::PressKey(view->hwnd(), 'Z', true, false, false);
   EXPECT_FALSE(doc->IsModified());
 
+  // The view's edit state is saved with the program and restored when it opens again.
+  uitest::PressKey(view->hwnd(), VK_END, true, false, false);
+  const int32_t savedRow = view->state().cursorRow();
+  ASSERT_GT(savedRow, 0);
+  ASSERT_TRUE(doc->HandleAction(kActionSave, 0, 0));
+  ASSERT_TRUE(doc->OpenByName(path_));
+  PumpMessages(200);
+  pages = 2;  // the constants page was open too; the program set's page was in front
+  checkPage();
+  auto* reopened = dynamic_cast<EditorView*>(app.frame().ActiveContent());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->state().cursorRow(), savedRow);
+
   ASSERT_TRUE(app.frame().DispatchAction(kActionClose));
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 0u);
 
-  // Opened again: one page again, not one more.
+  // Opened again: the same pages again, not more.
   ASSERT_TRUE(doc->OpenByName(path_));
   PumpMessages(200);
   checkPage();

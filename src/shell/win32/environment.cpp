@@ -1,5 +1,7 @@
 #include "shell/win32/environment.h"
 
+#include <algorithm>
+
 #include "shell/frame_commands.h"
 #include "shell/frame_text.h"
 #include "shell/menu_table.h"
@@ -156,8 +158,12 @@ void CEnvironment::Connect() {
   hooks.closeProgramWindows = [&frame] { frame.CloseAllViews(); };
   hooks.openProgramWindows = [this](const EditStates& saved, FirstView) { OpenProgramWindows(saved); };
   hooks.editStatesToSave = [&frame] {
+    // In the order the views open again: the active one last, so it is in front again.
+    std::vector<ViewContent*> contents = frame.ViewContents();
+    ViewContent* active = frame.ActiveContent();
+    std::stable_partition(contents.begin(), contents.end(), [active](ViewContent* c) { return c != active; });
     EditStates states;
-    for (ViewContent* content : frame.ViewContents()) {
+    for (ViewContent* content : contents) {
       std::vector<uint8_t> state = content->EditState();
       if (!state.empty()) states.push_back(std::move(state));
     }

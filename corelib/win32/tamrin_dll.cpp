@@ -2,6 +2,8 @@
 // --kill-at) and the __stdcall convention of the library interface.
 #include <windows.h>
 
+#include <type_traits>
+
 #include "libraries/pinyin_calls.h"
 #include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
@@ -36,6 +38,11 @@ __declspec(dllexport) int32_t LUMO_STDCALL PYToBool(const char* word, int32_t le
                                                     int32_t* value) {
   return lumo::pinyin::LogicLiteralOf(word, lead, southern, value);
 }
+
+// The environment calls these through the pointer types it declares.
+static_assert(std::is_same_v<decltype(&PrepareComparePYQuickStr), lumo::PrepareComparePYQuickStrFn>);
+static_assert(std::is_same_v<decltype(&ComparePYQuickStr), lumo::ComparePYQuickStrFn>);
+static_assert(std::is_same_v<decltype(&PYToBool), lumo::PYToBoolFn>);
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

@@ -35,7 +35,9 @@ TEST(PinyinExports, PrepareCompareAndDelete) {
     OwnedList owned;
     EXPECT_EQ(PrepareIntoList(c.word, c.lead, 1, &owned.list), c.selection) << c.word;
     EXPECT_EQ(owned.list.count, c.prepared ? 1 : 0) << c.word;
-    if (c.matching) EXPECT_EQ(CompareWithList(c.matching, &owned.list, 1), 1) << c.word;
+    if (c.matching) {
+      EXPECT_EQ(CompareWithList(c.matching, &owned.list, 1), 1) << c.word;
+    }
     EXPECT_EQ(CompareWithList(c.other, &owned.list, 1), 0) << c.word;
   }
 }

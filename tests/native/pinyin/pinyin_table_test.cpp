@@ -57,7 +57,9 @@ TEST(PinyinTable, SyllablesAreSortedLowercaseAndFoundAgain) {
     std::string_view s = SyllableText(SyllableId(id));
     ASSERT_FALSE(s.empty());
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << s;
-    if (id > 0) EXPECT_LT(SyllableText(SyllableId(id - 1)), s);
+    if (id > 0) {
+      EXPECT_LT(SyllableText(SyllableId(id - 1)), s);
+    }
     EXPECT_EQ(FindSyllable(s), id);
   }
   EXPECT_EQ(FindSyllable("zhx"), -1);

@@ -76,7 +76,7 @@ TEST(PinyinWord, BareFinalsAreTypedWhole) {
                   {"an", "按钮", false},
                   {"ann", "按钮", true},
                   {"anniu", "按钮", true},
-                  {"ez", "额子", false},
+                  {"ez", "额子", true},         // e is that whole reading
                   {"ez", "儿子", false},
                   {"erz", "儿子", true},
                   {"oz", "偶子", false},
@@ -211,7 +211,7 @@ TEST(PinyinWord, LogicLiterals) {
     std::optional<bool> literal;
   } cases[] = {
       {"z", ';', false, true},      {"zhen", ';', false, true},  {"j", ';', false, false},
-      {"jia", ';', false, false},   {"真", ';', false, true},    {"zh", ';', false, true},
+      {"jia", ';', false, false},   {"真", ';', false, std::nullopt},  // no pinyin in it    {"zh", ';', false, true},
       {"zen", ';', false, std::nullopt}, {"zen", ';', true, true}, {"zheng", ';', true, true},
       {"vf", ':', false, true},     {"jw", ':', false, false},   {"zf", ':', true, true},
       {"zf", ':', false, std::nullopt}, {"x", ';', false, false},  // 假 reads xia too

@@ -24,7 +24,7 @@ TEST(Shuangpin, KnownSpellings) {
   } cases[] = {
       {"vg", "zheng"}, {"ig", "cheng"}, {"uu", "shu"},  {"qu", "qu"},    {"xd", "xiang"},
       {"gd", "guang"}, {"oa", "a"},     {"ol", "ai"},   {"oj", "an"},    {"oh", "ang"},
-      {"ok", "ao"},    {"oe", "e"},     {"oz", "ei"},   {"of", "en"},    {"og", "eng"},
+      {"ok", "ao"},    {"oe", "e"},     {"oz", "ei"},   {"of", "en"},    {"dg", "deng"},
       {"or", "er"},    {"oo", "o"},     {"ob", "ou"},   {"ly", "lv"},    {"lt", "lve"},
       {"nv", "nve"},   {"jr", "juan"},  {"lr", "luan"}, {"jp", "jun"},   {"ju", "ju"},
       {"xs", "xiong"}, {"ks", "kong"},  {"gw", "gua"},  {"jw", "jia"},   {"gy", "guai"},

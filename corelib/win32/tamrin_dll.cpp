@@ -2,6 +2,10 @@
 // --kill-at) and the __stdcall convention of the library interface.
 #include <windows.h>
 
+#include <type_traits>
+
+#include "libraries/pinyin_calls.h"
+#include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
 #include "run_entry.h"
 
@@ -16,6 +20,29 @@ __declspec(dllexport) void* LUMO_STDCALL GetLibSock(int32_t what) {
   if (what == 1000) return reinterpret_cast<void*>(&lumo::rt::RunEntry);
   return nullptr;
 }
+
+// Pinyin matching of typed input words against names (signatures in libraries/pinyin_calls.h).
+__declspec(dllexport) int32_t LUMO_STDCALL PrepareComparePYQuickStr(const char* word, int32_t lead,
+                                                                    int32_t southern,
+                                                                    lumo::PinyinPreparedList* list) {
+  return lumo::pinyin::PrepareIntoList(word, lead, southern, list);
+}
+
+__declspec(dllexport) int32_t LUMO_STDCALL ComparePYQuickStr(const char* name,
+                                                             const lumo::PinyinPreparedList* list,
+                                                             int32_t southern) {
+  return lumo::pinyin::CompareWithList(name, list, southern);
+}
+
+__declspec(dllexport) int32_t LUMO_STDCALL PYToBool(const char* word, int32_t lead, int32_t southern,
+                                                    int32_t* value) {
+  return lumo::pinyin::LogicLiteralOf(word, lead, southern, value);
+}
+
+// The environment calls these through the pointer types it declares.
+static_assert(std::is_same_v<decltype(&PrepareComparePYQuickStr), lumo::PrepareComparePYQuickStrFn>);
+static_assert(std::is_same_v<decltype(&ComparePYQuickStr), lumo::ComparePYQuickStrFn>);
+static_assert(std::is_same_v<decltype(&PYToBool), lumo::PYToBoolFn>);
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

@@ -390,5 +390,44 @@ TEST_F(EditorTypingTest, TheDataTypeListChoosesALocalsType) {
   EXPECT_EQ(view_->page().Cell(row, 1).text, "整数型");
 }
 
+TEST_F(EditorTypingTest, SpaceInANameCellReplacesTheInputWordByItsPhrase) {
+  // The core library's own pinyin exports, as the environment looks them up.
+  HMODULE core = LoadLibraryW(L"lib\\tamrin.lmx");
+  ASSERT_NE(core, nullptr);
+  const std::vector<std::string> phrases = ReadPhrases("数值 计算机 相乘 相除");
+  NameInputSupport support;
+  support.phrases = [&]() -> const std::vector<std::string>& { return phrases; };
+  support.pinyin.prepare = reinterpret_cast<PrepareComparePYQuickStrFn>(reinterpret_cast<void*>(GetProcAddress(core, "PrepareComparePYQuickStr")));
+  support.pinyin.compare = reinterpret_cast<ComparePYQuickStrFn>(reinterpret_cast<void*>(GetProcAddress(core, "ComparePYQuickStr")));
+  ASSERT_TRUE(support.pinyin.available());
+  view_->SetNameInputSupport(&support);
+
+  // The name cell of the local b.
+  const Page& page = view_->page();
+  int32_t row = -1;
+  for (int32_t r = 0; r < page.RowCount() && row < 0; ++r)
+    if (page.Row(r).table == TableKind::kLocals && page.Row(r).rowClass == RowKind::kValue && page.Cell(r, 0).text == "b")
+      row = r;
+  ASSERT_GE(row, 0);
+  const CanvasRect cell = view_->layout().CellRect(view_->state().topRow(), row, 0);
+  PostMessageW(view_->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+  PostMessageW(view_->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+  PumpMessages(100);
+
+  TypeChars(L"sz ");
+  EXPECT_EQ(EditText(), WideFromGbk("数值"));
+  TypeChars(L"_jsj ");
+  EXPECT_EQ(EditText(), WideFromGbk("数值_计算机"));
+  // xc'2 picks the second of two phrases without the list; a word without a phrase stays, selected.
+  TypeChars(L"xc'2 ");
+  EXPECT_EQ(EditText(), WideFromGbk("数值_计算机相除"));
+  TypeChars(L"qqq ");
+  EXPECT_EQ(EditText(), WideFromGbk("数值_计算机相除qqq"));
+  Press(VK_RETURN);
+  EXPECT_EQ(view_->page().Cell(row, 0).text, "数值_计算机相除qqq");
+  view_->SetNameInputSupport(nullptr);
+  FreeLibrary(core);
+}
+
 }  // namespace
 }  // namespace lumo

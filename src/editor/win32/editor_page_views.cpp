@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "editor/win32/editor_view.h"
+#include "libraries/library_manager.h"
+#include "platform/files.h"
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -25,7 +26,21 @@ HWND ChildFrameOf(HWND content) {
 ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
     : app_(app),
       environment_(environment),
-      session_(environment.model(), uint32_t(std::max(0, app.config().UndoMemoryKilobytes()))) {
+      session_(environment.model(), uint32_t(std::max(0, app.config().UndoMemoryKilobytes()))),
+      candidates_([&app] { return app.frame().hwnd(); }, [&app] { return app.frame().PromptText(); },
+                  [&app](const std::string& p) { app.frame().SetPromptText(p); }) {
+  nameInput_.chooser = &candidates_;
+  nameInput_.phrases = [this]() -> const std::vector<std::string>& {
+    // The phrase file beside the environment, read the first time a phrase is needed; a file
+    // that cannot be read gives no phrases.
+    if (!phrasesRead_) {
+      phrasesRead_ = true;
+      std::vector<uint8_t> bytes;
+      if (ReadWholeFile(ExecutableDirectory() + kPhraseFileName, bytes))
+        phrases_ = ReadPhrases(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    return phrases_;
+  };
   session_.SetReadOnlyQuery([&environment] { return !environment.ProgramEditable(); });
   session_.SetChangedHandler([this] {
     environment_.ProgramChanged();
@@ -63,13 +78,26 @@ ProgramEditor::~ProgramEditor() {
   }
 }
 
+void ProgramEditor::UpdateNameInput() {
+  const SystemConfig& config = app_.config();
+  nameInput_.defaultLead = config.InputMethodLead();
+  nameInput_.southern = config.southernAccent != 0;
+  if (LibraryManager* libs = app_.libraries()) {
+    nameInput_.pinyin.prepare = reinterpret_cast<PrepareComparePYQuickStrFn>(libs->CoreExport("PrepareComparePYQuickStr"));
+    nameInput_.pinyin.compare = reinterpret_cast<ComparePYQuickStrFn>(libs->CoreExport("ComparePYQuickStr"));
+    nameInput_.pinyin.toBool = reinterpret_cast<PYToBoolFn>(libs->CoreExport("PYToBool"));
+  }
+}
+
 std::unique_ptr<EditorView> ProgramEditor::MakeView(PageKind kind, ItemId programSet) {
+  UpdateNameInput();
   CMainFrame& frame = app_.frame();
   auto view = std::make_unique<EditorView>(environment_.model(), session_, kind, programSet,
                                            EditorOptionsFromConfig(app_.config()),
                                            [&frame](const std::string& prompt) { frame.SetPromptText(prompt); });
   view->SetCommandEnabledQuery([&frame](uint32_t command) { return frame.IsCommandEnabled(command); });
   view->SetDefinitionOpener([this](const EditorCommands::DefinitionTarget& t) { OpenDefinition(t); });
+  view->SetNameInputSupport(&nameInput_);
   return view;
 }
 

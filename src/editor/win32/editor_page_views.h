@@ -15,12 +15,12 @@
 #include "editor/editing_session.h"
 #include "editor/editor_commands.h"
 #include "editor/page_model.h"
+#include "editor/win32/candidate_list_dialog.h"
+#include "editor/win32/editor_view.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 
 namespace lumo {
-
-class EditorView;
 
 class ProgramEditor {
  public:
@@ -42,6 +42,9 @@ class ProgramEditor {
     ItemId set;
   };
   std::unique_ptr<EditorView> MakeView(PageKind kind, ItemId programSet);
+  // Name input's settings and the core library's pinyin comparison, taken when a view is made
+  // (the libraries are loaded by then).
+  void UpdateNameInput();
   void OpenDefinition(const EditorCommands::DefinitionTarget& target);
   static LRESULT CALLBACK PageListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OpenSelectedListPage();
@@ -52,6 +55,10 @@ class ProgramEditor {
   HWND pageList_ = nullptr;
   WNDPROC pageListProc_ = nullptr;
   std::vector<ListedPage> listed_;
+  CandidateListDialog candidates_;
+  NameInputSupport nameInput_;
+  std::vector<std::string> phrases_;
+  bool phrasesRead_ = false;
 };
 
 }  // namespace lumo

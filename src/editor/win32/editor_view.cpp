@@ -648,6 +648,10 @@ LRESULT EditorView::HandleEditBox(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
     case WM_SYSCHAR:
       if (wParam == L'\r' || wParam == 27 || wParam == L'\n') return 0;  // no beep
+      if (msg == WM_CHAR && wParam == L' ' && EditingNameCell()) {
+        LookUpPhrase();
+        return 0;
+      }
       break;
     default:
       break;
@@ -669,6 +673,59 @@ bool EditorView::ShowSubprogram(ItemId item) {
   state_.SetCursor(row, 0);
   if (hwnd_) CursorMoved(false);
   return true;
+}
+
+// ---- name phrases
+
+bool EditorView::EditingNameCell() const {
+  if (!edit_ || commands_.editingComment()) return false;
+  const RowInfo info = page_.Row(state_.cursorRow());
+  const size_t cell = size_t(std::max(0, state_.cursorCell()));
+  return cell < info.columns.size() && info.columns[cell].parser == CellParser::kName;
+}
+
+void EditorView::LookUpPhrase() {
+  if (!edit_) return;
+  const int length = GetWindowTextLengthW(edit_);
+  std::wstring wide(size_t(length) + 1, L'\0');
+  wide.resize(size_t(GetWindowTextW(edit_, wide.data(), length + 1)));
+  DWORD start = 0, end = 0;
+  SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::string text = GbkFromWide(wide);
+  const int32_t caret = int32_t(GbkFromWide(std::wstring_view(wide).substr(0, std::min<size_t>(end, wide.size()))).size());
+  const PhraseWord word = FindPhraseWord(text, caret);
+  if (word.empty()) return;
+  const auto select = [&](int32_t from, int32_t to) {
+    SendMessageW(edit_, EM_SETSEL, WidePosition(text, from), WidePosition(text, to));
+  };
+  std::vector<std::string> found;
+  int32_t selection = -1;
+  if (nameSupport_ && nameSupport_->phrases)
+    found = MatchingPhrases(nameSupport_->phrases(), word, nameSupport_->defaultLead, nameSupport_->southern,
+                            nameSupport_->pinyin, &selection);
+  std::string chosen;
+  if (found.size() == 1) {
+    chosen = found[0];
+  } else if (found.size() > 1 && selection >= 0) {
+    chosen = found[std::min<size_t>(size_t(selection), found.size() - 1)];
+  } else if (found.size() > 1 && nameSupport_->chooser) {
+    std::vector<NameCandidate> candidates;
+    for (const std::string& p : found) candidates.push_back({p, ""});
+    HWND edit = edit_;
+    const CandidateChoice choice = nameSupport_->chooser->Choose(word.word, candidates, false);
+    if (edit_ != edit) return;  // the edit ended meanwhile
+    SetFocus(edit_);
+    if (choice.kind == CandidateChoice::Kind::kChosen && size_t(choice.index) < found.size())
+      chosen = found[size_t(choice.index)];
+    else
+      return;  // closing the list replaces nothing
+  }
+  if (chosen.empty()) {
+    select(word.start, word.end);  // nothing found (or an English word): the word is shown selected
+    return;
+  }
+  select(word.start, word.end);
+  SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WideFromGbk(chosen).c_str()));
 }
 
 // ---- the data type list

@@ -29,10 +29,23 @@
 #include "editor/page_model.h"
 #include "editor/page_view_state.h"
 #include "editor/type_choice_list.h"
+#include "language/name_input.h"
+#include "libraries/name_phrases.h"
 #include "libraries/model_library_lookup.h"
 #include "shell/win32/child_frame.h"
 
 namespace lumo {
+
+// What name input needs in the edit box: the phrases of the phrase file (read when first
+// needed), the core library's pinyin comparison, the default method's lead and the southern
+// option, and the candidate list. The program editor holds one for all its windows.
+struct NameInputSupport {
+  std::function<const std::vector<std::string>&()> phrases;
+  PinyinFunctions pinyin;
+  char defaultLead = ';';
+  bool southern = true;
+  CandidateChooser* chooser = nullptr;
+};
 
 class EditorView : public ViewContent, public ActionHandler, public EditingSession::Window {
  public:
@@ -78,6 +91,8 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   void SetDefinitionOpener(std::function<void(const EditorCommands::DefinitionTarget&)> opener) {
     commands_.SetDefinitionOpener(std::move(opener));
   }
+  // Name input for the edit box (Space in a name cell looks up a phrase) and the parser.
+  void SetNameInputSupport(const NameInputSupport* support) { nameSupport_ = support; }
   // Puts the cursor on a subprogram's first code row (a definition opened from elsewhere).
   bool ShowSubprogram(ItemId subprogram);
   // The data type list while it is open, else null.
@@ -115,6 +130,10 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   void CloseEditBox();
   // Enter in the edit box: true when the edit was stored and the box closed.
   bool CommitEditBox(uint32_t commitAction);
+  // Space in a name cell's edit box: the input word before the caret becomes the phrase it
+  // matches (chosen from the candidate list when several do), or is selected when none does.
+  void LookUpPhrase();
+  bool EditingNameCell() const;
   // F1 in the edit box: a file chosen in the open-file dialog goes in at the caret.
   bool BrowseFileIntoEditBox();
   // The data type list ("数据类型选择框") under (or over) the edit box of a data type cell.
@@ -138,6 +157,7 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   EditorCommands commands_;
   PromptSink showPrompt_;
   std::function<bool(uint32_t)> commandEnabled_;
+  const NameInputSupport* nameSupport_ = nullptr;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   FontMetrics metrics_;

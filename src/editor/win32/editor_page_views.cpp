@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/win32/phrase_editor_dialog.h"
 #include "libraries/library_manager.h"
 #include "platform/files.h"
 #include "shell/win32/wide_text.h"
@@ -130,6 +131,13 @@ void ProgramEditor::OpenDefinition(const EditorCommands::DefinitionTarget& targe
     view = OpenPage(PageKind::kDllCommands);
   }
   if (view) view->ShowSubprogram(target.item);
+}
+
+void ProgramEditor::EditPhrases() {
+  CMainFrame& frame = app_.frame();
+  if (EditNamePhrases(frame.hwnd(), ExecutableDirectory() + kPhraseFileName, [&frame] { return frame.PromptText(); },
+                      [&frame](const std::string& p) { frame.SetPromptText(p); }))
+    phrasesRead_ = false;
 }
 
 // ---- the page list

@@ -33,6 +33,9 @@ class ProgramEditor {
   // The window of a page: brought to the front when open, opened otherwise; null when the page
   // does not exist.
   EditorView* OpenPage(PageKind kind, ItemId programSet = {});
+  // The phrase editor on the phrase file beside the environment; the phrases are read again
+  // when it was saved. (The system configuration dialog's 编辑名称输入词组 button calls this.)
+  void EditPhrases();
   // Fills the page list with the program's pages.
   void RefreshPageList();
 

@@ -192,10 +192,8 @@ bool EditorCommands::BeginCommentEdit() {
   if (readOnly_) return false;
   CodeRowRef ref;
   if (!CursorCodeRow(&ref)) return false;
-  CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
   CallRecord call;
-  int32_t callPos = CallRecordOfRow(code, ref.offset);
-  if (callPos < 0 || !ReadCallRecord(code, callPos, &call)) return false;
+  if (!RowCall(ref, &call)) return false;
   editing_ = true;
   editingComment_ = true;
   editPosition_ = view_.PositionOfRow(ref.row);
@@ -219,8 +217,7 @@ bool EditorCommands::CommitComment() {
   }
   CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
   CallRecord call;
-  int32_t callPos = CallRecordOfRow(code, ref.offset);
-  if (callPos < 0 || !ReadCallRecord(code, callPos, &call)) return false;
+  if (!RowCall(ref, &call)) return false;
   if (call.comment == editText_) {
     CancelEdit();
     return true;
@@ -454,10 +451,8 @@ bool EditorCommands::SetArgumentsExpanded(bool expanded) {
   CodeRowRef ref;
   CursorCodeRow(&ref, true);
   Subprogram* sub = model_.subprograms().Find(ref.sub);
-  CodeView code = CodeOf(*sub);
   CallRecord call;
-  int32_t callPos = CallRecordOfRow(code, ref.offset);
-  if (callPos < 0 || !ReadCallRecord(code, callPos, &call)) return false;
+  if (!RowCall(ref, &call)) return false;
   uint16_t flags = expanded ? uint16_t(call.flags | kCallExpanded) : uint16_t(call.flags & ~kCallExpanded);
   if (!edits_.Replace16(ref.sub, call.start + 6, flags)) return false;
   SubprogramCode sc(*sub);

@@ -52,6 +52,14 @@ void EditorCommands::AfterChange(int32_t cursorRow) {
   view_.SetCursor(cursorRow, view_.cursorCell());
 }
 
+bool EditorCommands::RowCall(const CodeRowRef& ref, CallRecord* call) const {
+  const Subprogram* sub = model_.subprograms().Find(ref.sub);
+  if (!sub) return false;
+  const CodeView code = CodeOf(*sub);
+  const int32_t pos = CallRecordOfRow(code, ref.offset);
+  return pos >= 0 && ReadCallRecord(code, pos, call);
+}
+
 bool EditorCommands::StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>& call) {
   if (!ReplaceRowWithStatement(model_, ref.sub, ref.offset, call, libs_, edits_)) return false;
   AfterChange(ref.row);
@@ -98,11 +106,8 @@ bool EditorCommands::CommitEdit(bool asDraft) {
     return false;
   }
   if (ref.parameter) return CommitArgument(ref, asDraft);
-  const Subprogram* sub = model_.subprograms().Find(ref.sub);
-  CodeView code = CodeOf(*sub);
   CallRecord previous;
-  int32_t callPos = CallRecordOfRow(code, ref.offset);
-  if (callPos < 0 || !ReadCallRecord(code, callPos, &previous)) return false;
+  if (!RowCall(ref, &previous)) return false;
   // Copies: the code may move once the parser creates items.
   const std::string comment(previous.comment);
   const uint16_t keptFlags = previous.flags & kCallBreakpoint;
@@ -267,10 +272,8 @@ bool EditorCommands::MakeDraft() {
   if (readOnly_) return false;
   CodeRowRef ref;
   if (!CursorCodeRow(&ref)) return false;
-  CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
   CallRecord call;
-  int32_t callPos = CallRecordOfRow(code, ref.offset);
-  if (callPos < 0 || !ReadCallRecord(code, callPos, &call)) return false;
+  if (!RowCall(ref, &call)) return false;
   // An empty row or a draft already is what this command would make.
   if (call.library == kLibNoCall) return false;
   std::string text = PlainText(ref);

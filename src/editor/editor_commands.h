@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "editor/page_model.h"
+#include "language/code_reader.h"
 #include "editor/page_view_state.h"
 #include "language/code_edits.h"
 #include "language/library_lookup.h"
@@ -163,6 +164,8 @@ class EditorCommands {
   // any other row.
   bool CursorCodeRow(CodeRowRef* ref, bool parameterRows = false) const;
   bool CommitArgument(const CodeRowRef& ref, bool asDraft);
+  // The call record of a statement row (false when the row holds none).
+  bool RowCall(const CodeRowRef& ref, CallRecord* call) const;
   bool StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>& call);
   std::string PlainText(const CodeRowRef& ref) const;
   void AfterChange(int32_t cursorRow);

@@ -13,42 +13,12 @@
 #include "language/code_reader.h"
 #include "language/code_rows.h"
 #include "language/index_rebuild.h"
+#include "counting_edits.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
 
 namespace lumo::test {
 namespace {
-
-// Passes every edit on to the model and counts them, so a test can see that a command changed
-// the code through the interface the undo history records.
-class CountingEdits : public CodeEdits {
- public:
-  explicit CountingEdits(ProgramModel& model) : direct_(model) {}
-  bool Insert(ItemId o, int32_t p, const uint8_t* b, int32_t n) override {
-    ++count;
-    return direct_.Insert(o, p, b, n);
-  }
-  bool Delete(ItemId o, int32_t p, int32_t n) override {
-    ++count;
-    return direct_.Delete(o, p, n);
-  }
-  bool ReplaceByte(ItemId o, int32_t p, uint8_t v) override {
-    ++count;
-    return direct_.ReplaceByte(o, p, v);
-  }
-  bool Replace16(ItemId o, int32_t p, uint16_t v) override {
-    ++count;
-    return direct_.Replace16(o, p, v);
-  }
-  bool ReplaceRange(ItemId o, int32_t p, int32_t old, const uint8_t* b, int32_t n) override {
-    ++count;
-    return direct_.ReplaceRange(o, p, old, b, n);
-  }
-  int count = 0;
-
- private:
-  DirectCodeEdits direct_;
-};
 
 constexpr const char* kProgram =
     "程序集：程序集1\n"

@@ -705,29 +705,24 @@ class LineParser::Builder {
     return true;
   }
 
-  // The subprograms, those of the current program set first.
+  // The subprograms, those of the current program set first, each group in table order.
   template <class Visit>
   bool EachSubprogram(Visit&& visit) const {
+    ItemId current = sub_ ? sub_->ownerSet : ItemId();
+    if (current.valid() && EachSubprogramOf(current, true, visit)) return true;
+    return EachSubprogramOf(current, false, visit);
+  }
+  // The subprograms of program set `set` (`inSet`), or of every other set.
+  template <class Visit>
+  bool EachSubprogramOf(ItemId set, bool inSet, Visit&& visit) const {
     const SubprogramTable& subs = model_.subprograms();
     Found f;
     f.source = Source::kSubprogram;
-    if (set_) {
-      for (int32_t i = 0, n = set_->SubprogramCount(); i < n; ++i) {
-        const Subprogram* s = subs.Find(set_->SubprogramIdAt(i));
-        if (!s) continue;
-        f.name = s->name;
-        f.id = set_->SubprogramIdAt(i);
-        if (visit(f)) return true;
-      }
-    }
     for (int32_t i = 0, n = subs.Count(); i < n; ++i) {
-      ItemId id = subs.IdAt(i);
-      if (set_) {
-        const Subprogram* s = subs.Find(id);
-        if (s && sub_ && s->ownerSet == sub_->ownerSet) continue;
-      }
-      f.name = subs.NameAt(i);
-      f.id = id;
+      const Subprogram* s = subs.At(i);
+      if (!s || (s->ownerSet == set) != inSet) continue;
+      f.name = s->name;
+      f.id = subs.IdAt(i);
       if (visit(f)) return true;
     }
     return false;
@@ -844,17 +839,7 @@ class LineParser::Builder {
       const WindowDef* w = model_.windows().Find(ItemId(type));
       const ProgramSet* s = w ? model_.programSets().Find(w->linkedSet) : nullptr;
       auto setSubprograms = [&](auto&& visit) {
-        if (!s) return false;
-        Found sf;
-        sf.source = Source::kSubprogram;
-        for (int32_t i = 0, k = s->SubprogramCount(); i < k; ++i) {
-          const Subprogram* sp = model_.subprograms().Find(s->SubprogramIdAt(i));
-          if (!sp) continue;
-          sf.name = sp->name;
-          sf.id = s->SubprogramIdAt(i);
-          if (visit(sf)) return true;
-        }
-        return false;
+        return s && EachSubprogramOf(w->linkedSet, true, visit);
       };
       // By name the window type's methods (Chinese, then English) come before the subprograms.
       found = Resolve(t, [&](auto&& visit) { return EachMethod(kCoreWindowType, visit) || setSubprograms(visit); },

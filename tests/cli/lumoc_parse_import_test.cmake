@@ -28,7 +28,9 @@ string(REGEX MATCH "^6B [0-9A-F ]+" head "${out}")
 if(NOT head)
   message(SEND_ERROR "parse if: the line kind 6B does not come first:\n${out}")
 endif()
-run_lumoc(0 out parse "${WORK}/p.lumo" _启动子程序 "x = 甲 + 1" --create --write)
+# Names are read as input words: a bare x types 假 (one of its readings is xia), so the new
+# variable x is typed with the English lead.
+run_lumoc(0 out parse "${WORK}/p.lumo" _启动子程序 "'x = 甲 + 1" --create --write)
 run_lumoc(0 out text "${WORK}/p.lumo")
 expect_in("${out}" "局部容器：甲" "text after parse")
 expect_in("${out}" "如果(甲 ＞ 1)\n否则\n如果结束\nx ＝ 甲 ＋ 1" "text after parse")

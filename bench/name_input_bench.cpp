@@ -73,7 +73,9 @@ void BM_ResolveFirstLetters(benchmark::State& state) { ResolveWord(state, "qz (1
 void BM_ResolveFullPinyin(benchmark::State& state) { ResolveWord(state, "quzheng (1.23)", ';'); }
 void BM_ResolveShuangpin(benchmark::State& state) { ResolveWord(state, "quvg (1.23)", ':'); }
 // No pinyin name matches: the English name is looked up after all names were compared.
-void BM_ResolveEnglishAfterPinyin(benchmark::State& state) { ResolveWord(state, "int (1.23)", ';'); }
+void BM_ResolveEnglishAfterPinyin(benchmark::State& state) {
+  ResolveWord(state, "int (1.23)", ';');
+}
 // A name typed whole is no pinyin word: the name index answers at once.
 void BM_ResolveChineseName(benchmark::State& state) { ResolveWord(state, "取整 (1.23)", ';'); }
 

@@ -37,7 +37,8 @@ int32_t LUMO_STDCALL PrepareCall(const char* word, int32_t lead, int32_t souther
                                  PinyinPreparedList* list) {
   return PrepareIntoList(word, lead, southern, list);
 }
-int32_t LUMO_STDCALL CompareCall(const char* name, const PinyinPreparedList* list, int32_t southern) {
+int32_t LUMO_STDCALL CompareCall(const char* name, const PinyinPreparedList* list,
+                                 int32_t southern) {
   return CompareWithList(name, list, southern);
 }
 int32_t LUMO_STDCALL LogicCall(const char* word, int32_t lead, int32_t southern, int32_t* value) {

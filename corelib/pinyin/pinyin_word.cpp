@@ -50,7 +50,9 @@ class FirstLetters {
   }
 
  private:
-  static size_t Index(uint8_t lead, uint8_t trail) { return size_t(lead - 0x81) * 191 + (trail - 0x40); }
+  static size_t Index(uint8_t lead, uint8_t trail) {
+    return size_t(lead - 0x81) * 191 + (trail - 0x40);
+  }
   std::vector<uint32_t> masks_;
 };
 

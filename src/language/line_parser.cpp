@@ -7,6 +7,7 @@
 #include "base/gbk.h"
 #include "language/code_writer.h"
 #include "language/default_call.h"
+#include "language/name_resolution.h"
 #include "language/operators.h"
 #include "language/table_values.h"
 #include "model/constant_record.h"
@@ -264,96 +265,30 @@ class LineParser::Builder {
   }
 
   // ---- names
-  // Where a candidate name comes from: what it denotes, and its owner in the candidate list.
-  enum class Source : uint8_t {
-    kSubprogram, kDllCommand, kLocal, kParameter, kSetVariable, kUnit, kGlobal, kWindow,
-    kConstant, kMember, kLibrary,
-  };
-  // One name of a resolution context.
-  struct Found {
-    std::string_view name;
-    std::string_view english;           // library items: the English name, if any
-    Source source = Source::kLibrary;
-    ItemId id;                          // a user item
-    const RecordTable* table = nullptr; // the table of a container, unit or member (its type)
-    int32_t lib = 0, index = 0;         // a library item: library, command / constant / member
-    DataTypeCode type = 0;              // library members: their type
-    DataTypeCode owner = 0;             // library members: the type they are selected on
-  };
+  using Source = NameSource;
+  using Found = NameFound;
   enum class Lookup : uint8_t { kFound, kMissing, kStopped };
 
-  // Resolves `t` among the names that `each(visit)` visits in the context's order (`visit`
-  // returns true to stop). The word is prepared once; through its input method every matching
-  // name is collected, and several go to the selection suffix or the candidate list. When the
-  // method finds nothing, a word typed with ";" or ":" is missing; any other word is then
-  // looked up by `byName(word, &found)`: by name, then by English name.
+  // Resolves `t` among the names that `each(visit)` visits in the context's order, looked up
+  // by name through `byName` when its input method finds nothing. A closed candidate list stops
+  // the parse (the row stays in editing, or becomes a draft).
   template <class Each, class ByNameFn>
   Lookup Resolve(const LineToken& t, Each&& each, ByNameFn&& byName, Found* out) {
-    if (t.text.empty()) return Lookup::kMissing;
-    int32_t selection = -1;
-    std::unique_ptr<NameMatcher> matcher = p_.names_.Prepare(t.text, InputLead(t.lead), &selection);
-    if (matcher) {
-      std::vector<Found> hits;
-      each([&](const Found& f) {
-        if (!f.name.empty() && matcher->Matches(f.name)) hits.push_back(f);
-        return false;
-      });
-      if (hits.size() == 1) {
-        *out = hits[0];
-        return Lookup::kFound;
-      }
-      if (hits.size() > 1) return Choose(t, hits, selection, out);
-      if (t.lead == ';' || t.lead == ':') return Lookup::kMissing;
+    NameLookup found = ResolveName(p_.names_, t.text, t.lead, each, byName,
+                                   [&](const Found& f) { return OwnerOf(f); }, out);
+    switch (found) {
+      case NameLookup::kFound: return Lookup::kFound;
+      case NameLookup::kMissing: return Lookup::kMissing;
+      case NameLookup::kCancelled: status = ParsedLine::Status::kRefused; break;
+      case NameLookup::kDraft: status = ParsedLine::Status::kDraft; break;
     }
-    return byName(t.text, out) ? Lookup::kFound : Lookup::kMissing;
+    return Lookup::kStopped;
   }
   template <class Each>
   Lookup Resolve(const LineToken& t, Each&& each, Found* out) {
-    return Resolve(t, each, [&](std::string_view word, Found* f) { return ByName(each, word, f); }, out);
+    auto byName = [&](std::string_view word, Found* f) { return FindByName(each, word, f); };
+    return Resolve(t, each, byName, out);
   }
-
-  // The first name equal to `word` (letter case aside), else the first English name.
-  template <class Each>
-  static bool ByName(Each&& each, std::string_view word, Found* out) {
-    for (bool english : {false, true}) {
-      bool found = false;
-      each([&](const Found& f) {
-        std::string_view name = english ? f.english : f.name;
-        found = !name.empty() && GbkNamesEqual(word, name);
-        if (found) *out = f;
-        return found;
-      });
-      if (found) return true;
-    }
-    return false;
-  }
-
-  // Several names match: the selection suffix picks one (the last when it counts past them),
-  // else the candidate list is shown; without a list the first is taken.
-  Lookup Choose(const LineToken& t, const std::vector<Found>& hits, int32_t selection, Found* out) {
-    int32_t last = int32_t(hits.size()) - 1;
-    if (selection >= 0) {
-      *out = hits[size_t(selection < last ? selection : last)];
-      return Lookup::kFound;
-    }
-    CandidateChooser* chooser = p_.names_.Chooser();
-    if (!chooser) {
-      *out = hits[0];
-      return Lookup::kFound;
-    }
-    std::vector<NameCandidate> list;
-    list.reserve(hits.size());
-    for (const Found& f : hits) list.push_back(NameCandidate{std::string(f.name), OwnerOf(f)});
-    CandidateChoice choice = chooser->Choose(t.text, list, true);
-    if (choice.kind == CandidateChoice::Kind::kChosen && choice.index >= 0 && choice.index <= last) {
-      *out = hits[size_t(choice.index)];
-      return Lookup::kFound;
-    }
-    status = choice.kind == CandidateChoice::Kind::kDraft ? ParsedLine::Status::kDraft
-                                                          : ParsedLine::Status::kRefused;
-    return Lookup::kStopped;
-  }
-
   // What the candidate list shows beside a name: a subprogram's program set, a library item's
   // library, another user item's kind.
   std::string OwnerOf(const Found& f) const {
@@ -518,7 +453,10 @@ class LineParser::Builder {
     if (IsUserTypeCode(*owner)) {
       const UserType* u = model_.userTypes().Find(ItemId(*owner));
       if (!u) return Fail(kErrBadMemberSelection) >= 0;
-      found = Resolve(t, [&](auto&& visit) { return EachContainer(&u->members, Source::kMember, visit); }, &f);
+      auto members = [&](auto&& visit) {
+        return EachContainer(&u->members, Source::kMember, visit);
+      };
+      found = Resolve(t, members, &f);
     } else if (IsWindowTypeCode(*owner)) {
       const WindowDef* w = model_.windows().Find(ItemId(*owner));
       if (!w) return Fail(kErrBadMemberSelection) >= 0;
@@ -542,7 +480,9 @@ class LineParser::Builder {
     return true;
   }
 
-  static std::string_view Text(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+  static std::string_view Text(const char* s) {
+    return s ? std::string_view(s) : std::string_view();
+  }
 
   // ---- bytes
   // A variable reference of the first `count` segments of a chain (0x38 ... 0x37).
@@ -691,8 +631,9 @@ class LineParser::Builder {
       return true;
     }
     Found f;
-    Lookup found = Resolve(t, [&](auto&& visit) { return EachSubprogram(visit); },
-                           [&](std::string_view word, Found* out) { return SubprogramNamed(word, out); }, &f);
+    auto subprograms = [&](auto&& visit) { return EachSubprogram(visit); };
+    auto named = [&](std::string_view word, Found* out) { return SubprogramNamed(word, out); };
+    Lookup found = Resolve(t, subprograms, named, &f);
     if (found == Lookup::kStopped) return false;
     if (found == Lookup::kFound) {
       *id = f.id;
@@ -730,7 +671,8 @@ class LineParser::Builder {
 
   // A subprogram by its exact name; through the frozen index while names are frozen.
   bool SubprogramNamed(std::string_view word, Found* out) const {
-    if (!p_.namesFrozen_) return ByName([&](auto&& visit) { return EachSubprogram(visit); }, word, out);
+    if (!p_.namesFrozen_)
+      return FindByName([&](auto&& visit) { return EachSubprogram(visit); }, word, out);
     // The frozen index lists same-named subprograms in table order: the current set's first.
     const std::vector<ItemId>* ids = p_.FrozenNames(p_.subprogramsByName_, word);
     if (!ids) return false;
@@ -751,7 +693,8 @@ class LineParser::Builder {
     return EachIn(&model_.dllCommands(), Source::kDllCommand, visit);
   }
   bool DllCommandNamed(std::string_view word, Found* out) const {
-    if (!p_.namesFrozen_) return ByName([&](auto&& visit) { return EachDllCommand(visit); }, word, out);
+    if (!p_.namesFrozen_)
+      return FindByName([&](auto&& visit) { return EachDllCommand(visit); }, word, out);
     const std::vector<ItemId>* ids = p_.FrozenNames(p_.dllCommandsByName_, word);
     if (!ids) return false;
     out->source = Source::kDllCommand;
@@ -841,12 +784,13 @@ class LineParser::Builder {
       auto setSubprograms = [&](auto&& visit) {
         return s && EachSubprogramOf(w->linkedSet, true, visit);
       };
+      auto windowMethods = [&](auto&& visit) { return EachMethod(kCoreWindowType, visit); };
+      auto all = [&](auto&& visit) { return windowMethods(visit) || setSubprograms(visit); };
       // By name the window type's methods (Chinese, then English) come before the subprograms.
-      found = Resolve(t, [&](auto&& visit) { return EachMethod(kCoreWindowType, visit) || setSubprograms(visit); },
-                      [&](std::string_view word, Found* out) {
-                        return ByName([&](auto&& visit) { return EachMethod(kCoreWindowType, visit); }, word, out) ||
-                               ByName(setSubprograms, word, out);
-                      }, &f);
+      auto byName = [&](std::string_view word, Found* out) {
+        return FindByName(windowMethods, word, out) || FindByName(setSubprograms, word, out);
+      };
+      found = Resolve(t, all, byName, &f);
     } else {
       if (type == 0 || (!IsLibraryType(type) && !IsUserTypeCode(type)))
         return Fail(kErrBadMemberSelection) >= 0;
@@ -867,9 +811,12 @@ class LineParser::Builder {
            (window_ && EachMethod(kCoreWindowType, visit)) || EachLibraryCommand(visit);
   }
   bool CalleeNamed(std::string_view word, Found* out) {
+    auto pointers = [&](auto&& visit) { return EachPointerVariable(false, visit); };
+    auto windowMethods = [&](auto&& visit) {
+      return window_ && EachMethod(kCoreWindowType, visit);
+    };
     return SubprogramNamed(word, out) || DllCommandNamed(word, out) ||
-           ByName([&](auto&& visit) { return EachPointerVariable(false, visit); }, word, out) ||
-           (window_ && ByName([&](auto&& visit) { return EachMethod(kCoreWindowType, visit); }, word, out)) ||
+           FindByName(pointers, word, out) || FindByName(windowMethods, word, out) ||
            LibraryCommandNamed(word, out);
   }
 
@@ -886,27 +833,34 @@ class LineParser::Builder {
     if (t.text.empty()) return Fail(kErrEmptyCallName) >= 0;
     bool dll = t.suffix == '@';
     if (t.suffix != '!') {
-      if (const Reservation* r = Reserved(dll ? RequestKind::kAddDllCommand : RequestKind::kAddSubprogram, t))
+      RequestKind kind = dll ? RequestKind::kAddDllCommand : RequestKind::kAddSubprogram;
+      if (const Reservation* r = Reserved(kind, t))
         return SetItem(c, r->id, dll ? kLibDllCommand : kLibSubprogram);
     }
     Found f;
     Lookup found = Lookup::kMissing;
     switch (t.suffix) {
-      case '#':
-        found = Resolve(t, [&](auto&& visit) { return EachSubprogram(visit); },
-                        [&](std::string_view word, Found* out) { return SubprogramNamed(word, out); }, &f);
+      case '#': {
+        auto subprograms = [&](auto&& visit) { return EachSubprogram(visit); };
+        auto named = [&](std::string_view word, Found* out) { return SubprogramNamed(word, out); };
+        found = Resolve(t, subprograms, named, &f);
         break;
-      case '@':
-        found = Resolve(t, [&](auto&& visit) { return EachDllCommand(visit); },
-                        [&](std::string_view word, Found* out) { return DllCommandNamed(word, out); }, &f);
+      }
+      case '@': {
+        auto dllCommands = [&](auto&& visit) { return EachDllCommand(visit); };
+        auto named = [&](std::string_view word, Found* out) { return DllCommandNamed(word, out); };
+        found = Resolve(t, dllCommands, named, &f);
         break;
+      }
       case '!':
         found = Resolve(t, [&](auto&& visit) { return EachPointerVariable(true, visit); }, &f);
         break;
-      default:
-        found = Resolve(t, [&](auto&& visit) { return EachCallee(visit); },
-                        [&](std::string_view word, Found* out) { return CalleeNamed(word, out); }, &f);
+      default: {
+        auto callees = [&](auto&& visit) { return EachCallee(visit); };
+        auto named = [&](std::string_view word, Found* out) { return CalleeNamed(word, out); };
+        found = Resolve(t, callees, named, &f);
         break;
+      }
     }
     if (found == Lookup::kStopped) return false;
     if (found == Lookup::kFound) {

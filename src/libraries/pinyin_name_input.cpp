@@ -47,8 +47,10 @@ class NoName : public NameMatcher {
 
 PinyinCalls CorePinyinCalls(const LibraryManager& libraries) {
   PinyinCalls calls;
-  calls.prepare = reinterpret_cast<PrepareComparePYQuickStrFn>(libraries.CoreExport("PrepareComparePYQuickStr"));
-  calls.compare = reinterpret_cast<ComparePYQuickStrFn>(libraries.CoreExport("ComparePYQuickStr"));
+  calls.prepare =
+      reinterpret_cast<PrepareComparePYQuickStrFn>(libraries.CoreExport("PrepareComparePYQuickStr"));
+  calls.compare =
+      reinterpret_cast<ComparePYQuickStrFn>(libraries.CoreExport("ComparePYQuickStr"));
   calls.toBool = reinterpret_cast<PYToBoolFn>(libraries.CoreExport("PYToBool"));
   return calls;
 }

@@ -38,7 +38,8 @@ class RecordingChooser : public CandidateChooser {
   std::string word;
   std::vector<NameCandidate> candidates;
   bool offerDraft = false;
-  CandidateChoice Choose(std::string_view w, std::span<const NameCandidate> list, bool draft) override {
+  CandidateChoice Choose(std::string_view w, std::span<const NameCandidate> list,
+                         bool draft) override {
     ++calls;
     word = w;
     candidates.assign(list.begin(), list.end());
@@ -83,8 +84,9 @@ class NameResolution : public ::testing::Test {
 
   ParsedLine Statement(const std::string& typed) { return parser.ParseStatement(sub, typed); }
   // The text form of the parsed statement, or the status and error list when it did not parse.
-  std::string Rendered(const std::string& typed) {
-    ParsedLine r = Statement(typed);
+  std::string Rendered(const std::string& typed) { return Rendered(typed, parser); }
+  std::string Rendered(const std::string& typed, LineParser& with) {
+    ParsedLine r = with.ParseStatement(sub, typed);
     if (r.status != ParsedLine::Status::kParsed)
       return "<" + std::to_string(int(r.status)) + " " + errors.Format() + ">";
     std::vector<uint8_t> line{kLineStatement};
@@ -229,6 +231,7 @@ TEST_F(NameResolution, MissingWordsAndCreation) {
       {"输出调试文本 (#;wmzd)", kErrResourceMissing, nullptr},
       {"输出调试文本 (&;wmzd)", kErrSubprogramMissing, nullptr},
       {";_ (1)", kErrCalleeMissing, nullptr},   // no pinyin word at all: not found either
+      {";int (1.23)", kErrCalleeMissing, nullptr},  // an explicit word has no English fallback
       {"xyzq (1)", 0, "xyzq"},
       {"'xyzq (1)", 0, "xyzq"},
       {"'xc = 1", 0, "xc"},                      // English: no pinyin, the name as typed
@@ -249,6 +252,15 @@ TEST_F(NameResolution, MissingWordsAndCreation) {
   }
 }
 
+TEST_F(NameResolution, SouthernOptionReachesTheComparison) {
+  // zangdu types 长度 (zhang du) only when z and zh are one sound.
+  EXPECT_EQ(Rendered("相乘 = zangdu"), "相乘 ＝ 长度");
+  names.SetSouthern(false);
+  EXPECT_EQ(Statement("相乘 = zangdu").status, ParsedLine::Status::kRefused);
+  ASSERT_EQ(requests.asked.size(), 1u);
+  EXPECT_EQ(requests.asked[0].name, "zangdu");
+}
+
 // The plain name input reads every word by name, whatever its lead, as before input methods.
 TEST_F(NameResolution, PlainNameInputReadsNamesOnly) {
   NameInput plain;
@@ -258,15 +270,7 @@ TEST_F(NameResolution, PlainNameInputReadsNamesOnly) {
       {0, ";取整 (1.23)", "取整(1.23)"},
       {0, "相乘 = 相除", "相乘 ＝ 相除"},
   };
-  for (const Typed& c : cases) {
-    ParsedLine r = exact.ParseStatement(sub, c.typed);
-    ASSERT_EQ(r.status, ParsedLine::Status::kParsed) << c.typed << errors.Format();
-    std::vector<uint8_t> line{kLineStatement};
-    line.insert(line.end(), r.bytes.begin(), r.bytes.end());
-    StatementSymbols symbols;
-    EXPECT_EQ(StatementText(model, libs, symbols).Line(CodeView{line.data(), int32_t(line.size())}, 0),
-              c.text);
-  }
+  for (const Typed& c : cases) EXPECT_EQ(Rendered(c.typed, exact), c.text) << c.typed;
   EXPECT_EQ(exact.ParseStatement(sub, "qz (1.23)").status, ParsedLine::Status::kRefused);
 }
 

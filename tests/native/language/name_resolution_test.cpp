@@ -10,6 +10,7 @@
 
 #include "language/line_parser.h"
 #include "language/statement_text.h"
+#include "language/table_values.h"
 #include "libraries/model_library_lookup.h"
 #include "libraries/pinyin_name_input.h"
 #include "model/container_record.h"
@@ -259,6 +260,31 @@ TEST_F(NameResolution, SouthernOptionReachesTheComparison) {
   EXPECT_EQ(Statement("相乘 = zangdu").status, ParsedLine::Status::kRefused);
   ASSERT_EQ(requests.asked.size(), 1u);
   EXPECT_EQ(requests.asked[0].name, "zangdu");
+}
+
+// A constant value that types 真 or 假 through the input method is that logic value.
+TEST_F(NameResolution, ConstantValuesTypeLogicLiterals) {
+  std::vector<uint8_t> yes, no;
+  ASSERT_EQ(ParseConstantValue("真", false, &yes), 0);
+  ASSERT_EQ(ParseConstantValue("假", false, &no), 0);
+  struct Case {
+    const char* typed;
+    const std::vector<uint8_t>* value;  // null: not a value
+  } cases[] = {
+      {"zhen", &yes}, {"z", &yes}, {";jia", &no}, {":jw", &no}, {"'zhen", nullptr}, {"zhe", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> element;
+    int32_t error = ParseConstantValue(c.typed, false, &element, &names);
+    if (c.value) {
+      EXPECT_EQ(error, 0) << c.typed;
+      EXPECT_EQ(element, *c.value) << c.typed;
+    } else {
+      EXPECT_EQ(error, kErrBadConstantValue) << c.typed;
+    }
+    // Without a name input only the spelled-out words are logic values.
+    EXPECT_EQ(ParseConstantValue(c.typed, false, &element), kErrBadConstantValue) << c.typed;
+  }
 }
 
 // The plain name input reads every word by name, whatever its lead, as before input methods.

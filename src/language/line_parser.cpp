@@ -29,6 +29,13 @@ DataTypeCode RecordType(const RecordTable& table, ItemId id) {
   return r && length >= 4 ? LoadLE32(r) : 0;
 }
 
+// The same for the record at `index`, without looking its id up.
+DataTypeCode RecordTypeAt(const RecordTable& table, int32_t index) {
+  int32_t length = 0;
+  const uint8_t* r = table.At(index, &length);
+  return r && length >= 4 ? LoadLE32(r) : 0;
+}
+
 }  // namespace
 
 
@@ -324,6 +331,7 @@ class LineParser::Builder {
     for (int32_t i = 0, n = table->Count(); i < n; ++i) {
       f.name = table->NameAt(i);
       f.id = table->IdAt(i);
+      f.index = i;
       if (visit(f)) return true;
     }
     return false;
@@ -391,7 +399,7 @@ class LineParser::Builder {
     if (found == Lookup::kStopped) return false;
     if (found == Lookup::kFound) {
       *id = f.id;
-      *type = f.source == Source::kWindow ? f.id.value : RecordType(*f.table, f.id);
+      *type = f.source == Source::kWindow ? f.id.value : RecordTypeAt(*f.table, f.index);
       return true;
     }
     if (!MayCreate(t) || hasMember || t.suffix == '!') return Fail(kErrVariableMissing) >= 0;
@@ -475,7 +483,7 @@ class LineParser::Builder {
       *type = f.type;
     } else {
       *member = f.id.value;
-      *type = RecordType(*f.table, f.id);
+      *type = RecordTypeAt(*f.table, f.index);
     }
     return true;
   }
@@ -707,7 +715,7 @@ class LineParser::Builder {
   template <class Visit>
   bool EachPointerVariable(bool anyType, Visit&& visit) const {
     auto pointers = [&](const Found& f) {
-      return (anyType || RecordType(*f.table, f.id) == kTypeSubPtr) && visit(f);
+      return (anyType || RecordTypeAt(*f.table, f.index) == kTypeSubPtr) && visit(f);
     };
     const ContainerTable* setVars = set_ ? &set_->variables : nullptr;
     return (sub_ && (EachContainer(&sub_->locals, Source::kLocal, pointers) ||

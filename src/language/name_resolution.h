@@ -34,7 +34,8 @@ struct NameFound {
   NameSource source = NameSource::kLibrary;
   ItemId id;                          // a user item
   const RecordTable* table = nullptr; // the table of a container, unit or member (its type)
-  int32_t lib = 0, index = 0;         // a library item: library, command / constant / member
+  int32_t lib = 0;                    // a library item: its library
+  int32_t index = 0;                  // a library command / constant / member; a table's row
   DataTypeCode type = 0;              // library members: their type
   DataTypeCode owner = 0;             // library members: the type they are selected on
 };

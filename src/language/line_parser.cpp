@@ -296,6 +296,7 @@ class LineParser::Builder {
     auto byName = [&](std::string_view word, Found* f) { return FindByName(each, word, f); };
     return Resolve(t, each, byName, out);
   }
+
   // What the candidate list shows beside a name: a subprogram's program set, a library item's
   // library, another user item's kind.
   std::string OwnerOf(const Found& f) const {

@@ -31,4 +31,22 @@ int32_t LogicLiteralOf(const char* word, int32_t lead, int32_t southern, int32_t
   return 1;
 }
 
+namespace {
+
+int32_t LUMO_STDCALL PrepareCall(const char* word, int32_t lead, int32_t southern,
+                                 PinyinPreparedList* list) {
+  return PrepareIntoList(word, lead, southern, list);
+}
+int32_t LUMO_STDCALL CompareCall(const char* name, const PinyinPreparedList* list,
+                                 int32_t southern) {
+  return CompareWithList(name, list, southern);
+}
+int32_t LUMO_STDCALL LogicCall(const char* word, int32_t lead, int32_t southern, int32_t* value) {
+  return LogicLiteralOf(word, lead, southern, value);
+}
+
+}  // namespace
+
+PinyinCalls InProcessPinyinCalls() { return PinyinCalls{&PrepareCall, &CompareCall, &LogicCall}; }
+
 }  // namespace lumo::pinyin

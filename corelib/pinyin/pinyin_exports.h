@@ -18,4 +18,8 @@ int32_t CompareWithList(const char* name, const PinyinPreparedList* list, int32_
 // PYToBool: 1 when the word types 真 or 假, with *value 1 or 0.
 int32_t LogicLiteralOf(const char* word, int32_t lead, int32_t southern, int32_t* value);
 
+// The three functions with the exports' calling convention, for a process that has the core
+// library's code linked in instead of loading its module (the command-line tool, the tests).
+PinyinCalls InProcessPinyinCalls();
+
 }  // namespace lumo::pinyin

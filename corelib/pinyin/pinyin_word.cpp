@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "base/gbk.h"
 #include "pinyin/shuangpin.h"
@@ -22,6 +24,41 @@ bool IsBareFinal(std::string_view spelling) {
 bool HasDoubleInitial(std::string_view spelling) {
   return spelling.size() > 2 && spelling[1] == 'h' &&
          (spelling[0] == 'z' || spelling[0] == 'c' || spelling[0] == 's');
+}
+
+// For every double-byte GBK character, the first letters of all spellings of all its readings
+// (bit letter - 'a'). A letter can only start a reading of a character that has it here, so
+// most names are rejected at their first character without looking at spellings.
+class FirstLetters {
+ public:
+  explicit FirstLetters(bool southern) : masks_(size_t(126) * 191) {
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        uint32_t mask = 0;
+        for (SyllableId reading : ReadingsOf(uint8_t(lead), uint8_t(trail)))
+          for (const std::string& spelling : SpellingsOf(reading, southern))
+            if (IsLower(spelling[0])) mask |= 1u << (spelling[0] - 'a');
+        masks_[Index(uint8_t(lead), uint8_t(trail))] = mask;
+      }
+    }
+  }
+  // True when some reading of the character may start with `letter`.
+  bool May(std::string_view ch, char letter) const {
+    uint8_t lead = uint8_t(ch[0]), trail = uint8_t(ch[1]);
+    if (lead < 0x81 || lead == 0xFF || trail < 0x40 || trail == 0xFF) return true;
+    return (masks_[Index(lead, trail)] >> (letter - 'a')) & 1;
+  }
+
+ private:
+  static size_t Index(uint8_t lead, uint8_t trail) {
+    return size_t(lead - 0x81) * 191 + (trail - 0x40);
+  }
+  std::vector<uint32_t> masks_;
+};
+
+const FirstLetters& FirstLettersOf(bool southern) {
+  static const FirstLetters plain(false), withSouthern(true);
+  return southern ? withSouthern : plain;
 }
 
 }  // namespace
@@ -110,6 +147,7 @@ void PreparedWord::Step(std::string_view ch, size_t p, bool southern, bool* next
   // The letters from this unit on, up to the end of the word: a spelling matches only lowercase
   // letters, so it never runs past the word's current run of letters.
   std::string_view rest = std::string_view(text_).substr(unit.offset);
+  if (!FirstLettersOf(southern).May(ch, rest[0])) return;
   for (SyllableId reading : readings) {
     for (const std::string& spelling : SpellingsOf(reading, southern)) {
       if (rest[0] != spelling[0]) continue;
@@ -122,21 +160,20 @@ void PreparedWord::Step(std::string_view ch, size_t p, bool southern, bool* next
 
 bool PreparedWord::Matches(std::string_view name, bool southern) const {
   const size_t n = units_.size();
-  std::array<bool, kMaxUnits + 1> reach{}, next{};
+  // The positions of the word reached after each character; the two buffers trade places.
+  std::array<bool, kMaxUnits + 1> first, second;
+  bool* reach = first.data();
+  bool* next = second.data();
+  std::fill_n(reach, n + 1, false);
   reach[0] = true;
   for (size_t i = 0; i < name.size();) {
     size_t length = GbkCharLength(name, i);
     std::string_view ch = name.substr(i, length);
     i += length;
-    std::fill_n(next.begin(), n + 1, false);
-    bool any = false;
-    for (size_t p = 0; p < n; ++p) {
-      if (reach[p]) {
-        Step(ch, p, southern, next.data());
-        any = true;
-      }
-    }
-    if (!any) return false;
+    std::fill_n(next, n + 1, false);
+    for (size_t p = 0; p < n; ++p)
+      if (reach[p]) Step(ch, p, southern, next);
+    if (std::find(next, next + n + 1, true) == next + n + 1) return false;
     std::swap(reach, next);
   }
   return reach[n];

@@ -1,6 +1,7 @@
 // lumoc parse FILE SUBPROGRAM LINE [--write] [--create]: parses LINE as a new statement at the
 // end of the subprogram and prints the new code in hex with its text form, or the formatted
-// error list. Missing names are refused unless --create is given; --write saves the program.
+// error list. Names may be typed as input words (qz for 取整). Missing names are refused unless
+// --create is given; --write saves the program.
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -13,9 +14,11 @@
 #include "language/line_parser.h"
 #include "language/statement_text.h"
 #include "libraries/model_library_lookup.h"
+#include "libraries/pinyin_name_input.h"
 #include "model/program_model.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
+#include "pinyin/pinyin_exports.h"
 
 namespace lumo::cli {
 
@@ -60,7 +63,11 @@ int Parse(const std::vector<std::string>& args) {
   ModelLibraryLookup lookup(model);
   ErrorList errors;
   FixedRequests requests(create ? RequestAnswer::kCreate : RequestAnswer::kRefuse);
-  NameInput names;
+  // Input words are read as in a new configuration: first letters and full pinyin, southern
+  // pronunciations accepted; without a candidate list the first of several names is taken.
+  PinyinCalls calls = CorePinyinCalls(libraries.manager());
+  if (!calls.prepare || !calls.compare || !calls.toBool) calls = pinyin::InProcessPinyinCalls();
+  PinyinNameInput names(calls, ';', true);
   LineParser parser(model, lookup, errors, requests, names);
   ParsedLine r = parser.ParseStatement(subId, plain[2]);
   switch (r.status) {

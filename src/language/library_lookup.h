@@ -29,6 +29,8 @@ class LibraryLookup {
 
   // Number of libraries in the program's list (loaded or not).
   virtual int32_t LibraryCount() const = 0;
+  // The display name of library `library` (GBK), or null when it is not loaded.
+  virtual const char* LibraryName(int32_t /*library*/) const { return nullptr; }
   // Number of commands of library `library` (0 when it is not loaded).
   virtual int32_t CommandCount(int32_t library) const = 0;
   // Name of command `command` of library `library`, or null when there is none.

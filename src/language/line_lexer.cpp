@@ -179,6 +179,12 @@ class Lexer {
     return IsNameStart(i) || IsAsciiDigit(At(i)) || FullWidth(i, IsFullWidthDigit);
   }
   size_t CharLength(size_t i) const { return GbkCharLength(s_, i); }
+  // "'" and one ASCII letter or digit 1..9 that ends the name: a candidate number.
+  bool SelectionSuffixAt(size_t i) const {
+    uint8_t n = At(i + 1);
+    return At(i) == '\'' && ((n >= '1' && n <= '9') || IsAsciiLetter(n)) &&
+           !(i + 2 < s_.size() && IsNameChar(i + 2));
+  }
 
   void Push(int16_t code, std::string_view text = {}) {
     LineToken t;
@@ -256,6 +262,11 @@ int32_t Lexer::ReadName(size_t* i, char* lead, char* suffix, std::string_view* t
   while (p < s_.size()) {
     uint8_t c = At(p);
     bool extra = (c == ';' && *lead == ':') || (c == '\'' && (*lead == ';' || *lead == ':'));
+    if (!extra && c == '\'' && *lead == 0 && SelectionSuffixAt(p)) {
+      // A word read with the default input method may end in a selection suffix too.
+      p += 2;
+      break;
+    }
     if (!extra && !IsNameChar(p)) break;
     p += CharLength(p);
   }

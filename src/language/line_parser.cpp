@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "base/gbk.h"
 #include "language/code_writer.h"
 #include "language/default_call.h"
+#include "language/name_resolution.h"
 #include "language/operators.h"
 #include "language/table_values.h"
 #include "model/constant_record.h"
@@ -24,6 +26,13 @@ constexpr int32_t kLowestLevel = 8;  // the assignment
 DataTypeCode RecordType(const RecordTable& table, ItemId id) {
   int32_t length = 0;
   const uint8_t* r = table.Find(id, &length);
+  return r && length >= 4 ? LoadLE32(r) : 0;
+}
+
+// The same for the record at `index`, without looking its id up.
+DataTypeCode RecordTypeAt(const RecordTable& table, int32_t index) {
+  int32_t length = 0;
+  const uint8_t* r = table.At(index, &length);
   return r && length >= 4 ? LoadLE32(r) : 0;
 }
 
@@ -263,14 +272,84 @@ class LineParser::Builder {
   }
 
   // ---- names
-  bool Match(const LineToken& t, std::string_view candidate) const {
-    return !candidate.empty() && p_.names_.Matches(t.text, InputLead(t.lead), candidate);
+  using Source = NameSource;
+  using Found = NameFound;
+  enum class Lookup : uint8_t { kFound, kMissing, kStopped };
+
+  // Resolves `t` among the names that `each(visit)` visits in the context's order, looked up
+  // by name through `byName` when its input method finds nothing. A closed candidate list stops
+  // the parse (the row stays in editing, or becomes a draft).
+  template <class Each, class ByNameFn>
+  Lookup Resolve(const LineToken& t, Each&& each, ByNameFn&& byName, Found* out) {
+    NameLookup found = ResolveName(p_.names_, t.text, t.lead, each, byName,
+                                   [&](const Found& f) { return OwnerOf(f); }, out);
+    switch (found) {
+      case NameLookup::kFound: return Lookup::kFound;
+      case NameLookup::kMissing: return Lookup::kMissing;
+      case NameLookup::kCancelled: status = ParsedLine::Status::kRefused; break;
+      case NameLookup::kDraft: status = ParsedLine::Status::kDraft; break;
+    }
+    return Lookup::kStopped;
   }
-  ItemId FindIn(const NamedTable& table, const LineToken& t) const {
-    for (int32_t i = 0, n = table.Count(); i < n; ++i)
-      if (Match(t, table.NameAt(i))) return table.IdAt(i);
-    return ItemId();
+  template <class Each>
+  Lookup Resolve(const LineToken& t, Each&& each, Found* out) {
+    auto byName = [&](std::string_view word, Found* f) { return FindByName(each, word, f); };
+    return Resolve(t, each, byName, out);
   }
+
+  // What the candidate list shows beside a name: a subprogram's program set, a library item's
+  // library, another user item's kind.
+  std::string OwnerOf(const Found& f) const {
+    switch (f.source) {
+      case Source::kSubprogram: {
+        const Subprogram* s = model_.subprograms().Find(f.id);
+        const ProgramSet* set = s ? model_.programSets().Find(s->ownerSet) : nullptr;
+        return set ? set->name : std::string();
+      }
+      case Source::kLibrary: return std::string(Text(libs_.LibraryName(f.lib)));
+      case Source::kDllCommand: return "Dll命令";
+      case Source::kLocal: return "局部容器";
+      case Source::kParameter: return "参数";
+      case Source::kSetVariable: return "程序集容器";
+      case Source::kUnit: return "组件";
+      case Source::kGlobal: return "全局容器";
+      case Source::kWindow: return "窗口";
+      case Source::kConstant:
+        return f.id.tag() == kTagPicture ? "图片" : f.id.tag() == kTagSound ? "声音" : "常量";
+      case Source::kMember: return "成员";
+    }
+    return {};
+  }
+
+  // The items of a table, as names of `source`.
+  template <class Visit>
+  static bool EachIn(const NamedTable* table, Source source, Visit&& visit,
+                     const RecordTable* records = nullptr) {
+    if (!table) return false;
+    Found f;
+    f.source = source;
+    f.table = records;
+    for (int32_t i = 0, n = table->Count(); i < n; ++i) {
+      f.name = table->NameAt(i);
+      f.id = table->IdAt(i);
+      f.index = i;
+      if (visit(f)) return true;
+    }
+    return false;
+  }
+  template <class Visit>
+  static bool EachContainer(const ContainerTable* table, Source source, Visit&& visit) {
+    return EachIn(table, source, visit, table);
+  }
+  // The units of a window, without the window itself.
+  template <class Visit>
+  static bool EachUnit(const WindowDef* w, Visit&& visit) {
+    if (!w) return false;
+    return EachIn(&w->units, Source::kUnit, [&](const Found& f) {
+      return f.id.tag() != kTagWindowItself && visit(f);
+    }, &w->units);
+  }
+
   const Reservation* Reserved(RequestKind kind, const LineToken& t) const {
     for (const Reservation& r : reservations)
       if (r.kind == kind && GbkNamesEqual(r.name, t.text)) return &r;
@@ -289,49 +368,42 @@ class LineParser::Builder {
     Answer(reply->answer);
     return false;
   }
+  // A missing name may be offered for creation unless it was typed with the lead ";" or ":"
+  // (an input word that found nothing is no name) or is no name at all (a selection suffix).
+  static bool MayCreate(const LineToken& t) {
+    return !t.text.empty() && t.lead != ';' && t.lead != ':' &&
+           t.text.find('\'') == std::string_view::npos;
+  }
+
+  // The variables of a scope suffix, in the order they are searched.
+  template <class Visit>
+  bool EachVariable(char suffix, Visit&& visit) const {
+    const ContainerTable* setVars = set_ ? &set_->variables : nullptr;
+    if (suffix == '@') return EachContainer(setVars, Source::kSetVariable, visit);
+    if (suffix == '#') return EachContainer(&model_.globals(), Source::kGlobal, visit);
+    return (sub_ && (EachContainer(&sub_->locals, Source::kLocal, visit) ||
+                     EachContainer(&sub_->parameters, Source::kParameter, visit))) ||
+           EachContainer(setVars, Source::kSetVariable, visit) || EachUnit(window_, visit) ||
+           EachContainer(&model_.globals(), Source::kGlobal, visit) ||
+           EachIn(&model_.windows(), Source::kWindow, visit);
+  }
 
   // The head of a variable reference; `hasMember`: a member selection follows.
   bool VariableHead(const LineToken& t, bool hasMember, ItemId* id, DataTypeCode* type) {
-    auto in = [&](const ContainerTable* table) {
-      if (!table) return false;
-      ItemId found = FindIn(*table, t);
-      if (!found.valid()) return false;
-      *id = found;
-      *type = RecordType(*table, found);
-      return true;
-    };
     if (const Reservation* r = Reserved(RequestKind::kAddVariable, t)) {
       *id = r->id;
       *type = kTypeInt;
       return true;
     }
-    if (t.suffix == '@') {
-      if (in(set_ ? &set_->variables : nullptr)) return true;
-    } else if (t.suffix == '#') {
-      if (in(&model_.globals())) return true;
-    } else {
-      if (sub_ && (in(&sub_->locals) || in(&sub_->parameters))) return true;
-      if (in(set_ ? &set_->variables : nullptr)) return true;
-      if (window_) {
-        for (int32_t i = 0, n = window_->units.Count(); i < n; ++i) {
-          ItemId u = window_->units.IdAt(i);
-          if (u.tag() != kTagWindowItself && Match(t, window_->units.NameAt(i))) {
-            *id = u;
-            *type = RecordType(window_->units, u);
-            return true;
-          }
-        }
-      }
-      if (in(&model_.globals())) return true;
-      ItemId w = FindIn(model_.windows(), t);
-      if (w.valid()) {
-        *id = w;
-        *type = w.value;
-        return true;
-      }
+    Found f;
+    Lookup found = Resolve(t, [&](auto&& visit) { return EachVariable(t.suffix, visit); }, &f);
+    if (found == Lookup::kStopped) return false;
+    if (found == Lookup::kFound) {
+      *id = f.id;
+      *type = f.source == Source::kWindow ? f.id.value : RecordTypeAt(*f.table, f.index);
+      return true;
     }
-    if (t.text.empty() || t.lead == ';' || t.lead == ':' || hasMember || t.suffix == '!')
-      return Fail(kErrVariableMissing) >= 0;
+    if (!MayCreate(t) || hasMember || t.suffix == '!') return Fail(kErrVariableMissing) >= 0;
     VariableScope scope = t.suffix == '#'   ? VariableScope::kGlobal
                           : t.suffix == '@' ? VariableScope::kSetVariable
                                             : VariableScope::kUserChoice;
@@ -348,72 +420,78 @@ class LineParser::Builder {
     return true;
   }
 
-  // A member of `owner` named by `t`: writes the member and the type it has.
-  // `owner` may change: a property of a window is owned by the window's own unit type.
-  bool Member(const LineToken& t, DataTypeCode* owner, uint32_t* member, DataTypeCode* type) {
-    if (t.text.empty()) return Fail(kErrBadMemberSelection) >= 0;
-    if (IsUserTypeCode(*owner)) {
-      const UserType* u = model_.userTypes().Find(ItemId(*owner));
-      if (!u) return Fail(kErrBadMemberSelection) >= 0;
-      ItemId m = FindIn(u->members, t);
-      if (!m.valid()) return Fail(kErrMemberMissing) >= 0;
-      *member = m.value;
-      *type = RecordType(u->members, m);
-      return true;
-    }
-    if (IsWindowTypeCode(*owner)) {
-      const WindowDef* w = model_.windows().Find(ItemId(*owner));
-      if (!w) return Fail(kErrBadMemberSelection) >= 0;
-      for (int32_t i = 0, n = w->units.Count(); i < n; ++i) {
-        ItemId u = w->units.IdAt(i);
-        if (u.tag() != kTagWindowItself && Match(t, w->units.NameAt(i))) {
-          *member = u.value;
-          *type = RecordType(w->units, u);
-          return true;
-        }
-      }
-      if (const ProgramSet* s = model_.programSets().Find(w->linkedSet)) {
-        ItemId v = FindIn(s->variables, t);
-        if (v.valid()) {
-          *member = v.value;
-          *type = RecordType(s->variables, v);
-          return true;
-        }
-      }
-      // A property of the window itself: selected on the window's own unit type, which the
-      // selection names as its owner.
-      for (int32_t i = 0, n = w->units.Count(); i < n; ++i) {
-        ItemId u = w->units.IdAt(i);
-        if (u.tag() != kTagWindowItself) continue;
-        DataTypeCode unitType = RecordType(w->units, u);
-        if (IsLibraryType(unitType) && LibraryMember(t, unitType, member, type)) {
-          *owner = unitType;
-          return true;
-        }
-      }
-      return Fail(kErrMemberMissing) >= 0;
-    }
-    if (IsLibraryType(*owner)) {
-      if (LibraryMember(t, *owner, member, type)) return true;
-      return Fail(kErrMemberMissing) >= 0;
-    }
-    return Fail(kErrBadMemberSelection) >= 0;
-  }
-
-  // A member or property of a library type (LibraryTypeMembers says which the type has).
-  bool LibraryMember(const LineToken& t, DataTypeCode owner, uint32_t* member, DataTypeCode* type) {
+  // The members and properties of a library type.
+  template <class Visit>
+  bool EachLibraryMember(DataTypeCode owner, Visit&& visit) const {
     LibraryTypeMembers members(libs_, owner);
+    Found f;
+    f.source = Source::kLibrary;
+    f.lib = LibraryNumberOf(owner);
+    f.owner = owner;
     for (int32_t m = 0, n = members.Count(); m < n; ++m) {
-      if (Match(t, Text(members.Name(m)))) {
-        *member = uint32_t(m);
-        *type = members.Type(m);
-        return true;
-      }
+      f.name = Text(members.Name(m));
+      f.index = m;
+      f.type = members.Type(m);
+      if (visit(f)) return true;
     }
     return false;
   }
 
-  static std::string_view Text(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+  // What may be selected on a window: its units, the variables of its program set, then the
+  // properties of the window itself (selected on the window's own unit type).
+  template <class Visit>
+  bool EachWindowMember(const WindowDef& w, Visit&& visit) const {
+    if (EachUnit(&w, visit)) return true;
+    if (const ProgramSet* s = model_.programSets().Find(w.linkedSet))
+      if (EachContainer(&s->variables, Source::kSetVariable, visit)) return true;
+    for (int32_t i = 0, n = w.units.Count(); i < n; ++i) {
+      ItemId u = w.units.IdAt(i);
+      if (u.tag() != kTagWindowItself) continue;
+      DataTypeCode unitType = RecordType(w.units, u);
+      if (IsLibraryType(unitType) && EachLibraryMember(unitType, visit)) return true;
+    }
+    return false;
+  }
+
+  // A member of `owner` named by `t`: writes the member and the type it has.
+  // `owner` may change: a property of a window is owned by the window's own unit type.
+  bool Member(const LineToken& t, DataTypeCode* owner, uint32_t* member, DataTypeCode* type) {
+    if (t.text.empty()) return Fail(kErrBadMemberSelection) >= 0;
+    Found f;
+    Lookup found = Lookup::kMissing;
+    if (IsUserTypeCode(*owner)) {
+      const UserType* u = model_.userTypes().Find(ItemId(*owner));
+      if (!u) return Fail(kErrBadMemberSelection) >= 0;
+      auto members = [&](auto&& visit) {
+        return EachContainer(&u->members, Source::kMember, visit);
+      };
+      found = Resolve(t, members, &f);
+    } else if (IsWindowTypeCode(*owner)) {
+      const WindowDef* w = model_.windows().Find(ItemId(*owner));
+      if (!w) return Fail(kErrBadMemberSelection) >= 0;
+      found = Resolve(t, [&](auto&& visit) { return EachWindowMember(*w, visit); }, &f);
+    } else if (IsLibraryType(*owner)) {
+      DataTypeCode libraryType = *owner;
+      found = Resolve(t, [&](auto&& visit) { return EachLibraryMember(libraryType, visit); }, &f);
+    } else {
+      return Fail(kErrBadMemberSelection) >= 0;
+    }
+    if (found == Lookup::kStopped) return false;
+    if (found == Lookup::kMissing) return Fail(kErrMemberMissing) >= 0;
+    if (f.source == Source::kLibrary) {
+      *owner = f.owner;
+      *member = uint32_t(f.index);
+      *type = f.type;
+    } else {
+      *member = f.id.value;
+      *type = RecordTypeAt(*f.table, f.index);
+    }
+    return true;
+  }
+
+  static std::string_view Text(const char* s) {
+    return s ? std::string_view(s) : std::string_view();
+  }
 
   // ---- bytes
   // A variable reference of the first `count` segments of a chain (0x38 ... 0x37).
@@ -516,120 +594,182 @@ class LineParser::Builder {
 
   bool EmitConstant(const LineToken& t, CodeWriter& w) {
     if (t.text.empty()) return Fail(kErrResourceMissing) >= 0;
-    ItemId id = FindIn(model_.constants(), t);
-    if (!id.valid()) {
-      if (const Reservation* r = Reserved(RequestKind::kAddConstant, t)) id = r->id;
-    }
-    if (id.valid()) {
-      w.Constant(id.value);
+    if (const Reservation* r = Reserved(RequestKind::kAddConstant, t)) {
+      w.Constant(r->id.value);
       return true;
     }
-    for (int english = 0; english < 2; ++english) {
-      for (int32_t lib = 0; lib < libs_.LibraryCount(); ++lib) {
-        for (int32_t k = 0, n = libs_.ConstantCount(lib); k < n; ++k) {
-          const char* name = english ? libs_.ConstantEnglishName(lib, k) : libs_.ConstantName(lib, k);
-          if (Match(t, Text(name))) {
-            w.LibConstant(uint32_t(lib), uint32_t(k));
-            return true;
-          }
-        }
-      }
+    Found f;
+    Lookup found = Resolve(t, [&](auto&& visit) {
+      return EachIn(&model_.constants(), Source::kConstant, visit) || EachLibraryConstant(visit);
+    }, &f);
+    if (found == Lookup::kStopped) return false;
+    if (found == Lookup::kFound) {
+      if (f.source == Source::kConstant) w.Constant(f.id.value);
+      else w.LibConstant(uint32_t(f.lib), uint32_t(f.index));
+      return true;
     }
+    if (!MayCreate(t)) return Fail(kErrResourceMissing) >= 0;
     RequestReply reply;
     if (!Ask(RequestKind::kAddConstant, t.text, VariableScope::kLocal, &reply)) return false;
     w.Constant(Reserve(RequestKind::kAddConstant, kTagConstant, kKindConstant, t.text).value);
     return true;
   }
 
+  // The constants of every loaded library in load order.
+  template <class Visit>
+  bool EachLibraryConstant(Visit&& visit) const {
+    Found f;
+    f.source = Source::kLibrary;
+    for (int32_t lib = 0; lib < libs_.LibraryCount(); ++lib) {
+      f.lib = lib;
+      for (int32_t k = 0, n = libs_.ConstantCount(lib); k < n; ++k) {
+        f.index = k;
+        f.name = Text(libs_.ConstantName(lib, k));
+        f.english = Text(libs_.ConstantEnglishName(lib, k));
+        if (visit(f)) return true;
+      }
+    }
+    return false;
+  }
+
   // A subprogram by name (those of the current program set first); a missing one is offered
   // unless its name carries the lead ";" or ":".
   bool SubprogramByName(const LineToken& t, int32_t error, ItemId* id) {
-    *id = FindSubprogram(t);
-    if (id->valid()) return true;
     if (const Reservation* r = Reserved(RequestKind::kAddSubprogram, t)) {
       *id = r->id;
       return true;
     }
-    if (t.text.empty() || t.lead == ';' || t.lead == ':') return Fail(error) >= 0;
+    Found f;
+    auto subprograms = [&](auto&& visit) { return EachSubprogram(visit); };
+    auto named = [&](std::string_view word, Found* out) { return SubprogramNamed(word, out); };
+    Lookup found = Resolve(t, subprograms, named, &f);
+    if (found == Lookup::kStopped) return false;
+    if (found == Lookup::kFound) {
+      *id = f.id;
+      return true;
+    }
+    if (!MayCreate(t)) return Fail(error) >= 0;
     RequestReply reply;
     if (!Ask(RequestKind::kAddSubprogram, t.text, VariableScope::kLocal, &reply)) return false;
     *id = Reserve(RequestKind::kAddSubprogram, 0, kKindSubprogram, t.text);
     return true;
   }
 
-  ItemId FindSubprogram(const LineToken& t) const {
+  // The subprograms, those of the current program set first, each group in table order.
+  template <class Visit>
+  bool EachSubprogram(Visit&& visit) const {
+    ItemId current = sub_ ? sub_->ownerSet : ItemId();
+    if (current.valid() && EachSubprogramOf(current, true, visit)) return true;
+    return EachSubprogramOf(current, false, visit);
+  }
+  // The subprograms of program set `set` (`inSet`), or of every other set.
+  template <class Visit>
+  bool EachSubprogramOf(ItemId set, bool inSet, Visit&& visit) const {
     const SubprogramTable& subs = model_.subprograms();
-    if (p_.namesFrozen_ && t.lead == 0) {
-      // The frozen index lists same-named subprograms in table order: the current set's first.
-      const std::vector<ItemId>* ids = p_.FrozenNames(p_.subprogramsByName_, t.text);
-      if (!ids) return ItemId();
-      for (ItemId id : *ids) {
-        const Subprogram* s = subs.Find(id);
-        if (s && sub_ && s->ownerSet == sub_->ownerSet) return id;
-      }
-      return ids->front();
-    }
-    if (set_) {
-      for (int32_t i = 0, n = set_->SubprogramCount(); i < n; ++i) {
-        const Subprogram* s = subs.Find(set_->SubprogramIdAt(i));
-        if (s && Match(t, s->name)) return set_->SubprogramIdAt(i);
-      }
-    }
-    return FindIn(subs, t);
-  }
-
-  ItemId FindDllCommand(const LineToken& t) const {
-    if (p_.namesFrozen_ && t.lead == 0) {
-      const std::vector<ItemId>* ids = p_.FrozenNames(p_.dllCommandsByName_, t.text);
-      return ids ? ids->front() : ItemId();
-    }
-    return FindIn(model_.dllCommands(), t);
-  }
-
-  // A library command that is not a method, by Chinese name and then by English name.
-  bool LibraryCommand(const LineToken& t, int32_t* lib, int32_t* cmd) {
-    if (t.lead == 0) {
-      p_.IndexLibraryCommands();
-      std::string key = GbkFoldName(t.text);
-      for (auto* index : {&p_.commandsByName_, &p_.commandsByEnglishName_}) {
-        auto it = index->find(key);
-        if (it != index->end() && !it->second.empty()) {
-          *lib = int32_t(it->second.front() >> 16);
-          *cmd = int32_t(it->second.front() & 0xFFFF);
-          return true;
-        }
-      }
-      return false;
-    }
-    for (int english = 0; english < 2; ++english) {
-      for (int32_t l = 0; l < libs_.LibraryCount(); ++l) {
-        for (int32_t c = 0, n = libs_.CommandCount(l); c < n; ++c) {
-          if (libs_.CommandCategory(l, c) == -1) continue;
-          const char* name = english ? libs_.CommandEnglishName(l, c) : libs_.CommandName(l, c);
-          if (Match(t, Text(name))) {
-            *lib = l;
-            *cmd = c;
-            return true;
-          }
-        }
-      }
+    Found f;
+    f.source = Source::kSubprogram;
+    for (int32_t i = 0, n = subs.Count(); i < n; ++i) {
+      const Subprogram* s = subs.At(i);
+      if (!s || (s->ownerSet == set) != inSet) continue;
+      f.name = s->name;
+      f.id = subs.IdAt(i);
+      if (visit(f)) return true;
     }
     return false;
   }
 
-  // A method of a library data type, by Chinese name and then by English name.
-  bool Method(const LineToken& t, DataTypeCode type, int32_t* lib, int32_t* cmd) {
+  // A subprogram by its exact name; through the frozen index while names are frozen.
+  bool SubprogramNamed(std::string_view word, Found* out) const {
+    if (!p_.namesFrozen_)
+      return FindByName([&](auto&& visit) { return EachSubprogram(visit); }, word, out);
+    // The frozen index lists same-named subprograms in table order: the current set's first.
+    const std::vector<ItemId>* ids = p_.FrozenNames(p_.subprogramsByName_, word);
+    if (!ids) return false;
+    out->source = Source::kSubprogram;
+    out->id = ids->front();
+    for (ItemId id : *ids) {
+      const Subprogram* s = model_.subprograms().Find(id);
+      if (s && sub_ && s->ownerSet == sub_->ownerSet) {
+        out->id = id;
+        break;
+      }
+    }
+    return true;
+  }
+
+  template <class Visit>
+  bool EachDllCommand(Visit&& visit) const {
+    return EachIn(&model_.dllCommands(), Source::kDllCommand, visit);
+  }
+  bool DllCommandNamed(std::string_view word, Found* out) const {
+    if (!p_.namesFrozen_)
+      return FindByName([&](auto&& visit) { return EachDllCommand(visit); }, word, out);
+    const std::vector<ItemId>* ids = p_.FrozenNames(p_.dllCommandsByName_, word);
+    if (!ids) return false;
+    out->source = Source::kDllCommand;
+    out->id = ids->front();
+    return true;
+  }
+
+  // The variables a call may go through: with `anyType` ("!") every variable, else only those
+  // of the subprogram-pointer type.
+  template <class Visit>
+  bool EachPointerVariable(bool anyType, Visit&& visit) const {
+    auto pointers = [&](const Found& f) {
+      return (anyType || RecordTypeAt(*f.table, f.index) == kTypeSubPtr) && visit(f);
+    };
+    const ContainerTable* setVars = set_ ? &set_->variables : nullptr;
+    return (sub_ && (EachContainer(&sub_->locals, Source::kLocal, pointers) ||
+                     EachContainer(&sub_->parameters, Source::kParameter, pointers))) ||
+           EachContainer(setVars, Source::kSetVariable, pointers) ||
+           EachContainer(&model_.globals(), Source::kGlobal, pointers);
+  }
+
+  // The methods of a library data type.
+  template <class Visit>
+  bool EachMethod(DataTypeCode type, Visit&& visit) const {
     if (!IsLibraryType(type)) return false;
     int32_t l = LibraryNumberOf(type), index = LibraryTypeIndexOf(type);
-    for (int english = 0; english < 2; ++english) {
-      for (int32_t m = 0, n = libs_.DataTypeMethodCount(l, index); m < n; ++m) {
-        int32_t c = libs_.DataTypeMethod(l, index, m);
-        const char* name = english ? libs_.CommandEnglishName(l, c) : libs_.CommandName(l, c);
-        if (Match(t, Text(name))) {
-          *lib = l;
-          *cmd = c;
-          return true;
-        }
+    Found f;
+    f.source = Source::kLibrary;
+    f.lib = l;
+    for (int32_t m = 0, n = libs_.DataTypeMethodCount(l, index); m < n; ++m) {
+      f.index = libs_.DataTypeMethod(l, index, m);
+      f.name = Text(libs_.CommandName(l, f.index));
+      f.english = Text(libs_.CommandEnglishName(l, f.index));
+      if (visit(f)) return true;
+    }
+    return false;
+  }
+
+  // The commands of every loaded library in load order, without the methods of data types.
+  template <class Visit>
+  bool EachLibraryCommand(Visit&& visit) const {
+    Found f;
+    f.source = Source::kLibrary;
+    for (int32_t l = 0; l < libs_.LibraryCount(); ++l) {
+      f.lib = l;
+      for (int32_t c = 0, n = libs_.CommandCount(l); c < n; ++c) {
+        if (libs_.CommandCategory(l, c) == -1) continue;
+        f.index = c;
+        f.name = Text(libs_.CommandName(l, c));
+        f.english = Text(libs_.CommandEnglishName(l, c));
+        if (visit(f)) return true;
+      }
+    }
+    return false;
+  }
+  // A library command by its exact Chinese, then English name, through the name index.
+  bool LibraryCommandNamed(std::string_view word, Found* out) {
+    p_.IndexLibraryCommands();
+    std::string key = GbkFoldName(word);
+    for (auto* index : {&p_.commandsByName_, &p_.commandsByEnglishName_}) {
+      auto it = index->find(key);
+      if (it != index->end() && !it->second.empty()) {
+        out->source = Source::kLibrary;
+        out->lib = int32_t(it->second.front() >> 16);
+        out->index = int32_t(it->second.front() & 0xFFFF);
+        return true;
       }
     }
     return false;
@@ -642,6 +782,53 @@ class LineParser::Builder {
     std::vector<uint8_t> target;   // a variable reference, or empty for none
   };
 
+  // A method called on a value of `type`: a method of its library type, or for a window a
+  // method of the window type or a subprogram of the window's program set.
+  bool ResolveMethod(const LineToken& t, DataTypeCode type, Callee* c) {
+    Found f;
+    Lookup found = Lookup::kMissing;
+    if (IsWindowTypeCode(type)) {
+      const WindowDef* w = model_.windows().Find(ItemId(type));
+      const ProgramSet* s = w ? model_.programSets().Find(w->linkedSet) : nullptr;
+      auto setSubprograms = [&](auto&& visit) {
+        return s && EachSubprogramOf(w->linkedSet, true, visit);
+      };
+      auto windowMethods = [&](auto&& visit) { return EachMethod(kCoreWindowType, visit); };
+      auto all = [&](auto&& visit) { return windowMethods(visit) || setSubprograms(visit); };
+      // By name the window type's methods (Chinese, then English) come before the subprograms.
+      auto byName = [&](std::string_view word, Found* out) {
+        return FindByName(windowMethods, word, out) || FindByName(setSubprograms, word, out);
+      };
+      found = Resolve(t, all, byName, &f);
+    } else {
+      if (type == 0 || (!IsLibraryType(type) && !IsUserTypeCode(type)))
+        return Fail(kErrBadMemberSelection) >= 0;
+      found = Resolve(t, [&](auto&& visit) { return EachMethod(type, visit); }, &f);
+    }
+    if (found == Lookup::kStopped) return false;
+    if (found == Lookup::kMissing) return Fail(kErrMethodMissing) >= 0;
+    if (f.source == Source::kSubprogram) return SetItem(c, f.id, kLibSubprogram);
+    return SetLibrary(c, f.lib, f.index);
+  }
+
+  // The callees a name without suffix may denote, in order: subprograms, DLL commands,
+  // subprogram-pointer variables, the window type's methods when the program set belongs to a
+  // window, the library commands. By name the library commands are found through their index.
+  template <class Visit>
+  bool EachCallee(Visit&& visit) const {
+    return EachSubprogram(visit) || EachDllCommand(visit) || EachPointerVariable(false, visit) ||
+           (window_ && EachMethod(kCoreWindowType, visit)) || EachLibraryCommand(visit);
+  }
+  bool CalleeNamed(std::string_view word, Found* out) {
+    auto pointers = [&](auto&& visit) { return EachPointerVariable(false, visit); };
+    auto windowMethods = [&](auto&& visit) {
+      return window_ && EachMethod(kCoreWindowType, visit);
+    };
+    return SubprogramNamed(word, out) || DllCommandNamed(word, out) ||
+           FindByName(pointers, word, out) || FindByName(windowMethods, word, out) ||
+           LibraryCommandNamed(word, out);
+  }
+
   bool ResolveCall(const Node& n, Callee* c) {
     const LineToken& t = Tok(n.segments.back().name);
     if (n.segments.size() > 1) {
@@ -650,87 +837,67 @@ class LineParser::Builder {
       DataTypeCode type = 0;
       if (!EmitReference(n, n.segments.size() - 1, tw, &type)) return false;
       if (t.text.empty()) return Fail(kErrEmptyCallName) >= 0;
-      int32_t lib = 0, cmd = 0;
-      if (IsWindowTypeCode(type)) {
-        if (Method(t, kCoreWindowType, &lib, &cmd)) return SetLibrary(c, lib, cmd);
-        const WindowDef* w = model_.windows().Find(ItemId(type));
-        const ProgramSet* s = w ? model_.programSets().Find(w->linkedSet) : nullptr;
-        if (s) {
-          for (int32_t i = 0, k = s->SubprogramCount(); i < k; ++i) {
-            const Subprogram* sp = model_.subprograms().Find(s->SubprogramIdAt(i));
-            if (sp && Match(t, sp->name)) {
-              c->command = s->SubprogramIdAt(i).value;
-              c->library = kLibSubprogram;
-              return true;
-            }
-          }
-        }
-        return Fail(kErrMethodMissing) >= 0;
-      }
-      if (type == 0 || (!IsLibraryType(type) && !IsUserTypeCode(type)))
-        return Fail(kErrBadMemberSelection) >= 0;
-      if (Method(t, type, &lib, &cmd)) return SetLibrary(c, lib, cmd);
-      return Fail(kErrMethodMissing) >= 0;
+      return ResolveMethod(t, type, c);
     }
     if (t.text.empty()) return Fail(kErrEmptyCallName) >= 0;
-    ItemId id;
+    bool dll = t.suffix == '@';
+    if (t.suffix != '!') {
+      RequestKind kind = dll ? RequestKind::kAddDllCommand : RequestKind::kAddSubprogram;
+      if (const Reservation* r = Reserved(kind, t))
+        return SetItem(c, r->id, dll ? kLibDllCommand : kLibSubprogram);
+    }
+    Found f;
+    Lookup found = Lookup::kMissing;
     switch (t.suffix) {
-      case '#':
-        id = FindSubprogram(t);
-        if (id.valid()) return SetItem(c, id, kLibSubprogram);
+      case '#': {
+        auto subprograms = [&](auto&& visit) { return EachSubprogram(visit); };
+        auto named = [&](std::string_view word, Found* out) { return SubprogramNamed(word, out); };
+        found = Resolve(t, subprograms, named, &f);
         break;
-      case '@':
-        id = FindDllCommand(t);
-        if (id.valid()) return SetItem(c, id, kLibDllCommand);
+      }
+      case '@': {
+        auto dllCommands = [&](auto&& visit) { return EachDllCommand(visit); };
+        auto named = [&](std::string_view word, Found* out) { return DllCommandNamed(word, out); };
+        found = Resolve(t, dllCommands, named, &f);
         break;
-      case '!': return PointerCall(n, c, false);
+      }
+      case '!':
+        found = Resolve(t, [&](auto&& visit) { return EachPointerVariable(true, visit); }, &f);
+        break;
       default: {
-        id = FindSubprogram(t);
-        if (id.valid()) return SetItem(c, id, kLibSubprogram);
-        id = FindDllCommand(t);
-        if (id.valid()) return SetItem(c, id, kLibDllCommand);
-        if (PointerCall(n, c, true)) return true;
-        if (status != ParsedLine::Status::kParsed) return false;
-        int32_t lib = 0, cmd = 0;
-        if (window_ && Method(t, kCoreWindowType, &lib, &cmd)) {
-          CodeWriter(c->target).Var(set_->linkedItem.value);
-          return SetLibrary(c, lib, cmd);
-        }
-        if (LibraryCommand(t, &lib, &cmd)) return SetLibrary(c, lib, cmd);
+        auto callees = [&](auto&& visit) { return EachCallee(visit); };
+        auto named = [&](std::string_view word, Found* out) { return CalleeNamed(word, out); };
+        found = Resolve(t, callees, named, &f);
         break;
       }
     }
-    if (const Reservation* r = Reserved(t.suffix == '@' ? RequestKind::kAddDllCommand
-                                                        : RequestKind::kAddSubprogram, t))
-      return SetItem(c, r->id, t.suffix == '@' ? kLibDllCommand : kLibSubprogram);
-    if (t.lead == ';' || t.lead == ':' || t.suffix == '!') return Fail(kErrCalleeMissing) >= 0;
-    bool dll = t.suffix == '@';
+    if (found == Lookup::kStopped) return false;
+    if (found == Lookup::kFound) {
+      switch (f.source) {
+        case Source::kSubprogram: return SetItem(c, f.id, kLibSubprogram);
+        case Source::kDllCommand: return SetItem(c, f.id, kLibDllCommand);
+        case Source::kLibrary:
+          // Without a suffix a library entry is a window method (the set's window is its
+          // target) or a library command.
+          if (window_ && libs_.CommandCategory(f.lib, f.index) == -1)
+            CodeWriter(c->target).Var(set_->linkedItem.value);
+          return SetLibrary(c, f.lib, f.index);
+        default:
+          // A call through a subprogram-pointer variable.
+          c->command = 0;
+          c->library = kLibPointerCall;
+          CodeWriter(c->target).Var(f.id.value);
+          return true;
+      }
+    }
+    if (!MayCreate(t) || t.suffix == '!') return Fail(kErrCalleeMissing) >= 0;
     RequestReply reply;
     if (!Ask(dll ? RequestKind::kAddDllCommand : RequestKind::kAddSubprogram, t.text,
              VariableScope::kLocal, &reply))
       return false;
-    id = dll ? Reserve(RequestKind::kAddDllCommand, 0, kKindDllCommand, t.text)
-             : Reserve(RequestKind::kAddSubprogram, 0, kKindSubprogram, t.text);
+    ItemId id = dll ? Reserve(RequestKind::kAddDllCommand, 0, kKindDllCommand, t.text)
+                    : Reserve(RequestKind::kAddSubprogram, 0, kKindSubprogram, t.text);
     return SetItem(c, id, dll ? kLibDllCommand : kLibSubprogram);
-  }
-
-  // A call through a subprogram-pointer variable. `quiet`: without the "!" suffix only a
-  // variable of the pointer type counts, and a missing one is no error.
-  bool PointerCall(const Node& n, Callee* c, bool quiet) {
-    const LineToken& t = Tok(n.segments[0].name);
-    auto find = [&](const ContainerTable* table, ItemId* id) {
-      if (!table) return false;
-      *id = FindIn(*table, t);
-      return id->valid() && (!quiet || RecordType(*table, *id) == kTypeSubPtr);
-    };
-    ItemId id;
-    bool found = (sub_ && (find(&sub_->locals, &id) || find(&sub_->parameters, &id))) ||
-                 find(set_ ? &set_->variables : nullptr, &id) || find(&model_.globals(), &id);
-    if (!found) return quiet ? false : Fail(kErrCalleeMissing) >= 0;
-    c->command = 0;
-    c->library = kLibPointerCall;
-    CodeWriter(c->target).Var(id.value);
-    return true;
   }
 
   static bool SetItem(Callee* c, ItemId id, uint16_t library) {
@@ -879,6 +1046,26 @@ static void AppendArgumentListToBareName(std::vector<LineToken>& tokens) {
   tokens.push_back(close);
 }
 
+// Names that type 真 or 假 through the input method are logic literals, as the names spelled so
+// are: every name without a scope suffix that is not called, selected on or itself selected.
+// Returns 0 or the error code of a negated literal.
+static int32_t ReadLogicWords(std::vector<LineToken>& tokens, const NameInput& names) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    LineToken& t = tokens[i];
+    if (t.code != kTokName || t.suffix != 0 || t.text.empty()) continue;
+    if (i > 0 && tokens[i - 1].code == kTokDot) continue;
+    if (i + 1 < tokens.size()) {
+      int16_t next = tokens[i + 1].code;
+      if (next == kTokOpen || next == kTokDot || next == kTokIndexOpen) continue;
+    }
+    std::optional<bool> value = names.LogicLiteral(t.text, InputLead(t.lead));
+    if (!value) continue;
+    if (t.negated) return kErrMisplacedMinus;
+    t.code = *value ? kTokTrue : kTokFalse;
+  }
+  return 0;
+}
+
 ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRow,
                              const CallRecord* previous) {
   ParsedLine result;
@@ -895,6 +1082,10 @@ ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRo
     return result;
   }
   if (statementRow) AppendArgumentListToBareName(lexed_.tokens);
+  if (int32_t e = ReadLogicWords(lexed_.tokens, names_)) {
+    errors_.Add(e);
+    return result;
+  }
   Builder b(*this, sub);
   int32_t root = b.ParseTop();
   bool ok = false;

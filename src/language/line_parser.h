@@ -62,7 +62,7 @@ class LineParser {
 
   // While frozen, subprograms and DLL commands are found through an index of their names made
   // now: the caller promises not to add, remove or rename any of them meanwhile (the importer
-  // reads whole programs this way; names typed with an input-method lead are still matched one
+  // reads whole programs this way; words read through an input method are still compared one
   // by one). Items this parser reserves may not be created while frozen.
   void FreezeProgramNames(bool frozen);
 

@@ -3,7 +3,10 @@
 // character that chooses the input method: ";" pinyin (first letters or full pinyin), ":"
 // shuangpin, "'" English (the name exactly as typed). Exact matching (letter case aside, GBK
 // characters as units) is always available; the pinyin methods extend this interface.
+// The parser prepares a word once and compares the prepared form with every candidate.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,14 +45,43 @@ class CandidateChooser {
                                  bool offerDraft) = 0;
 };
 
+// A typed word read with its input method, ready to be compared with every name of a context.
+class NameMatcher {
+ public:
+  virtual ~NameMatcher() = default;
+  // True when the word types the whole GBK `name`.
+  virtual bool Matches(std::string_view name) const = 0;
+};
+
+// Reads typed words. This plain form knows no input method: every word, with any lead, is found
+// by its name (letter case aside, GBK characters as units) or an item's English name, which the
+// parser compares itself. PinyinNameInput (libraries layer) adds pinyin, shuangpin and the
+// candidate list.
 class NameInput {
  public:
   virtual ~NameInput() = default;
-  // True when `typed` (without its lead character) denotes `candidate` through the input
-  // method chosen by `lead` (or the default method when there is no lead).
-  virtual bool Matches(std::string_view typed, InputLead lead, std::string_view candidate) const {
-    return GbkNamesEqual(typed, candidate);
+
+  // Prepares `typed` (without its lead character) once for one resolution. Null when no input
+  // method reads the word: then it is looked up by name and English name alone. A word the
+  // method reads but that cannot be one of its words (no pinyin at all, characters input words
+  // do not have) gives null too when the method is the default one, and a matcher that matches
+  // nothing when its lead chose the method: such a word is simply not found.
+  // `*selection` gets the candidate number its selection suffix chooses, from 0, or -1.
+  virtual std::unique_ptr<NameMatcher> Prepare(std::string_view /*typed*/, InputLead /*lead*/,
+                                               int32_t* selection) const {
+    *selection = -1;
+    return nullptr;
   }
+
+  // The logic literal (true for 真, false for 假) the word types through its input method.
+  // Words spelled 真, 假, True or False are literals without asking.
+  virtual std::optional<bool> LogicLiteral(std::string_view /*typed*/, InputLead /*lead*/) const {
+    return std::nullopt;
+  }
+
+  // Asked when several names match a prepared word and no selection suffix picks one; null: the
+  // first candidate is taken.
+  virtual CandidateChooser* Chooser() const { return nullptr; }
 };
 
 }  // namespace lumo

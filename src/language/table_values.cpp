@@ -1,11 +1,14 @@
 #include "language/table_values.h"
 
+#include <optional>
+
 #include "base/gbk.h"
 #include "language/code_writer.h"
 #include "language/date_time_value.h"
 #include "language/error_list.h"
 #include "language/library_lookup.h"
 #include "language/line_lexer.h"
+#include "language/name_input.h"
 #include "model/array_bounds.h"
 #include "model/program_model.h"
 
@@ -67,7 +70,8 @@ int32_t ParseDateLiteral(std::string_view typed, double* value) {
   return 0;
 }
 
-int32_t ParseConstantValue(std::string_view typed, bool verbatim, std::vector<uint8_t>* element) {
+int32_t ParseConstantValue(std::string_view typed, bool verbatim, std::vector<uint8_t>* element,
+                           const NameInput* names) {
   element->clear();
   CodeWriter w(*element);
   if (verbatim) {
@@ -118,6 +122,14 @@ int32_t ParseConstantValue(std::string_view typed, bool verbatim, std::vector<ui
   if (GbkNamesEqual(s, "假") || GbkNamesEqual(s, "False")) {
     w.Logic(false);
     return 0;
+  }
+  if (names && !s.empty()) {
+    char lead = s[0] == ';' || s[0] == ':' || s[0] == '\'' ? s[0] : 0;
+    if (std::optional<bool> value = names->LogicLiteral(std::string_view(s).substr(lead ? 1 : 0),
+                                                        InputLead(lead))) {
+      w.Logic(*value);
+      return 0;
+    }
   }
   return kErrBadConstantValue;
 }

@@ -25,8 +25,11 @@ int32_t ParseDateLiteral(std::string_view text, double* value);
 
 // A value typed into the constant table, as one argument element (text 0x1A, number 0x17,
 // date-time 0x19, logic 0x18, or 0x16 for an empty value). `verbatim` (ended with Alt+Enter):
-// the text is a text constant as it is. Returns 0 or kErrBadConstantValue / kErrBadDateTime.
-int32_t ParseConstantValue(std::string_view text, bool verbatim, std::vector<uint8_t>* element);
+// the text is a text constant as it is. A logic value is 真, 假, True or False, or, given
+// `names`, a word that types 真 or 假 through its input method (zhen, ;j). Returns 0 or
+// kErrBadConstantValue / kErrBadDateTime.
+int32_t ParseConstantValue(std::string_view text, bool verbatim, std::vector<uint8_t>* element,
+                           const NameInput* names = nullptr);
 
 // A name for the definition tables: not empty, not beginning with a digit (ASCII or
 // full-width), only ASCII letters, digits and "_", full-width letters and digits, and Chinese

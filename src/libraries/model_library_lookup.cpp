@@ -17,6 +17,11 @@ const char* NameOrNull(const char* text) { return IsEmptyText(text) ? nullptr : 
 
 int32_t ModelLibraryLookup::LibraryCount() const { return int32_t(model_.libraries.size()); }
 
+const char* ModelLibraryLookup::LibraryName(int32_t library) const {
+  const LibraryInfo* info = LibraryManager::ProgramLibrary(model_, library);
+  return info ? info->name : nullptr;
+}
+
 int32_t ModelLibraryLookup::CommandCount(int32_t library) const {
   return int32_t(Commands(LibraryManager::ProgramLibrary(model_, library)).size());
 }

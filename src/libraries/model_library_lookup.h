@@ -17,6 +17,7 @@ class ModelLibraryLookup : public LibraryLookup {
   explicit ModelLibraryLookup(const ProgramModel& model) : model_(model) {}
 
   int32_t LibraryCount() const override;
+  const char* LibraryName(int32_t library) const override;
   int32_t CommandCount(int32_t library) const override;
   const char* CommandName(int32_t library, int32_t command) const override;
   const char* CommandEnglishName(int32_t library, int32_t command) const override;

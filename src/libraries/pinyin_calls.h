@@ -40,4 +40,11 @@ using ComparePYQuickStrFn = int32_t(LUMO_STDCALL*)(const char* name, const Pinyi
 using PYToBoolFn = int32_t(LUMO_STDCALL*)(const char* word, int32_t lead, int32_t southern,
                                           int32_t* value);
 
+// The three functions as the environment holds them once library 0 is loaded.
+struct PinyinCalls {
+  PrepareComparePYQuickStrFn prepare = nullptr;
+  ComparePYQuickStrFn compare = nullptr;
+  PYToBoolFn toBool = nullptr;
+};
+
 }  // namespace lumo

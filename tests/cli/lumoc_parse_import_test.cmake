@@ -28,10 +28,20 @@ string(REGEX MATCH "^6B [0-9A-F ]+" head "${out}")
 if(NOT head)
   message(SEND_ERROR "parse if: the line kind 6B does not come first:\n${out}")
 endif()
-run_lumoc(0 out parse "${WORK}/p.lumo" _启动子程序 "x = 甲 + 1" --create --write)
+# Names are read as input words: a bare x types 假 (one of its readings is xia), so the new
+# variable x is typed with the English lead.
+run_lumoc(0 out parse "${WORK}/p.lumo" _启动子程序 "'x = 甲 + 1" --create --write)
 run_lumoc(0 out text "${WORK}/p.lumo")
 expect_in("${out}" "局部容器：甲" "text after parse")
 expect_in("${out}" "如果(甲 ＞ 1)\n否则\n如果结束\nx ＝ 甲 ＋ 1" "text after parse")
+# Input words: first letters, full pinyin, shuangpin and the English name of 取整.
+foreach(word qz quzheng :quvg int)
+  run_lumoc(0 out parse "${WORK}/p.lumo" _启动子程序 "${word} (1.23)")
+  expect_in("${out}" "    取整(1.23)" "parse input word ${word}")
+endforeach()
+# A word typed with ":" that spells nothing is not found and not offered for creation.
+run_lumoc(1 out parse "${WORK}/p.lumo" _启动子程序 ":vvvv (1)" --create)
+expect_in("${out}" "错误(37)" "parse explicit input word not found")
 
 # Whole programs: the text of an imported fixture is the fixture again.
 foreach(name guess_number window_program)

@@ -1046,13 +1046,28 @@ static void AppendArgumentListToBareName(std::vector<LineToken>& tokens) {
   tokens.push_back(close);
 }
 
+// Whether a variable or constant the line can name is called exactly `text` (letter case
+// aside): such a name means that item, never a logic literal typed through the input method
+// (with pinyin first letters a bare x or j would otherwise type 假, z 真).
+static bool NamesAVisibleItem(const ProgramModel& model, ItemId subId, std::string_view text) {
+  const auto in = [text](const NamedTable& table) { return table.IndexOfName(text) >= 0; };
+  if (const Subprogram* sub = model.subprograms().Find(subId)) {
+    if (in(sub->locals) || in(sub->parameters)) return true;
+    if (const ProgramSet* set = model.programSets().Find(sub->ownerSet); set && in(set->variables)) return true;
+  }
+  return in(model.globals()) || in(model.constants());
+}
+
 // Names that type 真 or 假 through the input method are logic literals, as the names spelled so
-// are: every name without a scope suffix that is not called, selected on or itself selected.
+// are: every name without a scope suffix that is not called, selected on or itself selected,
+// and that is not exactly the name of a variable or constant.
 // Returns 0 or the error code of a negated literal.
-static int32_t ReadLogicWords(std::vector<LineToken>& tokens, const NameInput& names) {
+static int32_t ReadLogicWords(std::vector<LineToken>& tokens, const NameInput& names, const ProgramModel& model,
+                              ItemId sub) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     LineToken& t = tokens[i];
     if (t.code != kTokName || t.suffix != 0 || t.text.empty()) continue;
+    if (t.lead == 0 && NamesAVisibleItem(model, sub, t.text)) continue;
     if (i > 0 && tokens[i - 1].code == kTokDot) continue;
     if (i + 1 < tokens.size()) {
       int16_t next = tokens[i + 1].code;
@@ -1082,7 +1097,7 @@ ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRo
     return result;
   }
   if (statementRow) AppendArgumentListToBareName(lexed_.tokens);
-  if (int32_t e = ReadLogicWords(lexed_.tokens, names_)) {
+  if (int32_t e = ReadLogicWords(lexed_.tokens, names_, model_, sub)) {
     errors_.Add(e);
     return result;
   }

@@ -91,11 +91,11 @@ PhraseWord FindPhraseWord(std::string_view text, int32_t caret) {
 }
 
 std::vector<std::string> MatchingPhrases(const std::vector<std::string>& phrases, const PhraseWord& word,
-                                         char defaultLead, bool southern, const PinyinFunctions& pinyin,
+                                         char defaultLead, bool southern, const PinyinCalls& pinyin,
                                          int32_t* selection) {
   *selection = -1;
   std::vector<std::string> found;
-  if (word.empty() || word.selectOnly || !pinyin.available()) return found;
+  if (word.empty() || word.selectOnly || !pinyin.prepare || !pinyin.compare) return found;
   char lead = word.lead ? word.lead : defaultLead;
   if (lead != ':') lead = ';';  // phrases are pinyin: the English method compares as pinyin
   PinyinPreparedList list;

@@ -32,18 +32,11 @@ struct PhraseWord {
 };
 PhraseWord FindPhraseWord(std::string_view text, int32_t caret);
 
-// The three pinyin functions of the core library (any of them may be missing).
-struct PinyinFunctions {
-  PrepareComparePYQuickStrFn prepare = nullptr;
-  ComparePYQuickStrFn compare = nullptr;
-  PYToBoolFn toBool = nullptr;
-  bool available() const { return prepare && compare; }
-};
-
 // The phrases `word` matches with the method `lead` (the default method's lead when the word
 // has none), in the file's order; `*selection` receives the selection suffix's number or -1.
+// Without the core library's comparison (a null function) nothing matches.
 std::vector<std::string> MatchingPhrases(const std::vector<std::string>& phrases, const PhraseWord& word,
-                                         char defaultLead, bool southern, const PinyinFunctions& pinyin,
+                                         char defaultLead, bool southern, const PinyinCalls& pinyin,
                                          int32_t* selection);
 
 }  // namespace lumo

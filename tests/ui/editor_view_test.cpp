@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/candidate_list.h"
+#include "editor/win32/candidate_list_dialog.h"
 #include "editor/win32/editor_view.h"
+#include "libraries/pinyin_name_input.h"
 #include "frame_fixture.h"
 #include "libraries/model_library_lookup.h"
 #include "platform/text_codec.h"
@@ -202,6 +205,8 @@ class EditorTypingTest : public EditorViewTest {
            "子程序：_启动子程序  返回值类型：整数型\n"
            "局部容器：a  数据类型：整数型\n"
            "局部容器：b  数据类型：整数型\n"
+           "局部容器：相乘  数据类型：整数型\n"
+           "局部容器：相除  数据类型：整数型\n"
            "a ＝ 1\n"
            "返回 (0)\n";
   }
@@ -399,7 +404,7 @@ TEST_F(EditorTypingTest, SpaceInANameCellReplacesTheInputWordByItsPhrase) {
   support.phrases = [&]() -> const std::vector<std::string>& { return phrases; };
   support.pinyin.prepare = reinterpret_cast<PrepareComparePYQuickStrFn>(reinterpret_cast<void*>(GetProcAddress(core, "PrepareComparePYQuickStr")));
   support.pinyin.compare = reinterpret_cast<ComparePYQuickStrFn>(reinterpret_cast<void*>(GetProcAddress(core, "ComparePYQuickStr")));
-  ASSERT_TRUE(support.pinyin.available());
+  ASSERT_TRUE(support.pinyin.prepare && support.pinyin.compare);
   view_->SetNameInputSupport(&support);
 
   // The name cell of the local b.
@@ -425,6 +430,53 @@ TEST_F(EditorTypingTest, SpaceInANameCellReplacesTheInputWordByItsPhrase) {
   EXPECT_EQ(EditText(), WideFromGbk("数值_计算机相除qqq"));
   Press(VK_RETURN);
   EXPECT_EQ(view_->page().Cell(row, 0).text, "数值_计算机相除qqq");
+  view_->SetNameInputSupport(nullptr);
+  FreeLibrary(core);
+}
+
+TEST_F(EditorTypingTest, InputWordsBecomeNamesAndTheCandidateListChooses) {
+  // The core library's own pinyin exports, as the environment looks them up.
+  HMODULE core = LoadLibraryW(L"lib\\tamrin.lmx");
+  ASSERT_NE(core, nullptr);
+  PinyinCalls calls;
+  calls.prepare = reinterpret_cast<PrepareComparePYQuickStrFn>(reinterpret_cast<void*>(GetProcAddress(core, "PrepareComparePYQuickStr")));
+  calls.compare = reinterpret_cast<ComparePYQuickStrFn>(reinterpret_cast<void*>(GetProcAddress(core, "ComparePYQuickStr")));
+  calls.toBool = reinterpret_cast<PYToBoolFn>(reinterpret_cast<void*>(GetProcAddress(core, "PYToBool")));
+  ASSERT_TRUE(calls.prepare && calls.compare && calls.toBool);
+  CandidateListDialog chooser([this] { return GetAncestor(view_->hwnd(), GA_ROOT); }, nullptr, nullptr);
+  PinyinNameInput names(calls, ';', true, &chooser);
+  NameInputSupport support;
+  support.pinyin = calls;
+  support.chooser = &chooser;
+  support.names = &names;
+  view_->SetNameInputSupport(&support);
+
+  ClickRow("a ＝ 1");
+  TypeChars(L"a = qz (1.23)");
+  Press(VK_RETURN);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  EXPECT_EQ(Code(), "a ＝ 取整(1.23)\r\n返回(0)\r\n");
+
+  // xc types both 相乘 and 相除: the list opens, the typed label 2 chooses 相除.
+  std::vector<std::wstring> lines;
+  uitest::DialogScript script;
+  script.Then(WideFromGbk(kCandidateListTitle), [&](HWND d) {
+    HWND list = GetDlgItem(d, 1002);
+    for (int i = 0; i < int(SendMessageW(list, LB_GETCOUNT, 0, 0)); ++i) {
+      wchar_t text[200] = {};
+      SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      lines.push_back(text);
+    }
+    PostMessageW(list, WM_KEYDOWN, '2', 1);
+  });
+  Press(VK_DOWN);
+  TypeChars(L"b = xc");
+  Press(VK_RETURN);
+  PumpMessages(200);
+  EXPECT_EQ(script.pending(), 0u);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], WideFromGbk("1、相乘 （局部容器）"));
+  EXPECT_EQ(Code(), "a ＝ 取整(1.23)\r\nb ＝ 相除\r\n");
   view_->SetNameInputSupport(nullptr);
   FreeLibrary(core);
 }

@@ -6,6 +6,7 @@
 
 #include "editor/win32/phrase_editor_dialog.h"
 #include "libraries/library_manager.h"
+#include "libraries/pinyin_name_input.h"
 #include "platform/files.h"
 #include "shell/win32/wide_text.h"
 
@@ -83,11 +84,10 @@ void ProgramEditor::UpdateNameInput() {
   const SystemConfig& config = app_.config();
   nameInput_.defaultLead = config.InputMethodLead();
   nameInput_.southern = config.southernAccent != 0;
-  if (LibraryManager* libs = app_.libraries()) {
-    nameInput_.pinyin.prepare = reinterpret_cast<PrepareComparePYQuickStrFn>(libs->CoreExport("PrepareComparePYQuickStr"));
-    nameInput_.pinyin.compare = reinterpret_cast<ComparePYQuickStrFn>(libs->CoreExport("ComparePYQuickStr"));
-    nameInput_.pinyin.toBool = reinterpret_cast<PYToBoolFn>(libs->CoreExport("PYToBool"));
-  }
+  if (LibraryManager* libs = app_.libraries()) nameInput_.pinyin = CorePinyinCalls(*libs);
+  // The parser reads committed lines with the same method, option and candidate list.
+  pinyinNames_ = PinyinNameInput(nameInput_.pinyin, nameInput_.defaultLead, nameInput_.southern, &candidates_);
+  nameInput_.names = &pinyinNames_;
 }
 
 std::unique_ptr<EditorView> ProgramEditor::MakeView(PageKind kind, ItemId programSet) {

@@ -17,6 +17,7 @@
 #include "editor/page_model.h"
 #include "editor/win32/candidate_list_dialog.h"
 #include "editor/win32/editor_view.h"
+#include "libraries/pinyin_name_input.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 
@@ -60,6 +61,7 @@ class ProgramEditor {
   std::vector<ListedPage> listed_;
   CandidateListDialog candidates_;
   NameInputSupport nameInput_;
+  PinyinNameInput pinyinNames_{PinyinCalls{}, ';', true};
   std::vector<std::string> phrases_;
   bool phrasesRead_ = false;
 };

@@ -41,10 +41,12 @@ namespace lumo {
 // option, and the candidate list. The program editor holds one for all its windows.
 struct NameInputSupport {
   std::function<const std::vector<std::string>&()> phrases;
-  PinyinFunctions pinyin;
+  PinyinCalls pinyin;
   char defaultLead = ';';
   bool southern = true;
   CandidateChooser* chooser = nullptr;
+  // How the parser reads input words in committed lines (the same method and chooser).
+  const NameInput* names = nullptr;
 };
 
 class EditorView : public ViewContent, public ActionHandler, public EditingSession::Window {
@@ -92,7 +94,10 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
     commands_.SetDefinitionOpener(std::move(opener));
   }
   // Name input for the edit box (Space in a name cell looks up a phrase) and the parser.
-  void SetNameInputSupport(const NameInputSupport* support) { nameSupport_ = support; }
+  void SetNameInputSupport(const NameInputSupport* support) {
+    nameSupport_ = support;
+    commands_.SetNameInput(support ? support->names : nullptr);
+  }
   // Puts the cursor on a subprogram's first code row (a definition opened from elsewhere).
   bool ShowSubprogram(ItemId subprogram);
   // The data type list while it is open, else null.

@@ -49,7 +49,8 @@ class RecordingChooser : public CandidateChooser {
   }
 };
 
-// One program set 程序集1 with 子程序1 (locals 相乘, 相除, 长度 and a subprogram pointer 回调),
+// One program set 程序集1 with 子程序1 (locals 相乘, 相除, 长度, a subprogram pointer 回调, and
+// x and z, whose one letters also type 假 and 真),
 // 计算甲 and 计算丙; a second set 程序集2 with 计算兵; the core library loaded.
 class NameResolution : public ::testing::Test {
  protected:
@@ -61,7 +62,7 @@ class NameResolution : public ::testing::Test {
     auto s = std::make_unique<Subprogram>(&model);
     s->name = "子程序1";
     for (auto [name, type] : {std::pair{"相乘", kTypeInt}, {"相除", kTypeInt}, {"长度", kTypeInt},
-                              {"回调", kTypeSubPtr}}) {
+                              {"回调", kTypeSubPtr}, {"x", kTypeBool}, {"z", kTypeBool}}) {
       ContainerRecord c;
       c.name = name;
       c.type = type;
@@ -148,6 +149,10 @@ TEST_F(NameResolution, InputWordsBecomeNames) {
       // Logic literals through the input method.
       {';', "输出调试文本 (zhen, jia, ;z, {j})", "输出调试文本(真, 假, 真, { 假 })"},
       {':', "输出调试文本 (vf)", "输出调试文本(真)"},
+      // A name that is exactly a variable's is that variable, not a logic literal.
+      {';', "z = x", "z ＝ x"},
+      {';', "z = j", "z ＝ 假"},
+      {';', "输出调试文本 (;z)", "输出调试文本(真)"},
   };
   for (const Typed& c : cases) {
     names.SetDefaultLead(c.defaultLead);
@@ -249,7 +254,9 @@ TEST_F(NameResolution, MissingWordsAndCreation) {
       EXPECT_EQ(r.status, ParsedLine::Status::kRefused) << c.typed;
     }
     ASSERT_EQ(requests.asked.size(), c.offered ? 1u : 0u) << c.typed;
-    if (c.offered) EXPECT_EQ(requests.asked[0].name, c.offered) << c.typed;
+    if (c.offered) {
+      EXPECT_EQ(requests.asked[0].name, c.offered) << c.typed;
+    }
   }
 }
 

@@ -12,13 +12,7 @@ namespace lumo {
 namespace {
 
 // The core library's comparison, called as the environment calls its exports.
-int32_t LUMO_STDCALL Prepare(const char* w, int32_t lead, int32_t s, PinyinPreparedList* l) {
-  return pinyin::PrepareIntoList(w, lead, s, l);
-}
-int32_t LUMO_STDCALL Compare(const char* n, const PinyinPreparedList* l, int32_t s) {
-  return pinyin::CompareWithList(n, l, s);
-}
-const PinyinFunctions kPinyin{&Prepare, &Compare, nullptr};
+const PinyinCalls kPinyin = pinyin::InProcessPinyinCalls();
 
 TEST(NamePhrases, OnlyWhollyChineseGb2312PhrasesEachOnce) {
   // The literals of the native tests are GBK already.
@@ -89,7 +83,7 @@ TEST(NamePhrases, MatchingPhrasesThroughThePinyinComparison) {
   EXPECT_EQ(MatchingPhrases(phrases, FindPhraseWord("jisuanji", 8), ';', true, kPinyin, &selection),
             (std::vector<std::string>{"计算机"}));
   EXPECT_TRUE(MatchingPhrases(phrases, FindPhraseWord("'sz", 3), ';', true, kPinyin, &selection).empty());
-  EXPECT_TRUE(MatchingPhrases(phrases, FindPhraseWord("sz", 2), ';', true, PinyinFunctions{}, &selection).empty())
+  EXPECT_TRUE(MatchingPhrases(phrases, FindPhraseWord("sz", 2), ';', true, PinyinCalls{}, &selection).empty())
       << "without the core library's comparison nothing matches";
 }
 

@@ -248,6 +248,20 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->state().cursorRow(), savedRow);
 
+  // A line typed with an input word becomes the statement it spells, through the loaded core
+  // library's pinyin comparison; undoing it leaves the program unmodified.
+  SetFocus(reopened->hwnd());
+  for (wchar_t c : std::wstring(L"qz (1.23)")) {
+    PostMessageW(GetFocus(), WM_CHAR, c, 1);
+    PumpMessages(15);
+  }
+  uitest::PressKey(reopened->hwnd(), VK_RETURN, false, false, false);
+  EXPECT_EQ(reopened->editBox(), nullptr);
+  EXPECT_NE(reopened->page().CodeText(reopened->state().cursorRow()).text.find("取整"), std::string::npos)
+      << reopened->page().CodeText(reopened->state().cursorRow()).text;
+  uitest::PressKey(reopened->hwnd(), 'Z', true, false, false);
+  EXPECT_FALSE(doc->IsModified());
+
   ASSERT_TRUE(app.frame().DispatchAction(kActionClose));
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 0u);

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "core_program.h"
 #include "language/line_parser.h"
 #include "libraries/model_library_lookup.h"
 #include "libraries/pinyin_name_input.h"
 #include "model/program_model.h"
 #include "pinyin/pinyin_exports.h"
-#include "records/core_library.h"
 
 namespace lumo {
 namespace {
@@ -25,12 +25,7 @@ struct ManyNames {
   ItemId sub;
 
   ManyNames() {
-    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-    model.libraryStates.emplace_back();
-    model.libraryStates[0].info = corelib::Library();
-    auto set = std::make_unique<ProgramSet>(&model);
-    set->name = "程序集1";
-    ItemId setId = model.programSets().Add(std::move(set));
+    ItemId setId = AddCoreLibraryAndProgramSet(model);
     uint32_t state = 12345;
     auto next = [&state](uint32_t bound) {
       state = state * 1664525u + 1013904223u;

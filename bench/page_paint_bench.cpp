@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core_program.h"
 #include "editor/page_layout.h"
 #include "editor/page_painter.h"
 #include "editor/page_view_state.h"
@@ -14,7 +15,6 @@
 #include "language/index_rebuild.h"
 #include "libraries/model_library_lookup.h"
 #include "programfile/program_import.h"
-#include "records/core_library.h"
 
 namespace lumo {
 namespace {
@@ -44,9 +44,7 @@ struct BigProgram {
   bool ok = false;
 
   explicit BigProgram(int32_t rows) {
-    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-    model.libraryStates.emplace_back();
-    model.libraryStates[0].info = corelib::Library();
+    AddCoreLibrary(model);
     std::string text =
         "程序集：程序集1\r\n\r\n子程序：处理\r\n"
         "局部容器：甲  数据类型：整数型\r\n局部容器：乙  数据类型：整数型\r\n"

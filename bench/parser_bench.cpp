@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core_program.h"
 #include "language/line_parser.h"
 #include "libraries/model_library_lookup.h"
 #include "model/container_record.h"
 #include "model/program_model.h"
 #include "programfile/program_import.h"
-#include "records/core_library.h"
 
 namespace lumo {
 namespace {
@@ -21,12 +21,7 @@ struct ParserProgram {
   ItemId sub;
 
   ParserProgram() {
-    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-    model.libraryStates.emplace_back();
-    model.libraryStates[0].info = corelib::Library();
-    auto set = std::make_unique<ProgramSet>(&model);
-    set->name = "程序集1";
-    ItemId setId = model.programSets().Add(std::move(set));
+    ItemId setId = AddCoreLibraryAndProgramSet(model);
     auto s = std::make_unique<Subprogram>(&model);
     s->name = "处理";
     for (auto [name, type] : {std::pair{"甲", kTypeInt}, {"乙", kTypeInt}, {"总数", kTypeDouble},
@@ -120,9 +115,7 @@ void BM_ImportProgram(benchmark::State& state) {
   std::string text = ProgramTextOfLines(int(state.range(0)));
   for (auto _ : state) {
     ProgramModel model;
-    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-    model.libraryStates.emplace_back();
-    model.libraryStates[0].info = corelib::Library();
+    AddCoreLibrary(model);
     ModelLibraryLookup libs(model);
     ImportError error;
     if (!ImportProgramText(text, model, libs, &error)) {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "editor/undo_applier.h"
+#include "core_program.h"
 #include "language/code_reader.h"
 #include "language/flow_blocks.h"
 #include "language/line_parser.h"
 #include "libraries/model_library_lookup.h"
 #include "model/container_record.h"
 #include "model/program_model.h"
-#include "records/core_library.h"
 
 namespace lumo {
 namespace {
@@ -31,12 +31,7 @@ struct TypingProgram {
   ItemId sub;
 
   TypingProgram() {
-    model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-    model.libraryStates.emplace_back();
-    model.libraryStates[0].info = corelib::Library();
-    auto set = std::make_unique<ProgramSet>(&model);
-    set->name = "程序集1";
-    ItemId setId = model.programSets().Add(std::move(set));
+    ItemId setId = AddCoreLibraryAndProgramSet(model);
     auto s = std::make_unique<Subprogram>(&model);
     s->name = "处理";
     for (auto [name, type] : {std::pair{"甲", kTypeInt}, {"乙", kTypeInt}, {"文本", kTypeText}}) {

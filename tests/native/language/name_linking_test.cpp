@@ -183,6 +183,24 @@ TEST(NameLinking, RecursionThroughAnotherTypeNamesTheTypeEnteredTwice) {
   EXPECT_EQ(l.where.item, l.model().userTypes().IdAt(1));
 }
 
+TEST(NameLinking, TypesSharingAMemberTypeAreNoRecursion) {
+  Linked l("自定义数据类型：甲\n"
+           "成员：左  数据类型：乙\n"
+           "成员：右  数据类型：丙\n"
+           "\n"
+           "自定义数据类型：乙\n"
+           "成员：底  数据类型：丁\n"
+           "\n"
+           "自定义数据类型：丙\n"
+           "成员：底  数据类型：丁\n"
+           "成员：又一个底  数据类型：丁\n"
+           "\n"
+           "自定义数据类型：丁\n"
+           "成员：值  数据类型：整数型\n");
+  ASSERT_TRUE(l.program.ok) << l.program.message;
+  EXPECT_TRUE(l.Link()) << Message(l.errors);
+}
+
 TEST(NameLinking, RunTimeSizedArrayAsOnlyMemberFails) {
   Linked l("自定义数据类型：队列\n"
            "成员：元素  数据类型：整数型  数组：0\n");
@@ -247,6 +265,12 @@ TEST(NameLinking, FailuresReportOneMessageAndTheirPlace) {
       {"type without members",
        [](Linked& l) {
          l.point().members.RemoveRange(0, l.point().members.Count() - 1);
+       },
+       "错误(10013): 自定义数据类型“坐标”无成员容器。\r\n", Place::kUserType, TypeItem, -1},
+      {"type whose members have no names",
+       [](Linked& l) {
+         ContainerTable& m = l.point().members;
+         for (int32_t i = 0; i < m.Count(); ++i) m.SetName(m.IdAt(i), "");
        },
        "错误(10013): 自定义数据类型“坐标”无成员容器。\r\n", Place::kUserType, TypeItem, -1},
       {"global of a missing type", [](Linked& l) { SetType(l.model().globals(), 0, kMissingUserType); },

@@ -1,0 +1,78 @@
+#include "image/compressed_image.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "base/le.h"
+
+namespace hx1 {
+namespace {
+
+// Unpacked in pieces of this size, so a damaged header claiming a huge size allocates only
+// as much as the stream really yields.
+constexpr size_t kInflateChunk = 64 * 1024;
+
+}  // namespace
+
+size_t CompressedImageBound(size_t n) {
+  if (n > kMaxImageInput) return 0;
+  return kCompressedImageHeaderSize + compressBound(uLong(n));
+}
+
+size_t CompressImageInto(const uint8_t* data, size_t n, uint8_t* out, size_t capacity) {
+  if (n > kMaxImageInput || out == nullptr || capacity < kCompressedImageHeaderSize) return 0;
+  // zlib wants a readable pointer even for an empty input.
+  static const uint8_t kNothing = 0;
+  if (n == 0) data = &kNothing;
+  // The best level: a build packs a few library files once, and every byte saved is carried
+  // by each built program.
+  uLongf written = uLongf(std::min<size_t>(capacity - kCompressedImageHeaderSize, uLong(-1)));
+  if (compress2(out + kCompressedImageHeaderSize, &written, data, uLong(n), Z_BEST_COMPRESSION) != Z_OK) {
+    return 0;
+  }
+  lumo::StoreLE32(out, kCompressedImageMagic);
+  lumo::StoreLE32(out + 4, uint32_t(n));
+  return kCompressedImageHeaderSize + written;
+}
+
+std::vector<uint8_t> CompressImage(const uint8_t* data, size_t n) {
+  std::vector<uint8_t> image(CompressedImageBound(n));
+  if (image.empty()) return image;
+  image.resize(CompressImageInto(data, n, image.data(), image.size()));
+  return image;
+}
+
+std::optional<std::vector<uint8_t>> InflateImage(const uint8_t* image, size_t n) {
+  if (image == nullptr || n < kCompressedImageHeaderSize) return std::nullopt;
+  if (lumo::LoadLE32(image) != kCompressedImageMagic) return std::nullopt;
+  const size_t declared = lumo::LoadLE32(image + 4);
+  const size_t streamSize = n - kCompressedImageHeaderSize;
+  if (streamSize > uInt(-1)) return std::nullopt;
+
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return std::nullopt;
+  stream.next_in = const_cast<Bytef*>(image + kCompressedImageHeaderSize);
+  stream.avail_in = uInt(streamSize);
+  std::vector<uint8_t> file;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    // One byte of room past the declared size, so a stream that yields more is caught.
+    const size_t room = std::min(kInflateChunk, declared + 1 - file.size());
+    const size_t before = file.size();
+    file.resize(before + room);
+    stream.next_out = file.data() + before;
+    stream.avail_out = uInt(room);
+    status = inflate(&stream, Z_NO_FLUSH);
+    file.resize(file.size() - stream.avail_out);
+    // More output than declared is refused; Z_BUF_ERROR (no progress possible) means the
+    // stream is cut short, and ends the loop like any other error.
+    if (file.size() > declared) status = Z_DATA_ERROR;
+  }
+  const bool whole = status == Z_STREAM_END && stream.avail_in == 0 && file.size() == declared;
+  inflateEnd(&stream);
+  if (!whole) return std::nullopt;
+  return file;
+}
+
+}  // namespace hx1

@@ -117,7 +117,9 @@ TEST(UndoRecorder, TheMemoryLimitDropsOldestStepsButKeepsTheLatest) {
     TextModel m;
     for (size_t k = 0; k < c.steps; ++k)
       ASSERT_TRUE(Act(u, m, {std::string(c.pieceSize, char('a' + k % 26))}));
-    if (c.pieceSize * 2 < 1024) EXPECT_LE(u.history().size(), 1024u) << c.pieceSize;
+    if (c.pieceSize * 2 < 1024) {
+      EXPECT_LE(u.history().size(), 1024u) << c.pieceSize;
+    }
     EXPECT_GE(u.stepCount(), 1u);
     // Every kept step undoes, the latest first, and the text loses exactly their pieces.
     size_t kept = u.stepCount();

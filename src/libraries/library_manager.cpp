@@ -191,7 +191,7 @@ bool LibraryManager::ScanInstalled() {
     coreExports_[name] = loader_.Export(installed_[0].module, name);
   }
 
-  std::vector<std::string> done = {kCoreLibraryBaseName};
+  std::vector<std::string> done = {kCoreLibraryBaseName, kAuxiliaryLibraryBaseName};
   for (const char* ext : {".lmx", ".lml"}) {
     for (const std::string& file : loader_.ListFiles(libDirectory_, ext)) {
       std::string base = BaseNameOf(file);
@@ -415,7 +415,7 @@ bool LibraryManager::ApplySettings(const std::vector<LibraryFileEntry>& entries)
 
 std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
   std::vector<LibraryFileEntry> entries;
-  std::vector<std::string> seen = {kCoreLibraryBaseName};
+  std::vector<std::string> seen = {kCoreLibraryBaseName, kAuxiliaryLibraryBaseName};
   for (const char* ext : {".lmx", ".lml"}) {
     for (const std::string& file : loader_.ListFiles(libDirectory_, ext)) {
       std::string base = BaseNameOf(file);

@@ -130,6 +130,7 @@ TEST(LibraryManagerScan, CoreFirstThenEveryAcceptedLibraryWithPerFileErrors) {
   newCore.info.needCoreMajor = 2;
   newCore.info.needCoreMinor = 4;
   f.Add(kLib + "skipped.lmx", "排除库");
+  f.loader.Register(kLib + "hx1.lmx", {});  // the builder's packer: no support library, never opened
 
   LibraryManager m(f.loader, kLib, &TestCallback);
   m.excluded().push_back("SKIPPED");  // compared without regard to case
@@ -346,6 +347,7 @@ TEST(LibraryManagerSettings, DescribesEveryLibraryFileOnce) {
   ext.info.toolMenu = "工具一\0提示一\0工具二\0提示二\0";
   f.Add(kLib + "ext.lml", "扩展库", 3, 2);
   f.Add(kLib + "bad.lmx", "坏库").info.formatMark = 0;
+  f.loader.Register(kLib + "hx1.lmx", {});
   f.loader.Register(kLib + "ext.cdt", {});
   f.loader.AddDirectory(kLib + "ext");
   LibraryManager m(f.loader, kLib);

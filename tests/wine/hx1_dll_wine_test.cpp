@@ -11,18 +11,12 @@
 
 #include "image/compressed_image.h"
 #include "libraries/compress_call.h"
+#include "test_directory.h"
 
 namespace lumo {
 namespace {
 
-// The lib directory beside this test executable, where the build puts the DLL.
-std::wstring LibPath(const wchar_t* file) {
-  wchar_t exe[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring path(exe, n);
-  path.erase(path.find_last_of(L"\\/") + 1);
-  return path + L"lib\\" + file;
-}
+std::wstring LibPath(const wchar_t* file) { return test::TestLibPath(file); }
 
 class Hx1Dll : public testing::Test {
  protected:

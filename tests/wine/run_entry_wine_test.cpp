@@ -20,16 +20,12 @@
 #include "programfile/program_import.h"
 #include "programfile/program_payload.h"
 #include "records/core_library.h"
+#include "test_directory.h"
 
 namespace lumo {
 namespace {
 
-std::wstring ExeDirectory() {
-  wchar_t exe[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring path(exe, n);
-  return path.erase(path.find_last_of(L"\\/") + 1);
-}
+std::wstring ExeDirectory() { return test::TestExeDirectory(); }
 
 // The program file image of a program written as text, with the core library.
 std::vector<uint8_t> ProgramImage(const char* text) {

@@ -1302,6 +1302,7 @@ Operand FunctionCompiler::DllCall(const CallRecord& call, const std::vector<int3
   signature.commandName = dll->name;
   signature.libraryFile = dll->libraryFile;
   signature.entryName = dll->EntryNameForCall();
+  signature.storedInExecutable = (dll->attributes & kDllAttributeStored) != 0;
   signature.tables = &pc_.program.types;
   const VarType returnType = pc_.TypeOf(dll->returnType, false);
   if (dll->returnType != 0 && !(returnType.kind == Kind::kText || (returnType.kind != Kind::kVoid && !IsCounted(returnType.kind))))

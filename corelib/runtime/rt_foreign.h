@@ -26,6 +26,9 @@ struct DllSignature {
   std::string commandName;  // the program's name of the command (GBK, for messages)
   std::string libraryFile;  // the DLL file (GBK)
   std::string entryName;    // the exported function
+  // The builder stored the DLL file in the executable: it is loaded from the directory the
+  // loader stub unpacked it to (the core library's own) before the normal search.
+  bool storedInExecutable = false;
   Kind result = Kind::kVoid;
   std::vector<DllParameter> parameters;
   const TypeTables* tables = nullptr;  // the program's layouts and array specs (stable while it runs)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/code_page_text.h"
 #include "runtime/rt_machine.h"
 
 namespace lumo::rt {
@@ -86,6 +87,33 @@ struct DllTarget {
   }
 };
 
+// The directory of this module (the core library) with its trailing separator: where a
+// standalone program's stored files were unpacked.
+std::wstring CoreLibraryDirectory() {
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCWSTR>(&CoreLibraryDirectory), &self))
+    return {};
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(self, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  std::wstring directory(path, n);
+  return directory.erase(directory.find_last_of(L"\\/") + 1);
+}
+
+// A stored DLL from the unpacked copy beside the core library (its name never leaves that
+// directory: the stub does not unpack names with separators); otherwise the normal search.
+HMODULE LoadDll(const DllSignature& signature) {
+  if (signature.storedInExecutable &&
+      signature.libraryFile.find_first_of("\\/:") == std::string::npos) {
+    const std::wstring directory = CoreLibraryDirectory();
+    if (!directory.empty())
+      if (HMODULE stored = LoadLibraryW((directory + WideFromGbkText(signature.libraryFile)).c_str()))
+        return stored;
+  }
+  return LoadLibraryA(signature.libraryFile.c_str());
+}
+
 std::string Named(const DllTarget& t) { return "DLL命令“" + t.signature.commandName + "”"; }
 
 // Loads the library and finds the function: the exported name, then the decorated forms of a
@@ -93,7 +121,7 @@ std::string Named(const DllTarget& t) { return "DLL命令“" + t.signature.comm
 bool Resolve(Machine& m, DllTarget& t) {
   if (t.fn) return true;
   if (!t.module) {
-    t.module = LoadLibraryA(t.signature.libraryFile.c_str());
+    t.module = LoadDll(t.signature);
     if (!t.module) {
       m.Raise(Named(t) + "调用失败：不能载入DLL库文件“" + t.signature.libraryFile + "”。");
       return false;

@@ -75,4 +75,17 @@ std::optional<std::vector<uint8_t>> InflateImage(const uint8_t* image, size_t n)
   return file;
 }
 
+int32_t CompressCall(uint8_t* destination, int32_t capacity, const uint8_t* source, int32_t length) {
+  if (length < 0 || capacity < 0 || (source == nullptr && length > 0)) return -1;
+  if (destination == nullptr) {
+    if (capacity != 0) return -1;
+    const size_t needed = CompressedImageBound(size_t(length));
+    if (needed == 0 || needed > size_t(INT32_MAX)) return -1;
+    return int32_t(needed);
+  }
+  const size_t written = CompressImageInto(source, size_t(length), destination, size_t(capacity));
+  if (written == 0) return -1;
+  return int32_t(written);
+}
+
 }  // namespace hx1

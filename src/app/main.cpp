@@ -3,6 +3,7 @@
 // a normal close, 1 when start-up failed).
 #include <windows.h>
 
+#include "build/win32/program_builder.h"
 #include "editor/win32/editor_page_views.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
@@ -13,5 +14,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CLumoApp app(instance, showCommand);
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
+  lumo::ProgramBuilder builder(app, environment);  // F7 and Ctrl+F7 build executables
   return app.Run();
 }

@@ -15,5 +15,6 @@ int Libs(const std::vector<std::string>& args);  // libs [DIR]
 int Parse(const std::vector<std::string>& args);   // parse FILE SUBPROGRAM LINE [--write] [--create]
 int Import(const std::vector<std::string>& args);  // import TEXT FILE
 int Run(const std::vector<std::string>& args);     // run FILE [ARGS...]
+int Build(const std::vector<std::string>& args);   // build FILE OUT.exe [--standalone]
 
 }  // namespace lumo::cli

@@ -28,6 +28,9 @@ void PrintHelp() {
       "                读入 lumoc text 所列的程序文本并写成程序文件\n"
       "  run 文件 [参数...]\n"
       "                运行程序（从“_启动子程序”开始），程序的输出写到标准输出，退出码为程序的返回值\n"
+      "  build 文件 输出.exe [--standalone]\n"
+      "                把程序编译成可执行文件（发布版本）；--standalone 把支持库与所选的DLL\n"
+      "                存进可执行文件，使其不依赖已安装的支持库\n"
       "  help          显示本说明\n"
       "退出码: 0 成功, 1 程序报告失败, 2 用法错误\n");
 }
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
   if (verb == "parse") return lumo::cli::Parse(rest);
   if (verb == "import") return lumo::cli::Import(rest);
   if (verb == "run") return lumo::cli::Run(rest);
+  if (verb == "build") return lumo::cli::Build(rest);
   lumo::cli::Err("lumoc: 未知命令 “" + verb + "”。用 lumoc help 查看可用命令。\n");
   return 2;
 }

@@ -247,8 +247,9 @@ using UnitStoredDataFn = const uint8_t*(LUMO_STDCALL*)(void* unit, int32_t* leng
 // 6: reads a property of a live unit; non-zero on success.
 using UnitGetPropertyFn = int32_t(LUMO_STDCALL*)(void* unit, int32_t property,
                                                  PropertyValue* value);
-// 7: the icon data of a window unit (owned by the library), or null.
-using UnitIconDataFn = const uint8_t*(LUMO_STDCALL*)(void* unit, int32_t* length);
+// 7: the icon file a window unit gives a built program, from the unit's property data and its
+// length: a global memory block (HGLOBAL) the caller frees, or null.
+using UnitIconDataFn = void*(LUMO_STDCALL*)(const uint8_t* properties, int32_t length);
 
 // ---------------------------------------------------------------------------------------------
 // The records.

@@ -13,6 +13,9 @@ namespace lumo {
 // its private copy).
 inline constexpr uint32_t kDllStoreInExecutable = 0x1;
 
+// Attribute bit 0: the builder stored the command's DLL file in a standalone executable.
+inline constexpr uint32_t kDllAttributeStored = 0x1;
+
 class DllCommand : public ProgramItem {
  public:
   explicit DllCommand(ProgramModel* owner) : ProgramItem(owner), parameters(owner) {}

@@ -49,6 +49,7 @@ ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
     RefreshPageList();  // names of program sets may have changed, sets come and go
   });
   environment.SetUndoPosition(&session_.position());
+  environment.SetLinkFailureOpener([this](const LinkFailure& failure) { OpenLinkFailure(failure); });
   environment.AddBuiltFeatures(FeatureBit(Feature::kEditor));
   environment.SetPageViewFactory([this](ProgramModel&, ItemId programSet) -> std::unique_ptr<ViewContent> {
     RefreshPageList();
@@ -74,6 +75,7 @@ ProgramEditor::~ProgramEditor() {
   environment_.SetPageViewFactory(nullptr);
   environment_.SetSavedViewFactory(nullptr);
   environment_.SetUndoPosition(nullptr);
+  environment_.SetLinkFailureOpener(nullptr);
   if (pageList_ && IsWindow(pageList_)) {
     SetWindowLongPtrW(pageList_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageListProc_));
     SetWindowLongPtrW(pageList_, GWLP_USERDATA, 0);
@@ -131,6 +133,43 @@ void ProgramEditor::OpenDefinition(const EditorCommands::DefinitionTarget& targe
     view = OpenPage(PageKind::kDllCommands);
   }
   if (view) view->ShowSubprogram(target.item);
+}
+
+void ProgramEditor::OpenLinkFailure(const LinkFailure& failure) {
+  ProgramModel& model = environment_.model();
+  using Place = LinkFailure::Place;
+  const int32_t row = failure.row;
+  switch (failure.place) {
+    case Place::kSubprogram: {
+      const Subprogram* sub = model.subprograms().Find(failure.item);
+      if (EditorView* view = sub ? OpenPage(PageKind::kProgramSet, sub->ownerSet) : nullptr)
+        view->ShowSubprogramRow(failure.item, row);
+      break;
+    }
+    case Place::kProgramSet: {
+      const ProgramSet* set = model.programSets().Find(failure.item);
+      if (EditorView* view = set ? OpenPage(PageKind::kProgramSet, failure.item) : nullptr)
+        view->ShowSubprogram(set->variables.IdAt(row));
+      break;
+    }
+    case Place::kGlobal:
+      if (EditorView* view = OpenPage(PageKind::kGlobals)) view->ShowSubprogram(model.globals().IdAt(row));
+      break;
+    case Place::kUserType: {
+      const UserType* type = model.userTypes().Find(failure.item);
+      if (EditorView* view = type ? OpenPage(PageKind::kDataTypes) : nullptr)
+        view->ShowSubprogram(row < 0 ? failure.item : type->members.IdAt(row));
+      break;
+    }
+    case Place::kDllCommand: {
+      const DllCommand* dll = model.dllCommands().Find(failure.item);
+      if (EditorView* view = dll ? OpenPage(PageKind::kDllCommands) : nullptr)
+        view->ShowSubprogram(row < 0 ? failure.item : dll->parameters.IdAt(row));
+      break;
+    }
+    case Place::kNone:
+      break;
+  }
 }
 
 void ProgramEditor::EditPhrases() {

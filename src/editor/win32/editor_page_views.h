@@ -50,6 +50,8 @@ class ProgramEditor {
   // (the libraries are loaded by then).
   void UpdateNameInput();
   void OpenDefinition(const EditorCommands::DefinitionTarget& target);
+  // Opens the item a failed name linking names and selects its row.
+  void OpenLinkFailure(const LinkFailure& failure);
   static LRESULT CALLBACK PageListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OpenSelectedListPage();
 

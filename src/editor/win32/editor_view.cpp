@@ -668,6 +668,19 @@ bool EditorView::ShowSubprogram(ItemId item) {
     const RowInfo info = page_.Row(r);
     if (info.rowClass == RowKind::kValue && info.item == item) row = r;
   }
+  return ShowRow(row);
+}
+
+bool EditorView::ShowSubprogramRow(ItemId item, int32_t rowFromTitle) {
+  for (int32_t i = 0; i < page_.SubprogramCount(); ++i) {
+    if (page_.SubprogramId(i) != item) continue;
+    const int32_t first = page_.SubprogramFirstRow(i);
+    return ShowRow(std::clamp(first + std::max(0, rowFromTitle), first, page_.SubprogramEndRow(i) - 1));
+  }
+  return false;
+}
+
+bool EditorView::ShowRow(int32_t row) {
   if (row < 0) return false;
   if (edit_ && !CommitEditBox(kActionCommitEdit)) return false;
   state_.SetCursor(row, 0);

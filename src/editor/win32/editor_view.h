@@ -98,8 +98,11 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
     nameSupport_ = support;
     commands_.SetNameInput(support ? support->names : nullptr);
   }
-  // Puts the cursor on a subprogram's first code row (a definition opened from elsewhere).
+  // Puts the cursor on a subprogram's first code row (a definition opened from elsewhere), or
+  // on the table row of an item (a variable, member, parameter, DLL command, ...).
   bool ShowSubprogram(ItemId subprogram);
+  // Selects the row of a subprogram counted from its title row (0), as name linking names it.
+  bool ShowSubprogramRow(ItemId subprogram, int32_t rowFromTitle);
   // The data type list while it is open, else null.
   HWND typeList() const { return typeList_; }
   // The in-place edit box while it is open, else null.
@@ -118,6 +121,8 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   void OnClick(int x, int y, bool shift);
   void ScrollBy(int32_t rows);
   void ScrollToRow(int32_t row);
+  // Puts the cursor on a row of the page (after committing an open edit box).
+  bool ShowRow(int32_t row);
   // After the cursor moved: the selection follows Shift, the cursor is scrolled into view, the
   // window redrawn and the prompt shown.
   void CursorMoved(bool extend);

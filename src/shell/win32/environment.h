@@ -15,6 +15,7 @@
 
 #include "base/message_sink.h"
 #include "language/error_list.h"
+#include "language/name_linking.h"
 #include "model/program_model.h"
 #include "shell/action_handler.h"
 #include "shell/menu_table.h"
@@ -46,6 +47,11 @@ class CEnvironment {
   // The undo history's position the document reads its modified state from (the editor's
   // history); kept and handed to the document when it is made. Null: the built-in counter.
   void SetUndoPosition(UndoPosition* position);
+  // Opens the item a failed name linking names (installed by the editor, called by the builder).
+  void SetLinkFailureOpener(std::function<void(const LinkFailure&)> opener) { linkFailureOpener_ = std::move(opener); }
+  void OpenLinkFailure(const LinkFailure& failure) {
+    if (linkFailureOpener_ && failure.place != LinkFailure::Place::kNone) linkFailureOpener_(failure);
+  }
   // Features carried out by parts installed above the shell (the editor), added to the frame's.
   void AddBuiltFeatures(FeatureSet features);
   // Whether the program may be changed now (open and not read-only).
@@ -54,6 +60,8 @@ class CEnvironment {
   void ProgramChanged() { ShowModified(); }
 
   ProgramModel& model() { return model_; }
+  // The shared error list (parser, saving, name linking, building).
+  ErrorList& errors() { return errors_; }
   // Null until start-up reaches the opening of the first program.
   ProgramDocument* document() { return document_.get(); }
 
@@ -78,6 +86,7 @@ class CEnvironment {
   PageViewFactory pageViewFactory_;
   SavedViewFactory savedViewFactory_;
   UndoPosition* undoPosition_ = nullptr;
+  std::function<void(const LinkFailure&)> linkFailureOpener_;
   FeatureSet extraFeatures_ = 0;
   std::unique_ptr<Win32DocumentUi> ui_;
   std::unique_ptr<ProgramDocument> document_;

@@ -952,7 +952,9 @@ void CMainFrame::AppendOutputText(const std::string& gbk) {
   if (HWND edit = statusDialog_.outputEdit()) {
     const int end = GetWindowTextLengthW(edit);
     SendMessageW(edit, EM_SETSEL, end, end);
-    const std::wstring line = EditText(gbk + "\r\n");
+    // A text that already ends its line gets no second line end.
+    const bool ended = !gbk.empty() && gbk.back() == '\n';
+    const std::wstring line = EditText(ended ? gbk : gbk + "\r\n");
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
   }
   SetPaneText(kPromptPane, OneLinePrompt(gbk).text);

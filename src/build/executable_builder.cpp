@@ -1,0 +1,387 @@
+#include "build/executable_builder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "build/build_texts.h"
+#include "build/dll_selection.h"
+#include "build/executable_image.h"
+#include "language/code_tables.h"
+#include "language/code_writer.h"
+#include "language/index_rebuild.h"
+#include "language/library_references.h"
+#include "libraries/library_line.h"
+#include "libraries/library_manager.h"
+#include "model/default_names.h"
+#include "model/program_model.h"
+#include "platform/files.h"
+#include "platform/module_loader.h"
+#include "programfile/model_payloads.h"
+#include "programfile/program_payload.h"
+#include "template/stub_template.h"
+
+namespace lumo {
+
+std::string FillText(const char* format, const std::string& value) {
+  std::string text = format;
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+namespace {
+
+// A support-library command whose record carries this code needs the MP3 runtime.
+constexpr int16_t kMp3CommandCode = 41;
+// Unit types 46 and 47 of the core library need the ODBC runtime.
+constexpr uint32_t kOdbcUnitTypes[] = {0x0001002E, 0x0001002F};
+
+// Sends the writer's messages to the output tab.
+class OutputSink : public MessageSink {
+ public:
+  explicit OutputSink(BuildHost& host) : host_(host) {}
+  void Report(const FileMessage& message) override { host_.OutputLine(message.text); }
+
+ private:
+  BuildHost& host_;
+};
+
+void RemoveUnnamedRows(ContainerTable& table) {
+  for (int32_t i = table.Count() - 1; i >= 0; --i)
+    if (table.NameAt(i).empty()) table.Remove(i);
+}
+
+// Every list of named rows of the program loses its rows without a name.
+void RemoveUnnamedRows(ProgramModel& model) {
+  RemoveUnnamedRows(model.globals());
+  for (int32_t i = 0; i < model.userTypes().Count(); ++i)
+    RemoveUnnamedRows(model.userTypes().At(i)->members);
+  for (int32_t i = 0; i < model.dllCommands().Count(); ++i)
+    RemoveUnnamedRows(model.dllCommands().At(i)->parameters);
+  for (int32_t i = 0; i < model.programSets().Count(); ++i)
+    RemoveUnnamedRows(model.programSets().At(i)->variables);
+  for (int32_t i = 0; i < model.subprograms().Count(); ++i) {
+    RemoveUnnamedRows(model.subprograms().At(i)->parameters);
+    RemoveUnnamedRows(model.subprograms().At(i)->locals);
+  }
+}
+
+// The scratch subprogram of a release build keeps its name and nothing else: one empty line.
+void EmptyScratchSubprogram(ProgramModel& model) {
+  Subprogram* scratch = model.subprograms().FindByName(kTemporarySubprogramName);
+  if (!scratch) return;
+  scratch->remark.clear();
+  scratch->attributes = 0;
+  scratch->returnType = 0;
+  scratch->parameters.Clear();
+  scratch->locals.Clear();
+  std::vector<uint8_t> code;
+  CodeWriter(code).EmptyLine();
+  SubprogramCode sc(*scratch);
+  sc.code.Assign(code.data(), int32_t(code.size()));
+  RebuildIndex(sc);
+}
+
+// Whether a statement of the program calls a library command that plays MP3.
+class Mp3Scan : public LibraryReferenceVisitor {
+ public:
+  explicit Mp3Scan(const ProgramModel& model) : model_(model) {}
+  void Call(uint8_t* libraryField, uint32_t command) override {
+    const CommandInfo* info =
+        LibraryManager::ProgramCommand(model_, LoadLE16(libraryField), int32_t(command));
+    if (info && info->code == kMp3CommandCode) found = true;
+  }
+  void LibraryConstant(uint8_t*) override {}
+  void MemberOwner(uint8_t*) override {}
+  bool found = false;
+
+ private:
+  const ProgramModel& model_;
+};
+
+bool NeedsMp3Runtime(ProgramModel& model) {
+  Mp3Scan scan(model);
+  for (int32_t i = 0; i < model.subprograms().Count() && !scan.found; ++i) {
+    ByteBuffer& code = model.subprograms().At(i)->Block(kBlockStatements);
+    WalkLibraryReferences(code.data(), code.size(), scan);
+  }
+  return scan.found;
+}
+
+bool NeedsOdbcRuntime(const ProgramModel& model) {
+  for (int32_t w = 0; w < model.windows().Count(); ++w) {
+    const UnitTable& units = model.windows().At(w)->units;
+    for (int32_t u = 0; u < units.Count(); ++u) {
+      int32_t length = 0;
+      const uint8_t* record = units.At(u, &length);
+      if (!record || length < 4) continue;
+      const uint32_t type = LoadLE32(record);
+      if (std::find(std::begin(kOdbcUnitTypes), std::end(kOdbcUnitTypes), type) !=
+          std::end(kOdbcUnitTypes))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ExecutableBuilder::ExecutableBuilder(LibraryManager& libraries, ProgramFileOptions fileOptions,
+                                     ErrorList& errors, BuildHost& host)
+    : libraries_(libraries),
+      fileOptions_(std::move(fileOptions)),
+      errors_(errors),
+      host_(host),
+      stub_(&EmbeddedStubTemplate()) {}
+
+bool ExecutableBuilder::CompileProgram(ProgramModel& program, std::string& outputName,
+                                       BuildSettings settings) {
+  if (!(program.state & ProgramModel::kStateComplete)) return false;
+  host_.ShowOutput();
+  host_.OutputLine({});
+  host_.OutputLine(kCompilingProgram);
+  if (BuildExecutable(program, outputName, settings)) {
+    host_.OutputLine(kCompileSucceeded);
+    return true;
+  }
+  if (!errors_.empty()) {
+    host_.ShowOutput();
+    std::string text = errors_.Format();
+    errors_.Clear();
+    host_.OutputLine(text);
+    host_.Beep();
+  } else if (!outputName.empty()) {
+    host_.ShowOutput();
+    host_.OutputLine(kCompileFailed);
+    host_.Beep();
+  }
+  return false;
+}
+
+bool ExecutableBuilder::CopyProgram(ProgramModel& program, ProgramModel& copy) {
+  OutputSink sink(host_);
+  ModelSectionPayloads writePayloads(nullptr);
+  ProgramFileOptions options = fileOptions_;
+  options.linkAndCheck = nullptr;
+  std::vector<uint8_t> stream;
+  WriteRequest write;
+  write.fileType = kFileTypeSource;
+  if (!WriteProgram(program, write, writePayloads, options, sink, stream)) return false;
+  ModelSectionPayloads readPayloads(&libraries_);
+  ReadRequest read;
+  read.filePath = program.filePath;
+  options.verifySectionData = false;
+  if (!ReadProgram(copy, stream.data(), stream.size(), read, readPayloads, options, sink))
+    return false;
+  copy.filePath = program.filePath;
+  copy.state |= ProgramModel::kStateComplete;
+  return true;
+}
+
+bool ExecutableBuilder::ChooseDlls(ProgramModel& copy, std::vector<std::string>& chosen) {
+  chosen.clear();
+  std::vector<std::string> names = CollectDllNames(copy);
+  if (names.empty()) return true;
+  std::vector<bool> ticks(names.size(), true);
+  if (!host_.ChooseDlls(names, ticks)) {
+    host_.OutputLine(kDllChoiceCancelled);
+    return false;
+  }
+  chosen = ApplyDllChoice(copy, names, ticks);
+  return true;
+}
+
+bool ExecutableBuilder::LoadCompress() {
+  if (compress_) return true;
+  if (auxiliaryTried_) return false;
+  auxiliaryTried_ = true;
+  ModuleLoader& loader = SystemModuleLoader();
+  auxiliaryModule_ = loader.Load(libraries_.libDirectory() + kAuxiliaryLibraryFile);
+  if (!auxiliaryModule_) return false;
+  compress_ = reinterpret_cast<CompressFn>(loader.Export(auxiliaryModule_, kCompressExportName));
+  return compress_ != nullptr;
+}
+
+bool ExecutableBuilder::ReadAndCompress(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!LoadCompress()) return false;
+  std::vector<uint8_t> data;
+  if (!ReadWholeFile(path, data) || data.size() > 0x7FFFFFFF) return false;
+  const int32_t length = int32_t(data.size());
+  const int32_t capacity = compress_(nullptr, 0, data.data(), length);
+  if (capacity <= 0) return false;
+  out.resize(size_t(capacity));
+  const int32_t written = compress_(out.data(), capacity, data.data(), length);
+  if (written < 0 || written > capacity) {
+    out.clear();
+    return false;
+  }
+  out.resize(size_t(written));
+  return true;
+}
+
+bool ExecutableBuilder::StoreFile(const std::string& path, const std::string& entryName,
+                                  std::vector<uint8_t>& block) {
+  std::vector<uint8_t> image;
+  if (!ReadAndCompress(path, image)) return false;
+  block.push_back(1);
+  block.push_back('@');
+  block.insert(block.end(), entryName.begin(), entryName.end());
+  block.push_back(0);
+  uint8_t size[4];
+  StoreLE32(size, uint32_t(image.size()));
+  block.insert(block.end(), size, size + 4);
+  block.insert(block.end(), image.begin(), image.end());
+  return true;
+}
+
+bool ExecutableBuilder::BuildLibraryBlock(const ProgramModel& copy,
+                                          const std::vector<std::string>& libraryLines, bool mp3,
+                                          bool odbc, const std::vector<std::string>& dlls,
+                                          std::vector<uint8_t>& block) {
+  block.clear();
+  const LibraryInfo* core = LibraryManager::ProgramCore(copy);
+  uint8_t build[4];
+  StoreLE32(build, core ? uint32_t(core->build) : 0);
+  block.insert(block.end(), build, build + 4);
+
+  const std::string libDirectory = libraries_.libDirectory();
+  for (const std::string& line : libraryLines) {
+    const auto fields = ParseLibraryLine(line);
+    if (!fields) {
+      host_.OutputLine(kInternalError);
+      return false;
+    }
+    const std::string base = libDirectory + fields->baseName;
+    // A library's own run-time data file wins when it has content, then its run-time copy,
+    // then the library itself.
+    std::vector<uint8_t> cdt;
+    std::string source = base + ".lmx";
+    if (ReadWholeFile(base + ".cdt", cdt) && !cdt.empty())
+      source = base + ".cdt";
+    else if (FileExists(base + ".lmr"))
+      source = base + ".lmr";
+    if (!StoreFile(source, fields->baseName + ".lmr", block)) {
+      host_.OutputLine(FillText(kLibraryNotStored, fields->description));
+      return false;
+    }
+  }
+  if (mp3 && !StoreFile(libDirectory + "mp3.run", "mp3.run", block)) {
+    host_.OutputLine(kMp3RuntimeNotStored);
+    return false;
+  }
+  if (odbc && !StoreFile(libDirectory + "odbcdb.run", "odbcdb.run", block)) {
+    host_.OutputLine(kOdbcRuntimeNotStored);
+    return false;
+  }
+  if (!dlls.empty()) {
+    if (copy.filePath.empty()) {
+      host_.OutputLine(kProgramNeverSaved);
+      return false;
+    }
+    const std::string directory = DirectoryOf(copy.filePath);
+    for (const std::string& dll : dlls) {
+      if (!StoreFile(directory + dll, dll, block)) {
+        host_.OutputLine(FillText(kDllNotStored, directory + dll));
+        return false;
+      }
+    }
+  }
+  block.push_back(0);
+  return true;
+}
+
+std::vector<uint8_t> ExecutableBuilder::IconSource(const ProgramModel& copy) {
+  if (copy.icon.size() > 0) return {copy.icon.data(), copy.icon.data() + copy.icon.size()};
+  if (copy.startItem.kind() != kKindWindow) return {};
+  const WindowDef* window = copy.windows().Find(copy.startItem);
+  if (!window || window->units.Count() == 0) return {};
+  int32_t length = 0;
+  const uint8_t* record = window->units.At(0, &length);
+  UnitRecord unit;
+  if (!record || !UnitRecord::Parse(record, length, unit)) return {};
+  return host_.WindowUnitIcon(copy, unit.type, unit.properties);
+}
+
+bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outputName,
+                                        BuildSettings settings) {
+  linkFailure_ = {};
+  const bool release = settings.kind == BuildKind::kRelease;
+  const bool standalone = release && settings.standalone;
+
+  auto copy = std::make_unique<ProgramModel>();
+  if (!CopyProgram(program, *copy)) return false;
+  if (release) EmptyScratchSubprogram(*copy);
+  RemoveUnnamedRows(*copy);
+  if (!copy->initialModules.empty()) {
+    host_.OutputLine(kModulesNotLinkable);
+    return false;
+  }
+  std::vector<std::string> dlls;
+  if (standalone && !ChooseDlls(*copy, dlls)) return false;
+
+  // The program data, written with name linking and the pre-build checks.
+  OutputSink sink(host_);
+  ProgramFileOptions options = fileOptions_;
+  options.linkAndCheck = [this](ProgramModel& model, MessageSink&) {
+    return LinkNames(model, errors_, &linkFailure_,
+                     [this](std::string_view status) { host_.OutputLine(std::string(status)); });
+  };
+  ModelSectionPayloads payloads(nullptr);
+  WriteRequest write;
+  write.fileType = uint32_t(settings.kind);
+  std::vector<uint8_t> programData;
+  if (!WriteProgram(*copy, write, payloads, options, sink, programData)) return false;
+
+  const bool mp3 = standalone && NeedsMp3Runtime(*copy);
+  const bool odbc = NeedsOdbcRuntime(*copy);
+  if (programData.empty()) return false;
+
+  std::vector<uint8_t> payload;
+  if (standalone) {
+    std::vector<uint8_t> block;
+    if (!BuildLibraryBlock(*copy, payloads.plan().lines, mp3, odbc, dlls, block)) return false;
+    payload.reserve(1 + block.size() + programData.size());
+    payload.push_back(kPayloadStandalone);
+    payload.insert(payload.end(), block.begin(), block.end());
+  } else {
+    payload.reserve(1 + programData.size());
+    payload.push_back(kPayloadInstalled);
+  }
+  payload.insert(payload.end(), programData.begin(), programData.end());
+  programData = {};
+
+  const std::vector<uint8_t> icon = IconSource(*copy);
+  ExecutableParts parts;
+  parts.majorVersion = uint16_t(copy->userInfo.majorVersion);
+  parts.minorVersion = uint16_t(copy->userInfo.minorVersion);
+  parts.icon = icon.empty() ? nullptr : icon.data();
+  parts.iconSize = icon.size();
+  parts.payload = &payload;
+  std::vector<uint8_t> image;
+  IconPlacement placed;
+  if (!AssembleExecutable(*stub_, parts, image, &placed)) return false;
+  if (!icon.empty() && !placed.small) host_.OutputLine(kSmallIconWarning);
+  if (!icon.empty() && !placed.large) host_.OutputLine(kLargeIconWarning);
+
+  if (outputName.empty()) {
+    host_.OutputLine(kWaitingForOutputName);
+    std::string chosen;
+    if (!host_.AskOutputName(rememberedName_, chosen) || chosen.empty()) {
+      outputName.clear();
+      host_.OutputLine(kOutputSaveCancelled);
+      return false;
+    }
+    outputName = chosen;
+    rememberedName_ = chosen;
+  }
+  host_.OutputLine(kWritingExecutable);
+  if (!WriteFileReplacing(outputName, image)) {
+    errors_.Add(kErrCannotWriteCompiled);
+    return false;
+  }
+  host_.OutputLine(kExecutableWritten);
+  return true;
+}
+
+}  // namespace lumo

@@ -1,0 +1,325 @@
+// The executable builder on programs imported from text, with the core library in-process and
+// a lib directory of real files in a temporary directory: what the output tab says, what the
+// executable carries, and that the program in it runs.
+#include "build/executable_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "build/build_texts.h"
+#include "build/pe_fields.h"
+#include "image/compressed_image.h"
+#include "libraries/core_library_loader.h"
+#include "model/default_names.h"
+#include "platform/files.h"
+#include "programfile/model_payloads.h"
+#include "programfile/new_program.h"
+#include "programfile/program_payload.h"
+#include "runtime/rt_launch.h"
+#include "runtime/run_support.h"
+
+namespace lumo {
+namespace {
+
+int32_t LUMO_STDCALL InProcessCompress(uint8_t* destination, int32_t capacity, const uint8_t* source,
+                                       int32_t length) {
+  return hx1::CompressCall(destination, capacity, source, length);
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Collects the output tab's lines and answers the dialogs as told.
+class RecordingHost : public BuildHost {
+ public:
+  std::vector<std::string> lines;
+  bool dllAnswer = true;
+  std::vector<bool> dllTicks;  // empty: leave every box ticked
+  std::vector<std::string> dllOffered;
+  std::string outputAnswer;  // empty: the save dialog is cancelled
+  std::vector<std::string> outputOffered;
+
+  void OutputLine(const std::string& gbk) override { lines.push_back(gbk); }
+  bool ChooseDlls(const std::vector<std::string>& names, std::vector<bool>& ticks) override {
+    dllOffered = names;
+    if (!dllTicks.empty()) ticks = dllTicks;
+    return dllAnswer;
+  }
+  bool AskOutputName(const std::string& offered, std::string& chosen) override {
+    outputOffered.push_back(offered);
+    chosen = outputAnswer;
+    return !chosen.empty();
+  }
+  bool Said(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+};
+
+constexpr const char* kHello =
+    "程序集：程序集1\r\n"
+    "\r\n"
+    "子程序：_启动子程序  返回值类型：整数型\r\n"
+    "输出调试文本(“你好，世界”)\r\n"
+    "返回(7)\r\n"
+    "\r\n"
+    "子程序：_临时子程序\r\n"
+    "输出调试文本(“草稿”)\r\n";
+
+class ExecutableBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int serial = 0;
+    dir_ = TemporaryDirectory() + "lumo_builder_test_" + std::to_string(getpid()) + "_" +
+           std::to_string(++serial) + "/";
+    libDir_ = dir_ + "lib/";
+    ASSERT_TRUE(MakeDirectory(dir_));
+    ASSERT_TRUE(MakeDirectory(libDir_));
+    WriteFile(libDir_ + "tamrin.lmx", "the core library's editing file");
+    loader_.AddDirectory(libDir_);
+    loader_.Register(libDir_ + "tamrin.lmx", {{"GetLibInf", reinterpret_cast<void*>(&test::CoreGetLibInf)}});
+    manager_ = std::make_unique<LibraryManager>(loader_, libDir_);
+    program_ = std::make_unique<ProgramModel>();
+    builder_ = std::make_unique<ExecutableBuilder>(*manager_, ProgramFileOptions{}, errors_, host_);
+    builder_->SetCompressFunction(&InProcessCompress);
+  }
+  void TearDown() override {
+    builder_.reset();
+    program_.reset();
+    RemoveDirectoryTree(dir_);
+  }
+
+  void WriteFile(const std::string& path, const std::string& content) {
+    ASSERT_TRUE(WriteFileReplacing(path, Bytes(content))) << path;
+  }
+
+  void Load(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(EnsureCoreLibrary(*program_, *manager_, error)) << error;
+    ASSERT_TRUE(rt::ImportInto(*program_, text, &error)) << error;
+    program_->state |= ProgramModel::kStateComplete;
+    program_->filePath = dir_ + "程序.lumo";
+  }
+
+  bool Build(const std::string& name, BuildKind kind, bool standalone) {
+    std::string output = name.empty() ? name : dir_ + name;
+    BuildSettings settings;
+    settings.kind = kind;
+    settings.standalone = standalone;
+    return builder_->CompileProgram(*program_, output, settings);
+  }
+
+  std::vector<uint8_t> Read(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(dir_ + name, bytes);
+    return bytes;
+  }
+
+  // The payload of a built executable, split.
+  ProgramPayloadView Payload(const std::vector<uint8_t>& exe, std::vector<uint8_t>& keep) {
+    keep = test::PayloadOf(exe);
+    ProgramPayloadView view;
+    std::string error;
+    EXPECT_TRUE(ParseProgramPayload(keep.data(), keep.size(), &view, &error)) << error;
+    return view;
+  }
+
+  // What the program in a payload prints and returns, run by the portable run time.
+  std::string RunPayload(const ProgramPayloadView& payload) {
+    rt::CapturingHost host;
+    const int32_t code = rt::LaunchProgramImage(payload.program, payload.programSize, dir_ + "a.exe",
+                                                *manager_, host, {});
+    return host.output + "退出码：" + std::to_string(code);
+  }
+
+  std::string dir_, libDir_;
+  InProcessModuleLoader loader_;
+  std::unique_ptr<LibraryManager> manager_;
+  ErrorList errors_;
+  RecordingHost host_;
+  std::unique_ptr<ProgramModel> program_;
+  std::unique_ptr<ExecutableBuilder> builder_;
+};
+
+TEST_F(ExecutableBuilderTest, AnInstalledBuildCarriesTheProgramThatRuns) {
+  Load(kHello);
+  ASSERT_TRUE(Build("a.exe", BuildKind::kRelease, false));
+  EXPECT_EQ(host_.lines, (std::vector<std::string>{"", kCompilingProgram, "正在进行名称连接...",
+                                                   kWritingExecutable, kExecutableWritten,
+                                                   kCompileSucceeded}));
+  std::vector<uint8_t> keep;
+  const ProgramPayloadView payload = Payload(Read("a.exe"), keep);
+  EXPECT_EQ(payload.mode, kPayloadInstalled);
+  // The program data follows the mode byte directly.
+  EXPECT_EQ(payload.program, keep.data() + 1);
+  EXPECT_EQ(RunPayload(payload), "你好，世界\n退出码：7");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ExecutableBuilderTest, ReleaseBuildsEmptyTheScratchSubprogramAndDebugBuildsKeepIt) {
+  Load(kHello);
+  for (BuildKind kind : {BuildKind::kRelease, BuildKind::kDebug}) {
+    SCOPED_TRACE(int(kind));
+    // A debug build never stores libraries, even when asked to.
+    ASSERT_TRUE(Build("b.exe", kind, true));
+    std::vector<uint8_t> keep;
+    const ProgramPayloadView payload = Payload(Read("b.exe"), keep);
+    EXPECT_EQ(payload.mode, kind == BuildKind::kDebug ? kPayloadInstalled : kPayloadStandalone);
+    ProgramModel built;
+    ModelSectionPayloads payloads(manager_.get());
+    CollectingSink sink;
+    ASSERT_TRUE(ReadProgram(built, payload.program, payload.programSize, {}, payloads, {}, sink));
+    EXPECT_EQ(built.systemInfo.FileTypeValue(), uint32_t(kind));
+    const Subprogram* scratch = built.subprograms().FindByName(kTemporarySubprogramName);
+    ASSERT_NE(scratch, nullptr);
+    const bool kept = scratch->Block(kBlockStatements).size() > 20;
+    EXPECT_EQ(kept, kind == BuildKind::kDebug);
+  }
+  // The open program is never changed by a build.
+  EXPECT_GT(program_->subprograms().FindByName(kTemporarySubprogramName)->Block(kBlockStatements).size(), 20);
+}
+
+TEST_F(ExecutableBuilderTest, StandaloneBuildsStoreTheLibraryFromItsBestSource) {
+  Load(kHello);
+  struct Case {
+    const char* what;
+    const char* lmr;  // null: no file
+    const char* cdt;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"only the editing file", nullptr, nullptr, "the core library's editing file"},
+      {"a run-time copy", "the run-time copy", nullptr, "the run-time copy"},
+      {"an empty data file is passed over", "the run-time copy", "", "the run-time copy"},
+      {"a data file with content wins", "the run-time copy", "the data file", "the data file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveFile(libDir_ + "tamrin.lmr");
+    RemoveFile(libDir_ + "tamrin.cdt");
+    if (c.lmr) WriteFile(libDir_ + "tamrin.lmr", c.lmr);
+    if (c.cdt) WriteFile(libDir_ + "tamrin.cdt", c.cdt);
+    ASSERT_TRUE(Build("c.exe", BuildKind::kRelease, true));
+    std::vector<uint8_t> keep;
+    const ProgramPayloadView payload = Payload(Read("c.exe"), keep);
+    EXPECT_EQ(payload.mode, kPayloadStandalone);
+    EXPECT_EQ(payload.coreBuild, uint32_t(corelib::Library()->build));
+    ASSERT_EQ(payload.files.size(), 1u);
+    EXPECT_EQ(payload.files[0].name, "@tamrin.lmr");
+    auto file = hx1::InflateImage(payload.files[0].data, payload.files[0].size);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(*file, Bytes(c.stored));
+    EXPECT_EQ(RunPayload(payload), "你好，世界\n退出码：7");
+  }
+}
+
+constexpr const char* kWithDlls =
+    "程序集：程序集1\r\n"
+    "\r\n"
+    "子程序：_启动子程序  返回值类型：整数型\r\n"
+    "返回(0)\r\n"
+    "\r\n"
+    "Dll命令：甲  返回值类型：整数型  Dll库文件名：My.dll  在Dll库中的命令名：A\r\n"
+    "Dll命令：乙  返回值类型：整数型  Dll库文件名：user32.dll  在Dll库中的命令名：B\r\n"
+    "Dll命令：丙  返回值类型：整数型  Dll库文件名：MY.DLL  在Dll库中的命令名：C\r\n"
+    "Dll命令：丁  返回值类型：整数型  Dll库文件名：other.dll  在Dll库中的命令名：D\r\n";
+
+TEST_F(ExecutableBuilderTest, ChosenDllsAreStoredBesideTheLibraries) {
+  Load(kWithDlls);
+  WriteFile(dir_ + "My.dll", "my dll");
+  WriteFile(dir_ + "other.dll", "other dll");
+  host_.dllTicks = {false, true};
+  ASSERT_TRUE(Build("d.exe", BuildKind::kRelease, true));
+  EXPECT_EQ(host_.dllOffered, (std::vector<std::string>{"My.dll", "other.dll"}));
+  std::vector<uint8_t> keep;
+  const ProgramPayloadView payload = Payload(Read("d.exe"), keep);
+  ASSERT_EQ(payload.files.size(), 2u);
+  EXPECT_EQ(payload.files[1].name, "@other.dll");
+  EXPECT_EQ(*hx1::InflateImage(payload.files[1].data, payload.files[1].size), Bytes("other dll"));
+  // The stored flag travels with the program: only 丁 is marked.
+  ProgramModel built;
+  ModelSectionPayloads payloads(manager_.get());
+  CollectingSink sink;
+  ASSERT_TRUE(ReadProgram(built, payload.program, payload.programSize, {}, payloads, {}, sink));
+  std::string stored;
+  for (int32_t i = 0; i < built.dllCommands().Count(); ++i)
+    if (built.dllCommands().At(i)->attributes & kDllAttributeStored) stored += built.dllCommands().At(i)->name;
+  EXPECT_EQ(stored, "丁");
+}
+
+TEST_F(ExecutableBuilderTest, FailuresSayWhyAndLeaveAnEarlierExecutable) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool standalone;
+    std::function<void(ExecutableBuilderTest&)> arrange;
+    std::vector<std::string> said;  // lines that must appear (the driver's own included)
+  };
+  const Case cases[] = {
+      {"DLL selection cancelled", kWithDlls, true,
+       [](ExecutableBuilderTest& t) { t.host_.dllAnswer = false; },
+       {kDllChoiceCancelled, kCompileFailed}},
+      {"DLLs of a program never saved", kWithDlls, true,
+       [](ExecutableBuilderTest& t) { t.program_->filePath.clear(); },
+       {kProgramNeverSaved, kCompileFailed}},
+      {"a chosen DLL that is missing", kWithDlls, true, [](ExecutableBuilderTest&) {},
+       {"读取或压缩欲保存进EXE文件的DLL文件“", kCompileFailed}},
+      {"a library that cannot be read", kHello, true,
+       [](ExecutableBuilderTest& t) { RemoveFile(t.libDir_ + "tamrin.lmx"); },
+       {"将支持库“系统核心支持库”编译进EXE文件失败", kCompileFailed}},
+      {"a DLL command returning a date", 
+       "程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n返回(0)\r\n\r\n"
+       "Dll命令：甲  返回值类型：日期时间型  Dll库文件名：a.dll  在Dll库中的命令名：A\r\n",
+       false, [](ExecutableBuilderTest&) {},
+       {"错误(10016): Dll命令的返回值数据类型只能设定为无、字节、短整数、整数、逻辑及文本型。\r\n"}},
+      {"no start item", "程序集：程序集1\r\n\r\n子程序：子程序1\r\n", false, [](ExecutableBuilderTest&) {},
+       {"无法找到启动窗口“_启动窗口”或者启动子程序“_启动子程序”！", kCompileFailed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Load(c.text);
+    WriteFile(dir_ + "e.exe", "an earlier build");
+    c.arrange(*this);
+    EXPECT_FALSE(Build("e.exe", BuildKind::kRelease, c.standalone));
+    for (const std::string& line : c.said) {
+      const bool found = std::any_of(host_.lines.begin(), host_.lines.end(), [&](const std::string& l) {
+        return l.compare(0, line.size(), line) == 0;
+      });
+      EXPECT_TRUE(found) << line;
+    }
+    EXPECT_FALSE(host_.Said(kCompileSucceeded));
+    EXPECT_EQ(Read("e.exe"), Bytes("an earlier build"));
+    EXPECT_TRUE(errors_.empty()) << "the driver prints and clears the error list";
+  }
+}
+
+TEST_F(ExecutableBuilderTest, TheSaveDialogIsAskedWithTheRememberedName) {
+  Load(kHello);
+  // Cancelled: the driver says nothing more.
+  EXPECT_FALSE(Build("", BuildKind::kRelease, false));
+  EXPECT_EQ(host_.lines.back(), kOutputSaveCancelled);
+  EXPECT_TRUE(host_.Said(kWaitingForOutputName));
+  EXPECT_FALSE(host_.Said(kCompileFailed));
+  // Chosen: written there and offered the next time.
+  host_.outputAnswer = dir_ + "chosen.exe";
+  EXPECT_TRUE(Build("", BuildKind::kRelease, false));
+  EXPECT_FALSE(Read("chosen.exe").empty());
+  EXPECT_TRUE(Build("", BuildKind::kRelease, false));
+  EXPECT_EQ(host_.outputOffered, (std::vector<std::string>{"", "", dir_ + "chosen.exe"}));
+}
+
+TEST_F(ExecutableBuilderTest, AnUnwritableTargetIsError10018) {
+  Load(kHello);
+  EXPECT_FALSE(Build("no such directory/f.exe", BuildKind::kRelease, false));
+  EXPECT_TRUE(host_.Said("错误(10018): 不能写出编译后的文件\r\n"));
+}
+
+TEST_F(ExecutableBuilderTest, NothingHappensWithoutAnOpenProgram) {
+  std::string output = dir_ + "g.exe";
+  EXPECT_FALSE(builder_->CompileProgram(*program_, output, {}));
+  EXPECT_TRUE(host_.lines.empty());
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,100 @@
+// F7 in the environment: the open program is built as a standalone executable, the save dialog
+// asks for its name, the output tab shows each step, and the executable written runs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "build/win32/program_builder.h"
+#include "editor/win32/editor_page_views.h"
+#include "libraries/library_manager.h"
+#include "platform/files.h"
+#include "platform/module_loader.h"
+#include "programfile/model_payloads.h"
+#include "programfile/new_program.h"
+#include "programfile/program_file.h"
+#include "shell/win32/environment.h"
+#include "shell/win32/lumo_app.h"
+#include "shell/win32/pane_dialogs.h"
+#include "shell/win32/wide_text.h"
+#include "ui_support.h"
+
+namespace lumo {
+namespace {
+
+constexpr const char* kTestRoot = "Software\\Tervala\\LumoBuilderTest";
+
+class BuilderUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::DrainMessages();
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
+    const std::string base = TemporaryDirectory() + "lumo_f7_" + std::to_string(GetCurrentProcessId());
+    program_ = base + ".lumo";
+    exe_ = base + ".exe";
+    // A program started through its start subprogram (the template's empty one returns 0).
+    LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
+    ProgramModel model;
+    std::string error;
+    ASSERT_TRUE(NewProgram(model, libraries, false, 2, NewWindowSize{380, 250}, error)) << error;
+    ModelSectionPayloads payloads(&libraries);
+    CollectingSink sink;
+    ASSERT_TRUE(SaveProgram(model, program_, true, payloads, ProgramFileOptions{}, sink));
+    model.Reset();
+  }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
+    DeleteFileW(WideFromGbk(program_).c_str());
+    DeleteFileW(WideFromGbk(exe_).c_str());
+    uitest::DrainMessages();
+  }
+
+  std::string program_, exe_;
+};
+
+TEST_F(BuilderUiTest, F7AsksForTheFileAndWritesAnExecutableThatRuns) {
+  LumoAppOptions options;
+  options.registryRoot = kTestRoot;
+  options.libDirectory = ExecutableDirectory() + "lib\\";
+  options.useArguments = true;
+  options.registerFileType = false;
+  options.arguments = {program_};
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, options);
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  ProgramBuilder builder(app, environment);
+  ASSERT_TRUE(app.Start());
+  uitest::PumpMessages(300);
+  ASSERT_TRUE(app.frame().IsCommandEnabled(32851));
+
+  uitest::DialogScript script;
+  script.Then(L"请输入欲编译到的 .EXE 可执行文件名：",
+              [&](HWND dialog) { uitest::ChooseFileInDialog(dialog, WideFromGbk(exe_)); });
+  ASSERT_TRUE(app.frame().ExecuteCommand(32851));  // "&B.编译独立发布版本"
+  uitest::PumpMessages(300);
+  EXPECT_EQ(script.pending(), 0u);
+
+  const std::wstring output = uitest::WindowText(app.frame().statusDialog().outputEdit());
+  EXPECT_EQ(GbkFromWide(output),
+            "正在编译现行Lumo程序...\r\n正在进行名称连接...\r\n"
+            "等待用户输入欲编译到的 .EXE 可执行文件名\r\n正在写出可执行文件\r\n写出可执行文件成功\r\n"
+            "编译现行Lumo程序成功\r\n");
+  uitest::SaveScreenshot(L"builder_output_tab");
+
+  // The standalone executable runs by itself.
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  std::wstring line = L"\"" + WideFromGbk(exe_) + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+
+  app.Exit(false);
+}
+
+}  // namespace
+}  // namespace lumo

@@ -210,13 +210,21 @@ def make_image(linked):
         fail("the linked stub carries base relocations")
     table = oh + opt_size
     names = []
+    sizes = []
+    headers = []
     last_va_end = 0
     raw_end = 0
     for i in range(sections):
         sh = table + 40 * i
         name = linked[sh:sh + 8].rstrip(b"\0").decode("ascii", "replace")
         vsize, va, raw_size, raw_at = struct.unpack_from("<IIII", linked, sh + 8)
+        if raw_at == 0:
+            # Zero-initialised only: the linker still states its size as raw size, but nothing
+            # of it is in the file; the loader fills it with zeros.
+            raw_size = 0
+        headers.append((sh, raw_size))
         names.append(name)
+        sizes.append("%s %d/%d" % (name, vsize, raw_size))
         last_va_end = max(last_va_end, va + max(vsize, raw_size))
         if raw_size:
             raw_end = max(raw_end, raw_at + raw_size)
@@ -235,6 +243,8 @@ def make_image(linked):
 
     image = bytearray(IMAGE_SIZE)
     image[:len(linked)] = linked
+    for sh, raw_size in headers:
+        struct.pack_into("<I", image, sh + 16, raw_size)
     rsrc_rva = align(last_va_end, PAGE)
     struct.pack_into("<8sIIIIIIHHI", image, rsrc_header, b".rsrc", RSRC_VIRTUAL_SIZE, rsrc_rva,
                      RSRC_RAW_SIZE, RSRC_RAW_OFFSET, 0, 0, 0, 0, 0x40000040)
@@ -243,9 +253,7 @@ def make_image(linked):
     struct.pack_into("<I", image, oh + 56, align(rsrc_rva + RSRC_VIRTUAL_SIZE, PAGE))
     struct.pack_into("<II", image, oh + 96 + 2 * 8, rsrc_rva, RSRC_VIRTUAL_SIZE)
     image[RSRC_RAW_OFFSET:] = build_rsrc(rsrc_rva)
-    return bytes(image), {
-        "text": names, "rsrc_rva": rsrc_rva, "raw_end": raw_end,
-    }
+    return bytes(image), {"sections": ", ".join(sizes), "raw_end": raw_end}
 
 
 # ---- the stored form ----
@@ -337,8 +345,8 @@ def main():
     with open(args.exe, "wb") as f:
         f.write(image)
     write_source(args.source, stored, runs)
-    print("loader stub: code and data end at %d of %d bytes, %d bytes stored"
-          % (info["raw_end"], RSRC_RAW_OFFSET, len(stored)))
+    print("loader stub: %s (bytes used/in the file); code and data end at %d of %d bytes; "
+          "%d bytes stored" % (info["sections"], info["raw_end"], RSRC_RAW_OFFSET, len(stored)))
 
 
 if __name__ == "__main__":

@@ -363,7 +363,11 @@ class ProgramCompiler {
           return false;
         }
         f.returnKind = returnTypes.back().kind;
-        if (s->name == kStartSubprogramItemName) program.startFunction = i;
+        // A built program names its start subprogram by id (names are not stored in it); a
+        // program read from its source file by name.
+        const bool startById = model.startItem.kind() == kKindSubprogram;
+        if (startById ? id == model.startItem : s->name == kStartSubprogramItemName)
+          program.startFunction = i;
       } else {
         returnTypes.push_back(VarType{});
       }

@@ -76,6 +76,7 @@ int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& 
   CollectingSink sink;
   ReadRequest request;
   request.filePath = path;
+  request.builtProgram = true;
   const bool read = ReadProgram(model, data, size, request, payloads, fileOptions, sink);
   std::string messages;
   for (const FileMessage& m : sink.messages) {

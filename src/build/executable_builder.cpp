@@ -14,6 +14,7 @@
 #include "libraries/library_manager.h"
 #include "model/default_names.h"
 #include "model/program_model.h"
+#include "model/unit_record.h"
 #include "platform/files.h"
 #include "platform/module_loader.h"
 #include "programfile/model_payloads.h"

@@ -238,7 +238,7 @@ class StreamReader {
       sink_.Error("本模块程序未经编译，不能载入。");
       return PayloadResult::Refused;
     }
-    if (!request_.moduleFlag && type != kFileTypeSource) {
+    if (!request_.moduleFlag && !request_.builtProgram && type != kFileTypeSource) {
       sink_.Error("本程序内不包含编辑信息，不能载入。");
       return PayloadResult::Refused;
     }

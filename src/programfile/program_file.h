@@ -35,6 +35,9 @@ struct ReadRequest {
   std::string filePath;  // GBK; its directory is passed on for library loading
   std::vector<std::vector<uint8_t>>* editStates = nullptr;
   bool moduleFlag = false;
+  // The program data of a built executable, read by the run time: debug and release builds
+  // are taken as well as source files.
+  bool builtProgram = false;
 };
 
 

@@ -8,16 +8,16 @@
 #include <unistd.h>
 
 #include "build/build_texts.h"
-#include "build/pe_fields.h"
+#include "native/build/pe_fields.h"
 #include "image/compressed_image.h"
-#include "libraries/core_library_loader.h"
+#include "native/libraries/core_library_loader.h"
 #include "model/default_names.h"
 #include "platform/files.h"
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
 #include "programfile/program_payload.h"
 #include "runtime/rt_launch.h"
-#include "runtime/run_support.h"
+#include "native/runtime/run_support.h"
 
 namespace lumo {
 namespace {
@@ -65,10 +65,19 @@ constexpr const char* kHello =
     "子程序：_临时子程序\r\n"
     "输出调试文本(“草稿”)\r\n";
 
+// How the run time reads the program data of an executable.
+ReadRequest BuiltProgram() {
+  ReadRequest request;
+  request.builtProgram = true;
+  return request;
+}
+
 class ExecutableBuilderTest : public ::testing::Test {
- protected:
+ public:  // the failure cases arrange the fixture through lambdas
   void SetUp() override {
     static int serial = 0;
+    host_ = RecordingHost();
+    errors_.Clear();
     dir_ = TemporaryDirectory() + "lumo_builder_test_" + std::to_string(getpid()) + "_" +
            std::to_string(++serial) + "/";
     libDir_ = dir_ + "lib/";
@@ -167,9 +176,11 @@ TEST_F(ExecutableBuilderTest, ReleaseBuildsEmptyTheScratchSubprogramAndDebugBuil
     ProgramModel built;
     ModelSectionPayloads payloads(manager_.get());
     CollectingSink sink;
-    ASSERT_TRUE(ReadProgram(built, payload.program, payload.programSize, {}, payloads, {}, sink));
+    ASSERT_TRUE(ReadProgram(built, payload.program, payload.programSize, BuiltProgram(), payloads, {}, sink));
     EXPECT_EQ(built.systemInfo.FileTypeValue(), uint32_t(kind));
-    const Subprogram* scratch = built.subprograms().FindByName(kTemporarySubprogramName);
+    // A built program keeps ids, not names.
+    const Subprogram* scratch =
+        built.subprograms().Find(program_->subprograms().FindIdByName(kTemporarySubprogramName));
     ASSERT_NE(scratch, nullptr);
     const bool kept = scratch->Block(kBlockStatements).size() > 20;
     EXPECT_EQ(kept, kind == BuildKind::kDebug);
@@ -239,10 +250,12 @@ TEST_F(ExecutableBuilderTest, ChosenDllsAreStoredBesideTheLibraries) {
   ProgramModel built;
   ModelSectionPayloads payloads(manager_.get());
   CollectingSink sink;
-  ASSERT_TRUE(ReadProgram(built, payload.program, payload.programSize, {}, payloads, {}, sink));
+  ASSERT_TRUE(ReadProgram(built, payload.program, payload.programSize, BuiltProgram(), payloads, {}, sink));
   std::string stored;
-  for (int32_t i = 0; i < built.dllCommands().Count(); ++i)
-    if (built.dllCommands().At(i)->attributes & kDllAttributeStored) stored += built.dllCommands().At(i)->name;
+  for (int32_t i = 0; i < built.dllCommands().Count(); ++i) {
+    const DllCommand* dll = built.dllCommands().At(i);
+    if (dll->attributes & kDllAttributeStored) stored += program_->dllCommands().Find(built.dllCommands().IdAt(i))->name;
+  }
   EXPECT_EQ(stored, "丁");
 }
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "build/pe_fields.h"
+#include "native/build/pe_fields.h"
 #include "template/stub_template.h"
 
 namespace lumo {
@@ -94,7 +94,7 @@ TEST(ExecutableImageTest, AnEmptyPayloadOrABrokenTemplateBuildsNothing) {
   ASSERT_TRUE(RestoreStubTemplate(damaged, restored));
   StubLayout layout;
   ASSERT_TRUE(CheckStubTemplate(restored, &layout));
-  const std::vector<uint8_t> mark = {'L', 'U', 'M', 'O', 0};
+  const std::vector<uint8_t> mark = {'L', 'U', 'M', 'O'};
   auto at = std::search(stored.begin(), stored.end(), mark.begin(), mark.end());
   ASSERT_NE(at, stored.end());
   *at = 'X';

@@ -4,8 +4,8 @@
 The linked image has three sections (.text, .rdata, .data). This script
 - appends the .rsrc section (header and data, with its RVAs computed): the default icons, the
   icon group and resource 200 holding "LUMO" and a zero byte, every entry in language 2052;
-- fixes up the resource data directory, SizeOfImage, SizeOfInitializedData and the section
-  count;
+- fixes up the resource data directory, SizeOfImage, SizeOfInitializedData, the section
+  count and the checksum;
 - places .rsrc at the end of a 40960-byte file, and fails with a message naming the overflow
   when the code does not leave room for it;
 - writes the finished stub, and a C++ source holding the image with its seven longest runs of
@@ -187,6 +187,18 @@ def u32(b, at):
     return struct.unpack_from("<I", b, at)[0]
 
 
+def pe_checksum(image, field):
+    """The image checksum: 16-bit words added with end-around carry (the checksum field counted
+    as zero), plus the file length."""
+    total = 0
+    for (word,) in struct.iter_unpack("<H", image):
+        total += word
+    total -= u16(image, field) + u16(image, field + 2)
+    while total > 0xFFFF:
+        total = (total & 0xFFFF) + (total >> 16)
+    return total + len(image)
+
+
 def make_image(linked):
     if linked[:2] != b"MZ":
         fail("the linked stub is no executable")
@@ -253,6 +265,7 @@ def make_image(linked):
     struct.pack_into("<I", image, oh + 56, align(rsrc_rva + RSRC_VIRTUAL_SIZE, PAGE))
     struct.pack_into("<II", image, oh + 96 + 2 * 8, rsrc_rva, RSRC_VIRTUAL_SIZE)
     image[RSRC_RAW_OFFSET:] = build_rsrc(rsrc_rva)
+    struct.pack_into("<I", image, oh + 64, pe_checksum(image, oh + 64))
     return bytes(image), {"sections": ", ".join(sizes), "raw_end": raw_end}
 
 

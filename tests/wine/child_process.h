@@ -41,27 +41,31 @@ inline std::wstring DialogText(HWND dialog) {
   return text;
 }
 
+namespace detail {
+struct WindowSearch {
+  DWORD process;
+  const wchar_t* cls;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<WindowSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (pid == s->process && IsWindowVisible(window) && lstrcmpW(name, s->cls) == 0) {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+}  // namespace detail
+
 // A visible top-level window of the process with this class, or null.
 inline HWND FindChildWindow(DWORD process, const wchar_t* cls) {
-  struct Search {
-    DWORD process;
-    const wchar_t* cls;
-    HWND found;
-  } search{process, cls, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (pid == s->process && IsWindowVisible(window) && lstrcmpW(name, s->cls) == 0) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  detail::WindowSearch search{process, cls, nullptr};
+  EnumWindows(detail::MatchWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -13,6 +13,7 @@
 #include "build/executable_builder.h"
 #include "build/executable_image.h"
 #include "child_process.h"
+#include "install_key.h"
 #include "image/compressed_image.h"
 #include "libraries/library_manager.h"
 #include "native/runtime/run_support.h"
@@ -29,7 +30,6 @@
 namespace lumo {
 namespace {
 
-const wchar_t kInstallKey[] = L"Software\\Tervala\\Lumo\\Install";
 const char kInitError[] = "Lumo语言运行时系统初始化错误！";
 
 std::string Gbk(const std::wstring& w) { return GbkTextFromWide(w); }
@@ -38,7 +38,12 @@ std::wstring Wide(const std::string& gbk) { return WideFromGbkText(gbk); }
 class CollectingBuildHost : public BuildHost {
  public:
   std::string text;
-  void OutputLine(const std::string& gbk) override { text += gbk + "\n"; }
+  void OutputLine(const std::string& gbk) override {
+    if (gbk.empty())
+      text.clear();  // the tab is cleared
+    else
+      text += gbk + "\n";
+  }
   bool ChooseDlls(const std::vector<std::string>&, std::vector<bool>&) override { return true; }
   bool AskOutputName(const std::string&, std::string&) override { return false; }
 };
@@ -76,38 +81,10 @@ class ExecutableTest : public testing::Test {
     ASSERT_TRUE(CreateDirectoryW(dir_.c_str(), nullptr));
     libDir_ = Gbk(test::TestExeDirectory()) + "lib\\";
     manager_ = std::make_unique<LibraryManager>(SystemModuleLoader(), libDir_);
-    // No installation path unless a test sets one; the one there is put back afterwards.
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-      wchar_t value[MAX_PATH] = {};
-      DWORD size = sizeof value;
-      if (RegQueryValueExW(key, L"Path", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
-        savedPath_ = value, hadPath_ = true;
-      RegCloseKey(key);
-    }
-    SetInstallPath(nullptr);
   }
   void TearDown() override {
-    SetInstallPath(hadPath_ ? savedPath_.c_str() : nullptr);
     models_.clear();
     RemoveDirectoryTree(Gbk(dir_));
-  }
-
-  static void SetInstallPath(const wchar_t* path) {
-    if (!path) {
-      HKEY key = nullptr;
-      if (RegOpenKeyExW(HKEY_CURRENT_USER, kInstallKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueW(key, L"Path");
-        RegCloseKey(key);
-      }
-      return;
-    }
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
-                   DWORD((lstrlenW(path) + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
   }
 
   // A new directory under the test's own.
@@ -151,13 +128,13 @@ class ExecutableTest : public testing::Test {
     return test::RunChild(exe, arguments, options);
   }
 
+  // No installation path while a test runs unless it sets one; the prefix's own comes back.
+  test::InstallPathOverride installPath_;
   std::wstring dir_;
   std::string libDir_;
   std::unique_ptr<LibraryManager> manager_;
   std::vector<std::unique_ptr<ProgramModel>> models_;  // after the manager: they release through it
   std::string lines_;
-  std::wstring savedPath_;
-  bool hadPath_ = false;
 };
 
 TEST_F(ExecutableTest, AnInstalledProgramFindsTheLibrariesThroughTheRegistryOrSaysItCannot) {
@@ -175,7 +152,7 @@ TEST_F(ExecutableTest, AnInstalledProgramFindsTheLibrariesThroughTheRegistryOrSa
   EXPECT_EQ(Gbk(alone.boxes[0]), kInitError);
 
   // The installation's lib directory, as the environment writes it (with a trailing backslash).
-  SetInstallPath(Wide(libDir_).c_str());
+  ASSERT_TRUE(test::InstallPathOverride::Set(Wide(libDir_)));
   test::ChildResult installed = Start(exe, L"", Directory(L"tmp2"));
   ASSERT_TRUE(installed.ended);
   EXPECT_EQ(installed.exitCode, 42u);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "program_image.h"
+#include "install_key.h"
 #include "image/compressed_image.h"
 #include "libraries/model_library_lookup.h"
 #include "platform/text_codec.h"
@@ -30,7 +32,6 @@ namespace {
 
 constexpr DWORD kStubFailed = DWORD(-1);
 const char kInitError[] = "Lumo语言运行时系统初始化错误！";
-const wchar_t kInstallKey[] = L"Software\\Tervala\\Lumo\\Install";
 
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
   std::vector<uint8_t> bytes;
@@ -56,22 +57,7 @@ bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
   return ok;
 }
 
-// The program file image of a program written as text, with the core library.
-std::vector<uint8_t> ProgramImage(const char* text) {
-  ProgramModel model;
-  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-  model.libraryStates.emplace_back();
-  model.libraryStates[0].info = corelib::Library();
-  ModelLibraryLookup libs(model);
-  ImportError importError;
-  EXPECT_TRUE(ImportProgramText(text, model, libs, &importError))
-      << importError.line << ": " << GbkToUtf8(importError.message);
-  ModelSectionPayloads payloads;
-  CollectingSink sink;
-  std::vector<uint8_t> image;
-  EXPECT_TRUE(WriteProgram(model, WriteRequest{}, payloads, ProgramFileOptions{}, sink, image));
-  return image;
-}
+using test::ProgramImage;
 
 // Prints its arguments in brackets and returns how many there are.
 const char kArguments[] =
@@ -101,12 +87,6 @@ class LoaderStubTest : public testing::Test {
     const std::vector<uint8_t> image = ReadFileBytes(stub_);
     ASSERT_EQ(image.size(), kStubImageSize);
     ASSERT_TRUE(CheckStubTemplate(image, &layout_));
-    // An installation of the core library is not where these tests look for none.
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-      RegCloseKey(key);
-      FAIL() << "HKEY_CURRENT_USER\\Software\\Tervala\\Lumo\\Install exists in this prefix";
-    }
   }
   void TearDown() override {
     // Only what this fixture made, by name; directories last, inner ones first.
@@ -157,6 +137,8 @@ class LoaderStubTest : public testing::Test {
 
   static bool IsInitError(const std::wstring& box) { return GbkTextFromWide(box) == kInitError; }
 
+  // No installation path while a test runs unless it sets one; the prefix's own comes back.
+  test::InstallPathOverride installPath_;
   std::wstring root_, dir_, tempDir_, stub_;
   StubLayout layout_;
   std::vector<std::wstring> files_, made_;
@@ -216,18 +198,8 @@ TEST_F(LoaderStubTest, InstalledModeFindsTheCoreLibraryBesideTheProgramAndThroug
   made_.insert(made_.begin(), installDir);
   ASSERT_TRUE(CopyFileW(test::TestLibPath(L"tamrin.lmx").c_str(),
                         Made(installDir + L"\\tamrin.lmx").c_str(), FALSE));
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(installDir.c_str()),
-                 DWORD((installDir.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
+  ASSERT_TRUE(test::InstallPathOverride::Set(installDir));
   const test::ChildResult run = Run(Program(L"installed.exe", &payload), L"y z");
-  // The key and the parents this test created go again.
-  RegDeleteKeyW(HKEY_CURRENT_USER, kInstallKey);
-  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tervala\\Lumo");
-  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tervala");
   EXPECT_EQ(run.exitCode, 42u);
   EXPECT_EQ(run.output, "[y][z]");
 }

@@ -20,6 +20,8 @@
 #include "programfile/program_import.h"
 #include "programfile/program_payload.h"
 #include "records/core_library.h"
+#include "child_process.h"
+#include "program_image.h"
 #include "test_directory.h"
 
 namespace lumo {
@@ -27,67 +29,9 @@ namespace {
 
 std::wstring ExeDirectory() { return test::TestExeDirectory(); }
 
-// The program file image of a program written as text, with the core library.
-std::vector<uint8_t> ProgramImage(const char* text) {
-  ProgramModel model;
-  model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
-  model.libraryStates.emplace_back();
-  model.libraryStates[0].info = corelib::Library();
-  ModelLibraryLookup libs(model);
-  ImportError importError;
-  EXPECT_TRUE(ImportProgramText(text, model, libs, &importError))
-      << importError.line << ": " << GbkToUtf8(importError.message);
-  ModelSectionPayloads payloads;
-  CollectingSink sink;
-  std::vector<uint8_t> image;
-  EXPECT_TRUE(WriteProgram(model, WriteRequest{}, payloads, ProgramFileOptions{}, sink, image));
-  return image;
-}
+using test::ProgramImage;
 
-struct Finished {
-  DWORD exitCode = 0;
-  std::string output;                // standard output and error
-  std::vector<std::wstring> boxes;   // texts of the message boxes it showed, each answered OK
-};
-
-// Texts of a dialog's static controls, joined.
-std::wstring DialogText(HWND dialog) {
-  std::wstring text;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    wchar_t cls[32] = {};
-    GetClassNameW(c, cls, 32);
-    if (lstrcmpiW(cls, L"Static") != 0) continue;
-    wchar_t buf[2048] = {};
-    GetWindowTextW(c, buf, 2048);
-    text += buf;
-  }
-  return text;
-}
-
-struct Search {
-  DWORD process;
-  HWND found = nullptr;
-  const wchar_t* cls;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM param) {
-  auto* s = reinterpret_cast<Search*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  wchar_t cls[64] = {};
-  GetClassNameW(window, cls, 64);
-  if (pid == s->process && IsWindowVisible(window) && lstrcmpW(cls, s->cls) == 0) {
-    s->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND ProcessWindow(DWORD process, const wchar_t* cls) {
-  Search s{process, nullptr, cls};
-  EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
+using Finished = test::ChildResult;
 
 class RunEntryTest : public testing::Test {
  protected:
@@ -125,49 +69,16 @@ class RunEntryTest : public testing::Test {
   // `onWindow` is called once with the program's start window when it shows one.
   Finished Run(const std::wstring& exe, const std::wstring& args,
                const std::function<void(HWND)>& onWindow = nullptr) {
-    Finished result;
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE readPipe = nullptr, writePipe = nullptr;
-    EXPECT_TRUE(CreatePipe(&readPipe, &writePipe, &sa, 0));
-    SetHandleInformation(readPipe, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writePipe;
-    si.hStdError = writePipe;
-    si.hStdInput = nullptr;
-    PROCESS_INFORMATION pi{};
-    std::wstring line = L"\"" + exe + L"\" " + args;
-    EXPECT_TRUE(CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               dir_.c_str(), &si, &pi));
-    CloseHandle(writePipe);
+    test::ChildOptions options;
+    options.directory = dir_;
+    options.windowClass = L"LumoProgramWindow";
     bool windowSeen = false;
-    for (int i = 0; i < 600; ++i) {  // 30 s at most
-      if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0) break;
-      if (HWND box = ProcessWindow(pi.dwProcessId, L"#32770")) {
-        result.boxes.push_back(DialogText(box));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        Sleep(200);
-      }
-      if (onWindow && !windowSeen) {
-        if (HWND w = ProcessWindow(pi.dwProcessId, L"LumoProgramWindow")) {
-          windowSeen = true;
-          onWindow(w);
-        }
-      }
-    }
-    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "the program did not end";
-      TerminateProcess(pi.hProcess, 99);
-      WaitForSingleObject(pi.hProcess, 5000);
-    }
-    GetExitCodeProcess(pi.hProcess, &result.exitCode);
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(readPipe, buf, sizeof buf, &n, nullptr) && n > 0) result.output.append(buf, n);
-    CloseHandle(readPipe);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    options.onWindow = [&](HWND window) {
+      windowSeen = true;
+      if (onWindow) onWindow(window);
+    };
+    Finished result = test::RunChild(exe, args, options);
+    EXPECT_TRUE(result.ended) << "the program did not end";
     if (onWindow) {
       EXPECT_TRUE(windowSeen) << "no start window";
     }

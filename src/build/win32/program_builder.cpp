@@ -44,9 +44,11 @@ bool ProgramBuilder::IsActionEnabled(uint32_t action) const {
 bool ProgramBuilder::Compile(std::string& outputName, BuildSettings settings) {
   LibraryManager* libraries = app_.libraries();
   if (!libraries) return false;
-  if (!builder_)
+  if (!builder_) {
+    BuildHost& host = *this;
     builder_ = std::make_unique<ExecutableBuilder>(*libraries, ProgramFileOptionsFrom(app_.config()),
-                                                   environment_.errors(), *this);
+                                                   environment_.errors(), host);
+  }
   HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   const bool built = builder_->CompileProgram(environment_.model(), outputName, settings);
   SetCursor(old);

@@ -1,5 +1,7 @@
 #include "language/code_reader.h"
 
+#include <cstring>
+
 #include "language/code_walker.h"
 
 namespace lumo {
@@ -15,10 +17,9 @@ std::string_view StoredStringText(CodeView code, int32_t pos) {
   int32_t n = StoredStringLength(code, pos);
   if (n < 4 + int32_t(kStoredStringEmptyBelow)) return {};
   const char* p = reinterpret_cast<const char*>(code.data + pos + 4);
-  size_t len = 0;
-  size_t limit = size_t(n - 4);
-  while (len < limit && p[len] != 0) ++len;
-  return std::string_view(p, len);
+  const size_t limit = size_t(n - 4);
+  const void* end = std::memchr(p, 0, limit);
+  return std::string_view(p, end ? size_t(static_cast<const char*>(end) - p) : limit);
 }
 
 // The lengths are measures of the one walker of statement code.

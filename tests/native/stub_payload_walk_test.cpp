@@ -315,6 +315,27 @@ TEST(StubPayloadWalk, MutatedPayloadsNeverReadOutsideAndAlwaysReport) {
   }
 }
 
+// An ASCII text as 16-bit units.
+std::u16string Widened(const char* ascii) {
+  std::u16string out;
+  for (const char* p = ascii; *p; ++p) out += char16_t(static_cast<unsigned char>(*p));
+  return out;
+}
+
+// `length` units from `p`.
+std::u16string Units(const uint16_t* p, size_t length) {
+  std::u16string out;
+  for (size_t i = 0; i < length; ++i) out += char16_t(p[i]);
+  return out;
+}
+
+// The units from `p` up to the terminating zero.
+std::u16string Units(const uint16_t* p) {
+  size_t length = 0;
+  while (p[length] != 0) ++length;
+  return Units(p, length);
+}
+
 TEST(StubCommandLine, SplitsTheLibraryPathFromTheArgumentsHandedOn) {
   struct Case {
     const char* line;
@@ -348,7 +369,29 @@ TEST(StubCommandLine, SplitsTheLibraryPathFromTheArgumentsHandedOn) {
       ASSERT_NE(split.libraryPath, nullptr);
       EXPECT_EQ(std::string(split.libraryPath, split.libraryPathLength), c.path);
     }
+    // The wide form of the same line splits the same way.
+    const std::u16string wideLine = Widened(c.line);
+    const std::vector<uint16_t> units(wideLine.c_str(), wideLine.c_str() + wideLine.size() + 1);
+    LumoStubCommandLineWide wide;
+    LumoSplitStubCommandLineWide(units.data(), &wide);
+    EXPECT_EQ(Units(wide.arguments), Widened(c.arguments));
+    if (c.path == nullptr) {
+      EXPECT_EQ(wide.libraryPath, nullptr);
+    } else {
+      ASSERT_NE(wide.libraryPath, nullptr);
+      EXPECT_EQ(Units(wide.libraryPath, wide.libraryPathLength), Widened(c.path));
+    }
   }
+}
+
+TEST(StubCommandLine, TheWideLineGivesAPathTheNarrowOneCannotSpell) {
+  const std::u16string line = u"\"C:\\程序\\a.exe\" /lib\"D:\\编程\\tamrin.lmx\" 参数 x";
+  const std::vector<uint16_t> units(line.c_str(), line.c_str() + line.size() + 1);
+  LumoStubCommandLineWide wide;
+  LumoSplitStubCommandLineWide(units.data(), &wide);
+  ASSERT_NE(wide.libraryPath, nullptr);
+  EXPECT_EQ(Units(wide.libraryPath, wide.libraryPathLength), u"D:\\编程\\tamrin.lmx");
+  EXPECT_EQ(Units(wide.arguments), u"参数 x");
 }
 
 TEST(StubCrc32, MatchesZlibAndContinuesAcrossPieces) {

@@ -164,6 +164,19 @@ TEST_F(LoaderStubTest, WithTheLibOptionTheRestOfTheLineReachesTheProgram) {
   EXPECT_TRUE(run.boxes.empty());
 }
 
+TEST_F(LoaderStubTest, ALibOptionPathInChineseLoadsWhateverTheAnsiCodePage) {
+  // The path comes from the wide command line; the narrow one may have lost its characters.
+  const std::wstring chinese = root_ + L"编程目录";
+  CreateDirectoryW(chinese.c_str(), nullptr);
+  made_.insert(made_.begin(), chinese);
+  const std::wstring core = Made(chinese + L"\\核心.lmx");
+  ASSERT_TRUE(CopyFileW(test::TestLibPath(L"tamrin.lmx").c_str(), core.c_str(), FALSE));
+  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(kArguments), 1, nullptr);
+  const test::ChildResult run = Run(Program(L"chinese.exe", &payload), L"/lib\"" + core + L"\" q");
+  EXPECT_EQ(run.exitCode, 41u) << "ANSI code page " << GetACP();
+  EXPECT_EQ(run.output, "[q]");
+}
+
 TEST_F(LoaderStubTest, NoCoreLibraryReachableShowsTheInitialisationError) {
   // Installed mode, no tamrin beside the program or on the search path, no install key.
   const test::ChildResult run = Run(InstalledModeProgram(L"alone.exe"), L"");

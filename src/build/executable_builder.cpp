@@ -13,6 +13,7 @@
 #include "libraries/library_line.h"
 #include "libraries/library_manager.h"
 #include "model/default_names.h"
+#include "model/program_copy.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
 #include "platform/files.h"
@@ -159,26 +160,6 @@ bool ExecutableBuilder::CompileProgram(ProgramModel& program, std::string& outpu
   return false;
 }
 
-bool ExecutableBuilder::CopyProgram(ProgramModel& program, ProgramModel& copy) {
-  OutputSink sink(host_);
-  ModelSectionPayloads writePayloads(nullptr);
-  ProgramFileOptions options = fileOptions_;
-  options.linkAndCheck = nullptr;
-  std::vector<uint8_t> stream;
-  WriteRequest write;
-  write.fileType = kFileTypeSource;
-  if (!WriteProgram(program, write, writePayloads, options, sink, stream)) return false;
-  ModelSectionPayloads readPayloads(&libraries_);
-  ReadRequest read;
-  read.filePath = program.filePath;
-  options.verifySectionData = false;
-  if (!ReadProgram(copy, stream.data(), stream.size(), read, readPayloads, options, sink))
-    return false;
-  copy.filePath = program.filePath;
-  copy.state |= ProgramModel::kStateComplete;
-  return true;
-}
-
 bool ExecutableBuilder::ChooseDlls(ProgramModel& copy, std::vector<std::string>& chosen) {
   chosen.clear();
   std::vector<std::string> names = CollectDllNames(copy);
@@ -311,7 +292,7 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   const bool standalone = release && settings.standalone;
 
   auto copy = std::make_unique<ProgramModel>();
-  if (!CopyProgram(program, *copy)) return false;
+  CopyProgramModel(program, *copy);
   if (release) EmptyScratchSubprogram(*copy);
   RemoveUnnamedRows(*copy);
   if (!copy->initialModules.empty()) {

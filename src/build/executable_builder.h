@@ -82,7 +82,6 @@ class ExecutableBuilder {
   void SetStubTemplate(const StubTemplate* stub) { stub_ = stub; }
 
  private:
-  bool CopyProgram(ProgramModel& program, ProgramModel& copy);
   bool ChooseDlls(ProgramModel& copy, std::vector<std::string>& chosen);
   bool BuildLibraryBlock(const ProgramModel& copy, const std::vector<std::string>& libraryLines,
                          bool mp3, bool odbc, const std::vector<std::string>& dlls,

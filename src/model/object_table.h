@@ -156,6 +156,18 @@ class ObjectTable : public ObjectTableBase {
 
   void Clear() override { entries_.clear(); }
 
+  // Makes this table hold copies of `other`'s objects under the same ids, owned by this table's
+  // model (a deep copy of a program).
+  void CopyObjectsFrom(const ObjectTable& other) {
+    entries_.clear();
+    entries_.reserve(other.entries_.size());
+    for (const Entry& e : other.entries_) {
+      auto object = std::make_unique<T>(*e.object);
+      object->SetOwner(owner_);
+      entries_.push_back(Entry{e.id, std::move(object)});
+    }
+  }
+
  protected:
   // Cascade after an item left the table (the object is destroyed afterwards).
   virtual void AfterRemove(ItemId, T&, bool) {}

@@ -14,6 +14,7 @@
 #include "build/executable_image.h"
 #include "child_process.h"
 #include "install_key.h"
+#include "program_image.h"
 #include "image/compressed_image.h"
 #include "libraries/library_manager.h"
 #include "native/runtime/run_support.h"
@@ -48,27 +49,7 @@ class CollectingBuildHost : public BuildHost {
   bool AskOutputName(const std::string&, std::string&) override { return false; }
 };
 
-const char kCounting[] =
-    "程序集：程序集1\r\n\r\n"
-    "子程序：_启动子程序     返回值类型：整数型\r\n"
-    "局部容器：i       数据类型：整数型\r\n"
-    "局部容器：和      数据类型：整数型\r\n"
-    "计次循环首(10, i)\r\n"
-    "    和 ＝ 和 ＋ i\r\n"
-    "计次循环尾()\r\n"
-    "标准输出(, “和是”, 和, #换行符)\r\n"
-    "返回(和 － 13)\r\n";
 
-const char kArguments[] =
-    "程序集：程序集1\r\n\r\n"
-    "子程序：_启动子程序     返回值类型：整数型\r\n"
-    "局部容器：参数    数据类型：文本型  数组：0\r\n"
-    "局部容器：i       数据类型：整数型\r\n"
-    "取命令行(参数)\r\n"
-    "计次循环首(取数组成员数(参数), i)\r\n"
-    "    标准输出(, “[”, 参数[i], “]”)\r\n"
-    "计次循环尾()\r\n"
-    "返回(取数组成员数(参数))\r\n";
 
 class ExecutableTest : public testing::Test {
  protected:
@@ -139,7 +120,7 @@ class ExecutableTest : public testing::Test {
 
 TEST_F(ExecutableTest, AnInstalledProgramFindsTheLibrariesThroughTheRegistryOrSaysItCannot) {
   const std::wstring exe = Directory(L"installed") + L"counting.exe";
-  ASSERT_TRUE(Build(Program(kCounting), exe, false)) << GbkToUtf8(lines_);
+  ASSERT_TRUE(Build(Program(test::kCountingProgram), exe, false)) << GbkToUtf8(lines_);
   EXPECT_EQ(lines_,
             "正在编译现行Lumo程序...\n正在进行名称连接...\n正在写出可执行文件\n写出可执行文件成功\n"
             "编译现行Lumo程序成功\n");
@@ -162,16 +143,16 @@ TEST_F(ExecutableTest, AnInstalledProgramFindsTheLibrariesThroughTheRegistryOrSa
 
 TEST_F(ExecutableTest, TheLibOptionNamesTheCoreLibraryAndIsNotHandedOn) {
   const std::wstring exe = Directory(L"lib_option") + L"args.exe";
-  ASSERT_TRUE(Build(Program(kArguments), exe, false)) << GbkToUtf8(lines_);
+  ASSERT_TRUE(Build(Program(test::kArgumentsProgram), exe, false)) << GbkToUtf8(lines_);
   test::ChildResult run = Start(exe, L"  /lib\"" + Wide(libDir_) + L"tamrin.lmr\"  x \"y z\"", Directory(L"tmp"));
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.output, "[x][y z]");
-  EXPECT_EQ(run.exitCode, 2u);
+  EXPECT_EQ(run.exitCode, 42u);
 }
 
 TEST_F(ExecutableTest, AStandaloneProgramRunsAloneFromAnEmptyDirectory) {
   const std::wstring built = Directory(L"built") + L"counting.exe";
-  ASSERT_TRUE(Build(Program(kCounting), built, true)) << GbkToUtf8(lines_);
+  ASSERT_TRUE(Build(Program(test::kCountingProgram), built, true)) << GbkToUtf8(lines_);
   const std::wstring exe = Directory(L"empty") + L"counting.exe";
   ASSERT_TRUE(CopyFileW(built.c_str(), exe.c_str(), TRUE));
   const std::wstring temp = Directory(L"tmp");
@@ -236,9 +217,9 @@ class CraftedPayloadTest : public ExecutableTest {
     EXPECT_TRUE(ReadWholeFile(libDir_ + "tamrin.lmr", core));
     return hx1::CompressImage(core.data(), core.size());
   }
-  // The program data of kCounting as a debug build writes it.
+  // The program data of the counting program as a debug build writes it.
   std::vector<uint8_t> ProgramData() {
-    ProgramModel& model = Program(kCounting);
+    ProgramModel& model = Program(test::kCountingProgram);
     ModelSectionPayloads payloads;
     CollectingSink sink;
     std::vector<uint8_t> data;

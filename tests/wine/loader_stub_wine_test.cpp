@@ -59,17 +59,6 @@ bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
 
 using test::ProgramImage;
 
-// Prints its arguments in brackets and returns how many there are.
-const char kArguments[] =
-    "程序集：程序集1\r\n\r\n"
-    "子程序：_启动子程序     返回值类型：整数型\r\n"
-    "局部容器：参数    数据类型：文本型  数组：0\r\n"
-    "局部容器：i       数据类型：整数型\r\n"
-    "取命令行(参数)\r\n"
-    "计次循环首(取数组成员数(参数), i)\r\n"
-    "    标准输出(, “[”, 参数[i], “]”)\r\n"
-    "计次循环尾()\r\n"
-    "返回(取数组成员数(参数) ＋ 40)\r\n";
 
 class LoaderStubTest : public testing::Test {
  protected:
@@ -155,7 +144,7 @@ TEST_F(LoaderStubTest, TheLibOptionLoadsThatCoreLibraryAndCallsItsRunEntry) {
 }
 
 TEST_F(LoaderStubTest, WithTheLibOptionTheRestOfTheLineReachesTheProgram) {
-  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(kArguments), 1, nullptr);
+  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(test::kArgumentsProgram), 1, nullptr);
   const test::ChildResult run = Run(
       Program(L"args.exe", &payload),
       L"/lib\"" + test::TestLibPath(L"tamrin.lmx") + L"\"   a \"b c\"");
@@ -171,7 +160,7 @@ TEST_F(LoaderStubTest, ALibOptionPathInChineseLoadsWhateverTheAnsiCodePage) {
   made_.insert(made_.begin(), chinese);
   const std::wstring core = Made(chinese + L"\\核心.lmx");
   ASSERT_TRUE(CopyFileW(test::TestLibPath(L"tamrin.lmx").c_str(), core.c_str(), FALSE));
-  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(kArguments), 1, nullptr);
+  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(test::kArgumentsProgram), 1, nullptr);
   const test::ChildResult run = Run(Program(L"chinese.exe", &payload), L"/lib\"" + core + L"\" q");
   EXPECT_EQ(run.exitCode, 41u) << "ANSI code page " << GetACP();
   EXPECT_EQ(run.output, "[q]");
@@ -194,7 +183,7 @@ TEST_F(LoaderStubTest, ABadLibOptionPathShowsTheInitialisationError) {
 }
 
 TEST_F(LoaderStubTest, InstalledModeFindsTheCoreLibraryBesideTheProgramAndThroughTheInstallKey) {
-  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(kArguments), 1, nullptr);
+  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(test::kArgumentsProgram), 1, nullptr);
   // tamrin.lmr through the normal search (the program's directory).
   {
     const std::wstring exe = Program(L"beside.exe", &payload);
@@ -228,7 +217,7 @@ TEST_F(LoaderStubTest, AStandaloneProgramUnpacksItsFilesIntoTheTemporaryDirector
       {"@broken.dat", {0x0D, 0x0F, 0x3E, 0x03, 9, 0, 0, 0, 1, 2, 3}},
       {"held.txt", note},
   };
-  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(kArguments), 1, &files);
+  const std::vector<uint8_t> payload = BuildProgramPayload(ProgramImage(test::kArgumentsProgram), 1, &files);
   // held.txt is open without sharing, as another running copy of the program would hold it:
   // the stub keeps it as it is.
   const std::wstring held = Made(tempDir_ + L"held.txt");

@@ -89,19 +89,9 @@ class RunEntryTest : public testing::Test {
   std::vector<std::wstring> made_;
 };
 
-const char kCounting[] =
-    "程序集：程序集1\r\n\r\n"
-    "子程序：_启动子程序     返回值类型：整数型\r\n"
-    "局部容器：i       数据类型：整数型\r\n"
-    "局部容器：和      数据类型：整数型\r\n"
-    "计次循环首(10, i)\r\n"
-    "    和 ＝ 和 ＋ i\r\n"
-    "计次循环尾()\r\n"
-    "标准输出(, “和是”, 和, #换行符)\r\n"
-    "返回(和 － 13)\r\n";
 
 TEST_F(RunEntryTest, RunsTheProgramInResource200InstalledOrStandalone) {
-  const std::vector<uint8_t> image = ProgramImage(kCounting);
+  const std::vector<uint8_t> image = ProgramImage(test::kCountingProgram);
   // A standalone payload carries stored files before the program; the run entry skips them
   // (the loader has unpacked them already).
   std::vector<FileToStore> files = {{"@other.lmr", {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
@@ -121,19 +111,10 @@ TEST_F(RunEntryTest, RunsTheProgramInResource200InstalledOrStandalone) {
 }
 
 TEST_F(RunEntryTest, TheCommandLineAfterTheProgramsNameReachesTheProgram) {
-  const std::vector<uint8_t> image = ProgramImage(
-      "程序集：程序集1\r\n\r\n"
-      "子程序：_启动子程序     返回值类型：整数型\r\n"
-      "局部容器：参数    数据类型：文本型  数组：0\r\n"
-      "局部容器：i       数据类型：整数型\r\n"
-      "取命令行(参数)\r\n"
-      "计次循环首(取数组成员数(参数), i)\r\n"
-      "    标准输出(, “[”, 参数[i], “]”)\r\n"
-      "计次循环尾()\r\n"
-      "返回(取数组成员数(参数))\r\n");
+  const std::vector<uint8_t> image = ProgramImage(test::kArgumentsProgram);
   Finished run = Run(MakeProgram(L"args.exe", BuildProgramPayload(image, 1, nullptr)),
                      L"a \"b c\" \u7532");
-  EXPECT_EQ(run.exitCode, 3u);
+  EXPECT_EQ(run.exitCode, 43u);
   EXPECT_EQ(run.output, "[a][b c][甲]");
 }
 
@@ -166,9 +147,9 @@ TEST_F(RunEntryTest, FailuresEndWithAMessageBoxAndExitCodeOne) {
       "局部容器：i       数据类型：整数型\r\n"
       "i ＝ 4\r\n"
       "t[i] ＝ 1\r\n");
-  std::vector<uint8_t> damaged = BuildProgramPayload(ProgramImage(kCounting), 1, nullptr);
+  std::vector<uint8_t> damaged = BuildProgramPayload(ProgramImage(test::kCountingProgram), 1, nullptr);
   damaged[0] = 7;
-  std::vector<uint8_t> cut = BuildProgramPayload(ProgramImage(kCounting), 1, nullptr);
+  std::vector<uint8_t> cut = BuildProgramPayload(ProgramImage(test::kCountingProgram), 1, nullptr);
   cut.resize(cut.size() / 2);
   struct Case {
     const wchar_t* name;

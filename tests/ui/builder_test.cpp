@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
+#include <commctrl.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build/win32/dll_selection_ids.h"
 #include "build/win32/program_builder.h"
 #include "editor/win32/editor_page_views.h"
 #include "libraries/library_manager.h"
@@ -32,11 +37,20 @@ class BuilderUiTest : public ::testing::Test {
     const std::string base = TemporaryDirectory() + "lumo_f7_" + std::to_string(GetCurrentProcessId());
     program_ = base + ".lumo";
     exe_ = base + ".exe";
-    // A program started through its start subprogram (the template's empty one returns 0).
+  }
+  // Saves a program started through its start subprogram (the template's empty one returns 0),
+  // with DLL commands using these DLL files.
+  void SaveProgramUsing(const std::vector<std::string>& dlls) {
     LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
     ProgramModel model;
     std::string error;
     ASSERT_TRUE(NewProgram(model, libraries, false, 2, NewWindowSize{380, 250}, error)) << error;
+    for (const std::string& dll : dlls) {
+      auto command = std::make_unique<DllCommand>(&model);
+      command->name = "命令" + std::to_string(model.dllCommands().Count() + 1);
+      command->libraryFile = dll;
+      model.dllCommands().Add(std::move(command));
+    }
     ModelSectionPayloads payloads(&libraries);
     CollectingSink sink;
     ASSERT_TRUE(SaveProgram(model, program_, true, payloads, ProgramFileOptions{}, sink));
@@ -49,23 +63,32 @@ class BuilderUiTest : public ::testing::Test {
     uitest::DrainMessages();
   }
 
+  // Starts the environment on the program; F7 and Ctrl+F7 are ready.
+  void Start(CLumoApp& app) {
+    ASSERT_TRUE(app.Start());
+    uitest::PumpMessages(300);
+    ASSERT_TRUE(app.frame().IsCommandEnabled(32851));
+  }
+  LumoAppOptions Options() const {
+    LumoAppOptions options;
+    options.registryRoot = kTestRoot;
+    options.libDirectory = ExecutableDirectory() + "lib\\";
+    options.useArguments = true;
+    options.registerFileType = false;
+    options.arguments = {program_};
+    return options;
+  }
+
   std::string program_, exe_;
 };
 
 TEST_F(BuilderUiTest, F7AsksForTheFileAndWritesAnExecutableThatRuns) {
-  LumoAppOptions options;
-  options.registryRoot = kTestRoot;
-  options.libDirectory = ExecutableDirectory() + "lib\\";
-  options.useArguments = true;
-  options.registerFileType = false;
-  options.arguments = {program_};
-  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, options);
+  SaveProgramUsing({"kernel32.dll"});  // a system DLL: no DLL selection
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
   ProgramBuilder builder(app, environment);
-  ASSERT_TRUE(app.Start());
-  uitest::PumpMessages(300);
-  ASSERT_TRUE(app.frame().IsCommandEnabled(32851));
+  Start(app);
 
   uitest::DialogScript script;
   script.Then(L"请输入欲编译到的 .EXE 可执行文件名：",
@@ -93,6 +116,40 @@ TEST_F(BuilderUiTest, F7AsksForTheFileAndWritesAnExecutableThatRuns) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
 
+  app.Exit(false);
+}
+
+TEST_F(BuilderUiTest, TheDllSelectionOffersEachFileOnceAndClearingStoresNone) {
+  SaveProgramUsing({"My.dll", "user32.dll", "MY.DLL", "other.dll"});
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  ProgramBuilder builder(app, environment);
+  Start(app);
+
+  std::vector<std::wstring> offered;
+  uitest::DialogScript script;
+  script.Then(L"请选择欲存放到编译文件中的外部DLL文件:", [&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_DLL_LIST);
+    for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+      wchar_t text[64] = {};
+      ListView_GetItemText(list, i, 0, text, 64);
+      offered.push_back(text);
+      EXPECT_TRUE(ListView_GetCheckState(list, i)) << "every box starts ticked";
+    }
+    uitest::SaveScreenshot(L"builder_dll_selection");
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_DLL_NONE, BN_CLICKED), 0);
+    uitest::ClickButton(dialog, IDOK);
+  });
+  script.Then(L"请输入欲编译到的 .EXE 可执行文件名：",
+              [&](HWND dialog) { uitest::ChooseFileInDialog(dialog, WideFromGbk(exe_)); });
+  ASSERT_TRUE(app.frame().ExecuteCommand(32851));
+  uitest::PumpMessages(300);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(offered, (std::vector<std::wstring>{L"My.dll", L"other.dll"}));
+  // Nothing ticked: the program built without a DLL stored (none of them exists anyway).
+  const std::wstring output = uitest::WindowText(app.frame().statusDialog().outputEdit());
+  EXPECT_NE(output.find(L"编译现行Lumo程序成功"), std::wstring::npos) << output;
   app.Exit(false);
 }
 

@@ -26,10 +26,6 @@ namespace {
 
 const LibraryInfo* LUMO_STDCALL CoreGetLibInf() { return corelib::Library(); }
 
-int32_t LUMO_STDCALL InProcessCompress(uint8_t* destination, int32_t capacity, const uint8_t* source,
-                                       int32_t length) {
-  return hx1::CompressCall(destination, capacity, source, length);
-}
 
 class QuietHost : public BuildHost {
  public:
@@ -119,7 +115,7 @@ void BM_BuildExecutable(benchmark::State& state) {
   ErrorList errors;
   QuietHost host;
   ExecutableBuilder builder(*setup.manager, {}, errors, host);
-  builder.SetCompressFunction(&InProcessCompress);
+  builder.SetCompressFunction(&hx1::CompressCall);
   BuildSettings settings;
   settings.standalone = state.range(1) != 0;
   for (auto _ : state) {

@@ -9,6 +9,7 @@
 
 #include "platform/win32/code_page_text.h"
 #include "runtime/rt_machine.h"
+#include "run_entry.h"
 
 namespace lumo::rt {
 
@@ -87,28 +88,14 @@ struct DllTarget {
   }
 };
 
-// The directory of this module (the core library) with its trailing separator: where a
-// standalone program's stored files were unpacked.
-std::wstring CoreLibraryDirectory() {
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&CoreLibraryDirectory), &self))
-    return {};
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(self, path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return {};
-  std::wstring directory(path, n);
-  return directory.erase(directory.find_last_of(L"\\/") + 1);
-}
-
 // A stored DLL from the unpacked copy beside the core library (its name never leaves that
 // directory: the stub does not unpack names with separators); otherwise the normal search.
 HMODULE LoadDll(const DllSignature& signature) {
   if (signature.storedInExecutable &&
       signature.libraryFile.find_first_of("\\/:") == std::string::npos) {
-    const std::wstring directory = CoreLibraryDirectory();
+    const std::string directory = CoreLibraryDirectory();
     if (!directory.empty())
-      if (HMODULE stored = LoadLibraryW((directory + WideFromGbkText(signature.libraryFile)).c_str()))
+      if (HMODULE stored = LoadLibraryW(WideFromGbkText(directory + signature.libraryFile).c_str()))
         return stored;
   }
   return LoadLibraryA(signature.libraryFile.c_str());

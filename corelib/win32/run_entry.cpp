@@ -120,6 +120,8 @@ std::string GbkCommandLine(const char* handedOn) {
 
 void SetCoreModule(HMODULE module) { g_coreModule = module; }
 
+std::string CoreLibraryDirectory() { return DirectoryWithSeparator(ModulePath(g_coreModule)); }
+
 int32_t __stdcall RunEntry(int32_t resourceId, int32_t, int32_t, HINSTANCE instance,
                            const char* commandLine, int32_t show) {
   const std::string programPath = ModulePath(instance);
@@ -138,8 +140,7 @@ int32_t __stdcall RunEntry(int32_t resourceId, int32_t, int32_t, HINSTANCE insta
     return kLaunchFailedExitCode;
   }
   RunTimeModuleLoader loader;
-  std::string libDirectory = DirectoryWithSeparator(ModulePath(g_coreModule));
-  LibraryManager libraries(loader, libDirectory);
+  LibraryManager libraries(loader, CoreLibraryDirectory());
   CompileOptions options;
   options.foreign = &SystemForeignCalls();
   return LaunchProgramImage(payload.program, payload.programSize, programPath, libraries, host,

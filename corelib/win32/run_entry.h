@@ -5,12 +5,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace lumo::rt {
 
 // The module of the core library itself: the program's library 0 is served from it, and the
 // other support libraries are looked for in its directory.
 void SetCoreModule(HMODULE module);
+// The directory of the core library's module (GBK, with its separator): where a program's
+// other support libraries are looked for and where a standalone program's stored files were
+// unpacked.
+std::string CoreLibraryDirectory();
 
 // (resource id, 0, 2, instance handle, command line after the program's name, show command).
 using RunEntryFn = int32_t(__stdcall*)(int32_t, int32_t, int32_t, HINSTANCE, const char*, int32_t);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/le.h"
 
@@ -75,7 +76,8 @@ std::optional<std::vector<uint8_t>> InflateImage(const uint8_t* image, size_t n)
   return file;
 }
 
-int32_t CompressCall(uint8_t* destination, int32_t capacity, const uint8_t* source, int32_t length) {
+int32_t LUMO_STDCALL CompressCall(uint8_t* destination, int32_t capacity, const uint8_t* source,
+                                  int32_t length) {
   if (length < 0 || capacity < 0 || (source == nullptr && length > 0)) return -1;
   if (destination == nullptr) {
     if (capacity != 0) return -1;
@@ -87,5 +89,7 @@ int32_t CompressCall(uint8_t* destination, int32_t capacity, const uint8_t* sour
   if (written == 0) return -1;
   return int32_t(written);
 }
+
+static_assert(std::is_same_v<decltype(&CompressCall), lumo::CompressFn>);
 
 }  // namespace hx1

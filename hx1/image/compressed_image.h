@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "libraries/compress_call.h"
+
 namespace hx1 {
 
 inline constexpr uint32_t kCompressedImageMagic = 0x033E0F0D;
@@ -33,10 +35,12 @@ size_t CompressImageInto(const uint8_t* data, size_t n, uint8_t* out, size_t cap
 // The CompressedImage of data[0..n); empty when n is above kMaxImageInput.
 std::vector<uint8_t> CompressImage(const uint8_t* data, size_t n);
 
-// The Compress export's contract (libraries/compress_call.h) over 32-bit lengths: with a null
+// The Compress export itself (its contract is in libraries/compress_call.h): with a null
 // destination and capacity 0 the capacity that always suffices; otherwise the length written
-// into destination[0..capacity); -1 for a bad argument or a capacity too small.
-int32_t CompressCall(uint8_t* destination, int32_t capacity, const uint8_t* source, int32_t length);
+// into destination[0..capacity); -1 for a bad argument or a capacity too small. The DLL exports
+// it; where no DLL is loaded (native lumoc, tests, benchmarks) the builder calls it directly.
+int32_t LUMO_STDCALL CompressCall(uint8_t* destination, int32_t capacity, const uint8_t* source,
+                                  int32_t length);
 
 // The file stored in a CompressedImage, or nothing when the image is short, has another magic,
 // holds a damaged stream, a stream that unpacks to another size than the header says, or bytes

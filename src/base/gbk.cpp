@@ -43,4 +43,11 @@ std::string GbkFoldName(std::string_view name) {
   return out;
 }
 
+std::string FillPlaceholder(std::string_view format, std::string_view value) {
+  std::string text(format);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
 }  // namespace lumo

@@ -26,6 +26,10 @@ bool GbkNameStartsWith(std::string_view name, std::string_view prefix);
 // (its trail byte included) left alone, so two different Chinese names never fold together.
 std::string GbkFoldName(std::string_view name);
 
+// A message format with its first "%s" replaced by `value`, taken as it is (never as a format).
+// '%' is no byte of a GBK double-byte character, so the search never lands inside one.
+std::string FillPlaceholder(std::string_view format, std::string_view value);
+
 // ASCII upper-casing of a byte, leaving every other byte alone.
 inline uint8_t AsciiUpper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 

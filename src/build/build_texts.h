@@ -1,7 +1,5 @@
 #pragma once
 // The texts the executable builder shows in the output tab (GBK in the program).
-#include <string>
-
 namespace lumo {
 
 inline constexpr const char* kCompilingProgram = "正在编译现行Lumo程序...";
@@ -32,8 +30,5 @@ inline constexpr const char* kModulesNotLinkable =
 inline constexpr const char* kDllDialogTitle = "请选择欲存放到编译文件中的外部DLL文件:";
 inline constexpr const char* kDllDialogText =
     "本程序中的DLL命令使用了以下外部DLL动态连接库文件，请问是否将它们存放到编译后的EXE文件内？";
-
-// The one "%s" of a text replaced by `value`, taken as it is.
-std::string FillText(const char* format, const std::string& value);
 
 }  // namespace lumo

@@ -2,26 +2,16 @@
 
 #include <algorithm>
 
+#include "base/gbk.h"
 #include "model/program_model.h"
 
 namespace lumo {
-
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
-}  // namespace
 
 bool IsSystemDll(std::string_view fileName) {
   static constexpr std::string_view kSystemDlls[] = {"Kernel32.dll", "Gdi32.dll", "User32.dll",
                                                      "Mpr.dll", "Advapi32.dll"};
   return std::any_of(std::begin(kSystemDlls), std::end(kSystemDlls),
-                     [&](std::string_view dll) { return SameIgnoringCase(dll, fileName); });
+                     [&](std::string_view dll) { return GbkNamesEqual(dll, fileName); });
 }
 
 std::vector<std::string> CollectDllNames(const ProgramModel& model) {
@@ -31,7 +21,7 @@ std::vector<std::string> CollectDllNames(const ProgramModel& model) {
     const DllCommand* command = commands.At(i);
     if (!command || command->libraryFile.empty() || IsSystemDll(command->libraryFile)) continue;
     const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-      return SameIgnoringCase(name, command->libraryFile);
+      return GbkNamesEqual(name, command->libraryFile);
     });
     if (!listed) names.push_back(command->libraryFile);
   }
@@ -46,7 +36,7 @@ std::vector<std::string> ApplyDllChoice(ProgramModel& model, const std::vector<s
     if (n >= ticks.size() || !ticks[n]) continue;
     for (int32_t i = 0; i < commands.Count(); ++i) {
       DllCommand* command = commands.At(i);
-      if (command && SameIgnoringCase(command->libraryFile, names[n]))
+      if (command && GbkNamesEqual(command->libraryFile, names[n]))
         command->attributes |= kDllAttributeStored;
     }
     chosen.push_back(names[n]);

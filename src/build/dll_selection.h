@@ -15,6 +15,8 @@ bool IsSystemDll(std::string_view fileName);
 
 // The distinct DLL file names (compared without regard to ASCII case, the first spelling kept)
 // of the program's DLL commands in table order, without empty names and system DLLs.
+// Names compare as the language's names do (GbkNamesEqual): ASCII letters without regard to
+// case, Chinese characters as they are.
 std::vector<std::string> CollectDllNames(const ProgramModel& model);
 
 // Marks every DLL command whose file is a ticked name (without regard to case) as stored

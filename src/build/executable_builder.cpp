@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/gbk.h"
 #include "build/build_texts.h"
 #include "build/dll_selection.h"
 #include "build/executable_image.h"
-#include "language/code_tables.h"
 #include "language/code_writer.h"
 #include "language/index_rebuild.h"
 #include "language/library_references.h"
+#include "libraries/core_library_identity.h"
 #include "libraries/library_line.h"
 #include "libraries/library_manager.h"
 #include "model/default_names.h"
@@ -23,13 +24,6 @@
 #include "template/stub_template.h"
 
 namespace lumo {
-
-std::string FillText(const char* format, const std::string& value) {
-  std::string text = format;
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 namespace {
 
@@ -79,9 +73,7 @@ void EmptyScratchSubprogram(ProgramModel& model) {
   scratch->locals.Clear();
   std::vector<uint8_t> code;
   CodeWriter(code).EmptyLine();
-  SubprogramCode sc(*scratch);
-  sc.code.Assign(code.data(), int32_t(code.size()));
-  RebuildIndex(sc);
+  SetSubprogramCode(*scratch, code);
 }
 
 // Whether a statement of the program calls a library command that plays MP3.
@@ -133,8 +125,7 @@ ExecutableBuilder::ExecutableBuilder(LibraryManager& libraries, ProgramFileOptio
     : libraries_(libraries),
       fileOptions_(std::move(fileOptions)),
       errors_(errors),
-      host_(host),
-      stub_(&EmbeddedStubTemplate()) {}
+      host_(host) {}
 
 bool ExecutableBuilder::CompileProgram(ProgramModel& program, std::string& outputName,
                                        BuildSettings settings) {
@@ -178,7 +169,7 @@ bool ExecutableBuilder::LoadCompress() {
   if (auxiliaryTried_) return false;
   auxiliaryTried_ = true;
   ModuleLoader& loader = SystemModuleLoader();
-  auxiliaryModule_ = loader.Load(libraries_.libDirectory() + kAuxiliaryLibraryFile);
+  auxiliaryModule_ = loader.Load(libraries_.libDirectory() + kAuxiliaryLibraryBaseName + ".lmx");
   if (!auxiliaryModule_) return false;
   compress_ = reinterpret_cast<CompressFn>(loader.Export(auxiliaryModule_, kCompressExportName));
   return compress_ != nullptr;
@@ -244,7 +235,7 @@ bool ExecutableBuilder::BuildLibraryBlock(const ProgramModel& copy,
     else if (FileExists(base + ".lmr"))
       source = base + ".lmr";
     if (!StoreFile(source, fields->baseName + ".lmr", block)) {
-      host_.OutputLine(FillText(kLibraryNotStored, fields->description));
+      host_.OutputLine(FillPlaceholder(kLibraryNotStored, fields->description));
       return false;
     }
   }
@@ -264,7 +255,7 @@ bool ExecutableBuilder::BuildLibraryBlock(const ProgramModel& copy,
     const std::string directory = DirectoryOf(copy.filePath);
     for (const std::string& dll : dlls) {
       if (!StoreFile(directory + dll, dll, block)) {
-        host_.OutputLine(FillText(kDllNotStored, directory + dll));
+        host_.OutputLine(FillPlaceholder(kDllNotStored, directory + dll));
         return false;
       }
     }
@@ -342,7 +333,7 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   parts.payload = &payload;
   std::vector<uint8_t> image;
   IconPlacement placed;
-  if (!AssembleExecutable(*stub_, parts, image, &placed)) return false;
+  if (!AssembleExecutable(EmbeddedStubTemplate(), parts, image, &placed)) return false;
   if (!icon.empty() && !placed.small) host_.OutputLine(kSmallIconWarning);
   if (!icon.empty() && !placed.large) host_.OutputLine(kLargeIconWarning);
 

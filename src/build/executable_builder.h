@@ -17,7 +17,6 @@ namespace lumo {
 
 class LibraryManager;
 class ProgramModel;
-struct StubTemplate;
 
 // The file type the program is written as: a debug build (run from the IDE) or a release build.
 enum class BuildKind : uint32_t { kDebug = 2, kRelease = 3 };
@@ -72,14 +71,10 @@ class ExecutableBuilder {
 
   // Where name linking failed in the last build (the IDE opens that item).
   const LinkFailure& linkFailure() const { return linkFailure_; }
-  // The last executable name chosen in the save dialog.
-  const std::string& rememberedOutputName() const { return rememberedName_; }
 
   // Instead of loading the auxiliary library: a Compress function of this process (native
   // builds, which load no DLLs).
   void SetCompressFunction(CompressFn compress) { compress_ = compress; }
-  // The stub template to build with (the embedded one unless set).
-  void SetStubTemplate(const StubTemplate* stub) { stub_ = stub; }
 
  private:
   bool ChooseDlls(ProgramModel& copy, std::vector<std::string>& chosen);
@@ -94,15 +89,11 @@ class ExecutableBuilder {
   ProgramFileOptions fileOptions_;
   ErrorList& errors_;
   BuildHost& host_;
-  const StubTemplate* stub_;
   CompressFn compress_ = nullptr;
   void* auxiliaryModule_ = nullptr;
   bool auxiliaryTried_ = false;
   std::string rememberedName_;
   LinkFailure linkFailure_;
 };
-
-// The standard name of the auxiliary library in the library directory.
-inline constexpr const char* kAuxiliaryLibraryFile = "hx1.lmx";
 
 }  // namespace lumo

@@ -25,12 +25,6 @@ class TerminalBuildHost : public BuildHost {
   bool AskOutputName(const std::string&, std::string&) override { return false; }
 };
 
-// The auxiliary library's Compress in this process, for a lumoc that loads no DLLs.
-int32_t LUMO_STDCALL InProcessCompress(uint8_t* destination, int32_t capacity, const uint8_t* source,
-                                       int32_t length) {
-  return hx1::CompressCall(destination, capacity, source, length);
-}
-
 }  // namespace
 
 int Build(const std::vector<std::string>& args) {
@@ -55,7 +49,7 @@ int Build(const std::vector<std::string>& args) {
   ErrorList errors;
   TerminalBuildHost host;
   ExecutableBuilder builder(libraries.manager(), ProgramFileOptions{}, errors, host);
-  if (libraries.inProcess()) builder.SetCompressFunction(&InProcessCompress);
+  if (libraries.inProcess()) builder.SetCompressFunction(&hx1::CompressCall);
   std::string output = files[1];
   BuildSettings settings;
   settings.kind = BuildKind::kRelease;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/gbk.h"
+
 namespace lumo {
 
 namespace {
@@ -110,10 +112,7 @@ const char* ErrorMessageFormat(ErrorTable table, int32_t code) {
 std::string ErrorMessage(ErrorTable table, int32_t code, std::string_view text) {
   const char* format = ErrorMessageFormat(table, code);
   if (!format) return {};
-  std::string message = format;
-  size_t at = message.find("%s");
-  if (at != std::string::npos) message.replace(at, 2, text);
-  return message;
+  return FillPlaceholder(format, text);
 }
 
 std::string ErrorList::FormatEntry(const ErrorEntry& e) {

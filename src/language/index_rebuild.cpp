@@ -128,4 +128,10 @@ bool RebuildIndex(SubprogramCode& sc, int32_t from) {
   return CodeWalker(code, &visitor).Units(d) == WalkStatus::kDone;
 }
 
+bool SetSubprogramCode(Subprogram& sub, const std::vector<uint8_t>& code) {
+  SubprogramCode sc(sub);
+  sc.code.Assign(code.data(), int32_t(code.size()));
+  return RebuildIndex(sc);
+}
+
 }  // namespace lumo

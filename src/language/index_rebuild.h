@@ -1,6 +1,7 @@
 #pragma once
 // Rebuilding the line table, the block table and the three reference tables from the code.
 #include <cstdint>
+#include <vector>
 
 #include "language/code_tables.h"
 
@@ -13,5 +14,9 @@ namespace lumo {
 // ends at or beyond d reset to -1 and found again by the walk. Returns false when the walk met
 // malformed code (the tables then cover the code before it).
 bool RebuildIndex(SubprogramCode& sc, int32_t from = 0);
+
+// Replaces a subprogram's whole code and derives every table from it (new code, not an edit:
+// nothing is recorded for undo). False when the code is malformed.
+bool SetSubprogramCode(Subprogram& sub, const std::vector<uint8_t>& code);
 
 }  // namespace lumo

@@ -15,13 +15,6 @@ namespace lumo {
 
 namespace {
 
-// Replaces a subprogram's code and derives its line, block and reference tables from it.
-void SetCode(Subprogram& sub, const std::vector<uint8_t>& bytes) {
-  SubprogramCode sc(sub);
-  sc.code.Assign(bytes.data(), int32_t(bytes.size()));
-  RebuildIndex(sc);
-}
-
 std::unique_ptr<Subprogram> NewSubprogram(ProgramModel& model, const char* name,
                                           const char* remark) {
   auto sub = std::make_unique<Subprogram>(&model);
@@ -87,7 +80,7 @@ bool NewProgram(ProgramModel& model, LibraryManager& manager, bool asModule, int
           .NoTarget()
           .EndCall()
           .EmptyLine();
-      SetCode(*temp, tempCode);
+      SetSubprogramCode(*temp, tempCode);
       ItemId tempId = model.AddSubprogramToSet(setId, std::move(temp));
 
       // The module's initialisation code goes into the empty line the start subprogram already
@@ -101,7 +94,7 @@ bool NewProgram(ProgramModel& model, LibraryManager& manager, bool asModule, int
       interfaceSet->remark = kInterfaceSetRemark;
       model.programSets().Add(std::move(interfaceSet));
     }
-    SetCode(*startSub, startCode);
+    SetSubprogramCode(*startSub, startCode);
   } else {
     auto window = std::make_unique<WindowDef>(&model, windowSize.width, windowSize.height);
     window->name = kStartWindowItemName;

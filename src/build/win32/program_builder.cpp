@@ -1,7 +1,6 @@
 #include "build/win32/program_builder.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
 #include "build/build_texts.h"
 #include "build/win32/dll_selection_dialog.h"
@@ -10,6 +9,7 @@
 #include "shell/menu_table.h"
 #include "shell/program_file_options.h"
 #include "shell/win32/environment.h"
+#include "shell/win32/file_dialog.h"
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/pane_dialogs.h"
@@ -74,27 +74,9 @@ bool ProgramBuilder::ChooseDlls(const std::vector<std::string>& names, std::vect
 }
 
 bool ProgramBuilder::AskOutputName(const std::string& offered, std::string& chosen) {
-  wchar_t file[MAX_PATH] = {};
-  const std::wstring initial = WideFromGbk(offered);
-  if (initial.size() < MAX_PATH) initial.copy(file, initial.size());
-  // The filter "可执行文件(*.exe)|*.exe" with its separators as the dialog wants them.
-  std::wstring filter = WideFromGbk(kOutputNameFilter);
-  for (wchar_t& c : filter)
-    if (c == L'|') c = L'\0';
-  filter.push_back(L'\0');
-  const std::wstring title = WideFromGbk(kOutputNameTitle);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = app_.frame().hwnd();
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = file;
-  dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrTitle = title.c_str();
-  dialog.lpstrDefExt = L"exe";
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&dialog)) return false;
-  chosen = GbkFromWide(file);
-  return !chosen.empty();
+  chosen = offered;
+  return RunFileDialog(app_.frame().hwnd(), true, WideFromGbk(kOutputNameTitle).c_str(),
+                       DialogFilter(kOutputNameFilter).c_str(), L"exe", chosen);
 }
 
 std::vector<uint8_t> ProgramBuilder::WindowUnitIcon(const ProgramModel& model, uint32_t unitType,

@@ -1,8 +1,7 @@
 #include "shell/win32/win32_document_ui.h"
 
-#include <commdlg.h>
-
 #include "shell/system_config.h"
+#include "shell/win32/file_dialog.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
 
@@ -16,26 +15,6 @@ constexpr wchar_t kSaveTitle[] = L"保存为:";
 constexpr wchar_t kSaveAsTitle[] = L"另存为:";
 constexpr wchar_t kSaveFilter[] = L"Lumo程序 (*.lumo)\0*.lumo\0";
 constexpr wchar_t kDefaultExtension[] = L"lumo";
-
-bool RunFileDialog(HWND owner, bool save, const wchar_t* title, const wchar_t* filter,
-                   std::string& path) {
-  std::wstring buffer = WideFromGbk(path);
-  buffer.resize(32768, L'\0');
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrTitle = title;
-  ofn.lpstrFilter = filter;
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = DWORD(buffer.size());
-  ofn.lpstrDefExt = kDefaultExtension;
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-              (save ? OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN : OFN_FILEMUSTEXIST);
-  const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-  if (!ok) return false;
-  path = GbkFromWide(buffer.c_str());
-  return !path.empty();
-}
 
 }  // namespace
 
@@ -61,11 +40,12 @@ Answer Win32DocumentUi::AskYesNoCancel(const std::string& text) { return Ask(tex
 
 bool Win32DocumentUi::ChooseFileToOpen(std::string& path) {
   path.clear();
-  return RunFileDialog(owner_, false, kOpenTitle, kOpenFilter, path);
+  return RunFileDialog(owner_, false, kOpenTitle, kOpenFilter, kDefaultExtension, path);
 }
 
 bool Win32DocumentUi::ChooseFileToSave(bool saveAs, std::string& path) {
-  return RunFileDialog(owner_, true, saveAs ? kSaveAsTitle : kSaveTitle, kSaveFilter, path);
+  return RunFileDialog(owner_, true, saveAs ? kSaveAsTitle : kSaveTitle, kSaveFilter, kDefaultExtension,
+                       path);
 }
 
 bool Win32DocumentUi::ChooseNewProgram(bool atStartup, NewProgramChoice& choice) {

@@ -22,10 +22,6 @@
 namespace lumo {
 namespace {
 
-int32_t LUMO_STDCALL InProcessCompress(uint8_t* destination, int32_t capacity, const uint8_t* source,
-                                       int32_t length) {
-  return hx1::CompressCall(destination, capacity, source, length);
-}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -89,7 +85,7 @@ class ExecutableBuilderTest : public ::testing::Test {
     manager_ = std::make_unique<LibraryManager>(loader_, libDir_);
     program_ = std::make_unique<ProgramModel>();
     builder_ = std::make_unique<ExecutableBuilder>(*manager_, ProgramFileOptions{}, errors_, host_);
-    builder_->SetCompressFunction(&InProcessCompress);
+    builder_->SetCompressFunction(&hx1::CompressCall);
   }
   void TearDown() override {
     builder_.reset();

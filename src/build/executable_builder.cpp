@@ -76,11 +76,13 @@ void EmptyScratchSubprogram(ProgramModel& model) {
   SetSubprogramCode(*scratch, code);
 }
 
-// Whether a statement of the program calls a library command that plays MP3.
+// Whether a statement of the program calls a library command that plays MP3. It rides on the
+// writer's walk of the code it stores.
 class Mp3Scan : public LibraryReferenceVisitor {
  public:
   explicit Mp3Scan(const ProgramModel& model) : model_(model) {}
   void Call(uint8_t* libraryField, uint32_t command) override {
+    if (found) return;
     const CommandInfo* info =
         LibraryManager::ProgramCommand(model_, LoadLE16(libraryField), int32_t(command));
     if (info && info->code == kMp3CommandCode) found = true;
@@ -92,15 +94,6 @@ class Mp3Scan : public LibraryReferenceVisitor {
  private:
   const ProgramModel& model_;
 };
-
-bool NeedsMp3Runtime(ProgramModel& model) {
-  Mp3Scan scan(model);
-  for (int32_t i = 0; i < model.subprograms().Count() && !scan.found; ++i) {
-    ByteBuffer& code = model.subprograms().At(i)->Block(kBlockStatements);
-    WalkLibraryReferences(code.data(), code.size(), scan);
-  }
-  return scan.found;
-}
 
 bool NeedsOdbcRuntime(const ProgramModel& model) {
   for (int32_t w = 0; w < model.windows().Count(); ++w) {
@@ -301,12 +294,14 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
                      [this](std::string_view status) { host_.OutputLine(std::string(status)); });
   };
   ModelSectionPayloads payloads(nullptr);
+  Mp3Scan mp3Scan(*copy);
+  if (standalone) payloads.SetCompiledCodeVisitor(&mp3Scan);
   WriteRequest write;
   write.fileType = uint32_t(settings.kind);
   std::vector<uint8_t> programData;
   if (!WriteProgram(*copy, write, payloads, options, sink, programData)) return false;
 
-  const bool mp3 = standalone && NeedsMp3Runtime(*copy);
+  const bool mp3 = standalone && mp3Scan.found;
   const bool odbc = NeedsOdbcRuntime(*copy);
   if (programData.empty()) return false;
 

@@ -13,7 +13,7 @@ constexpr int32_t kCallFixedSize = 8;
 
 WalkStatus CodeWalker::Units(int32_t from) {
   for (int32_t p = from; code_.Has(p);) {
-    int32_t end = UnitEnd(p);
+    int32_t end = MeasureForVisit([&] { return Unit(p, 0); });
     if (end < 0) {
       failedAt_ = p;
       return WalkStatus::kMalformed;
@@ -62,7 +62,10 @@ int32_t CodeWalker::ArgumentsStart(int32_t pos) {
 bool CodeWalker::ReadCall(int32_t pos, int depth, CallRecord* out) {
   CallRecord call;
   if (Measure([&] { return CallBody(pos, depth, &call); }) < 0) return false;
-  if (out) *out = call;
+  if (out) {
+    CallFields(pos, depth, &call, true);
+    *out = call;
+  }
   return true;
 }
 
@@ -80,43 +83,65 @@ int32_t CodeWalker::Unit(int32_t pos, int depth) {
   return Call(pos + 1, CodePlace::kLine, depth);
 }
 
-// The fields and the target of a call record: the offset of its arguments. With a visitor, the
-// target is visited.
-int32_t CodeWalker::CallHead(int32_t pos, int depth, CallRecord* call) {
+int32_t CodeWalker::CallFields(int32_t pos, int depth, CallRecord* call, bool texts) {
   if (depth > kMaxCodeNesting || !code_.Has(pos, kCallFixedSize)) return Malformed();
   call->start = pos;
   call->command = LoadLE32(code_.data + pos);
   call->library = LoadLE16(code_.data + pos + 4);
   call->flags = LoadLE16(code_.data + pos + 6);
   int32_t p = pos + kCallFixedSize;
-  std::string_view* texts[2] = {&call->draft, &call->comment};
-  for (std::string_view* text : texts) {
+  std::string_view* views[2] = {&call->draft, &call->comment};
+  for (std::string_view* text : views) {
     int32_t n = StoredStringLength(code_, p);
     if (!n) return Malformed();
-    *text = StoredStringText(code_, p);
+    if (texts) *text = StoredStringText(code_, p);
     p += n;
   }
   call->target = p;
-  int32_t arguments = Variable(p, CodePlace::kTarget, depth);
+  return p;
+}
+
+// The fields and the target of a call record: the offset of its arguments. With a visitor, the
+// target is visited. The texts are read only for a record that is handed on (ReadCall).
+int32_t CodeWalker::CallHead(int32_t pos, int depth, CallRecord* call) {
+  int32_t target = CallFields(pos, depth, call, false);
+  if (target < 0) return -1;
+  int32_t arguments = Variable(target, CodePlace::kTarget, depth);
   if (arguments < 0) return -1;
   call->arguments = arguments;
   return arguments;
 }
 
+bool CodeWalker::KnownCall(int32_t pos, int depth, CallRecord* call) {
+  while (nextSpan_ < spans_.size() && spans_[nextSpan_].start < pos) ++nextSpan_;
+  if (nextSpan_ == spans_.size() || spans_[nextSpan_].start != pos) return ReadCall(pos, depth, call);
+  const CallSpan& span = spans_[nextSpan_++];
+  if (CallFields(pos, depth, call, true) < 0) return false;
+  call->arguments = span.arguments;
+  call->end = span.end;
+  return true;
+}
+
 // A whole call record; with a visitor, its target and arguments are visited.
 int32_t CodeWalker::CallBody(int32_t pos, int depth, CallRecord* call) {
+  // Spans are kept in the order the records start; a nested record's span is filled in after
+  // its own slot was taken.
+  const bool record = recording_;
+  const size_t slot = spans_.size();
+  if (record) spans_.push_back({pos, -1, -1});
   int32_t arguments = CallHead(pos, depth, call);
   if (arguments < 0) return -1;
   int32_t end = ElementList(arguments, kArgListEnd, CodePlace::kArgument, depth);
   if (end < 0) return -1;
   call->end = end;
+  if (record) spans_[slot] = {pos, arguments, end};
   return end;
 }
 
 int32_t CodeWalker::Call(int32_t pos, CodePlace place, int depth) {
   CallRecord call;
   if (!visitor_) return CallBody(pos, depth, &call);
-  if (!ReadCall(pos, depth, &call)) return Malformed();
+  if (!KnownCall(pos, depth, &call)) return Malformed();
   WalkStep step = visitor_->EnterCall(call, place);
   if (step == WalkStep::kStop) return Stopped();
   if (step == WalkStep::kContinue) {

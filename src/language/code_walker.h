@@ -7,7 +7,10 @@
 // The walk is bounded by the CodeView and by kMaxCodeNesting. Each entry point measures the
 // unit it is given whole before a visitor sees any part of it, so a visitor never meets
 // malformed code: a unit that fails the measure is reported, and nothing of it is visited.
+// That measure keeps the extent of every call record it passes, so the visit hands a call
+// record to EnterCall whole without measuring it again at each level of nesting.
 #include <cstdint>
+#include <vector>
 
 #include "language/code_reader.h"
 
@@ -94,9 +97,19 @@ class CodeWalker {
   bool ReadCall(int32_t pos, int depth, CallRecord* out);
 
  private:
+  // Where the entry measure found a call record's arguments and its end.
+  struct CallSpan {
+    int32_t start, arguments, end;
+  };
+
   int32_t Unit(int32_t pos, int depth);
   int32_t Call(int32_t pos, CodePlace place, int depth);
+  // The fixed fields of the call record at `pos`, and its texts when `texts`: the offset of
+  // its target, or -1.
+  int32_t CallFields(int32_t pos, int depth, CallRecord* call, bool texts);
   int32_t CallHead(int32_t pos, int depth, CallRecord* call);
+  // The call record at `pos` whole, from the spans of the entry measure when it passed there.
+  bool KnownCall(int32_t pos, int depth, CallRecord* call);
   int32_t CallBody(int32_t pos, int depth, CallRecord* call);
   int32_t Element(int32_t pos, CodePlace place, int depth);
   int32_t ElementBody(int32_t pos, uint8_t kind, CodePlace place, int depth);
@@ -108,7 +121,7 @@ class CodeWalker {
   WalkStatus Entry(int32_t pos, Walk walk) {
     stopped_ = false;
     failedAt_ = pos;
-    if (Measure([&] { return walk(); }) < 0) return WalkStatus::kMalformed;
+    if (MeasureForVisit([&] { return walk(); }) < 0) return WalkStatus::kMalformed;
     if (visitor_ && walk() < 0) return WalkStatus::kStopped;
     failedAt_ = -1;
     return WalkStatus::kDone;
@@ -123,6 +136,17 @@ class CodeWalker {
     visitor_ = saved;
     return end;
   }
+  // Measure ahead of a visit, keeping the call spans for it.
+  template <class Part>
+  int32_t MeasureForVisit(Part part) {
+    spans_.clear();
+    nextSpan_ = 0;
+    if (!visitor_) return Measure(part);
+    recording_ = true;
+    int32_t end = Measure(part);
+    recording_ = false;
+    return end;
+  }
   int32_t Malformed() { return -1; }
   int32_t Stopped() {
     stopped_ = true;
@@ -133,6 +157,10 @@ class CodeWalker {
   CodeVisitor* visitor_;
   bool stopped_ = false;
   int32_t failedAt_ = -1;
+  // Call spans in program order (the order of their offsets), and the next one a visit meets.
+  std::vector<CallSpan> spans_;
+  size_t nextSpan_ = 0;
+  bool recording_ = false;
 };
 
 }  // namespace lumo

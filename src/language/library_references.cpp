@@ -35,34 +35,6 @@ class LibraryReferenceWalk : public CodeVisitor {
   LibraryReferenceVisitor& v_;
 };
 
-class UsageCollector : public LibraryReferenceVisitor {
- public:
-  explicit UsageCollector(std::vector<LibraryUsage>& usage) : usage_(usage) {}
-  void Call(uint8_t* field, uint32_t command) override {
-    // Command numbers come from the code; keep the count within int32.
-    Raise(LoadLE16(field), &LibraryUsage::commandCount,
-          command >= 0x7FFFFFFFu ? 0x7FFFFFFF : int32_t(command) + 1);
-  }
-  void LibraryConstant(uint8_t* field) override {
-    uint32_t v = LoadLE32(field);
-    if ((v & 0xFFFF) == 0 || (v >> 16) == 0) return;
-    Raise(int32_t(v & 0xFFFF) - 1, &LibraryUsage::constantCount, int32_t(v >> 16));
-  }
-  void MemberOwner(uint8_t* field) override {
-    uint32_t code = LoadLE32(field);
-    Raise(LibraryNumberOf(code), &LibraryUsage::dataTypeCount, int32_t(code & 0xFFFF));
-  }
-
- private:
-  void Raise(int32_t library, int32_t LibraryUsage::*field, int32_t value) {
-    if (library < 0 || library >= kFirstSpecialLibrary) return;
-    if (size_t(library) >= usage_.size()) usage_.resize(size_t(library) + 1);
-    int32_t& slot = usage_[size_t(library)].*field;
-    if (value > slot) slot = value;
-  }
-  std::vector<LibraryUsage>& usage_;
-};
-
 class Remapper : public LibraryReferenceVisitor {
  public:
   explicit Remapper(const std::vector<int32_t>& map) : map_(map) {}
@@ -97,6 +69,49 @@ class Remapper : public LibraryReferenceVisitor {
 
 }  // namespace
 
+void LibraryUsageCollector::Call(uint8_t* field, uint32_t command) {
+  // Command numbers come from the code; keep the count within int32.
+  Raise(LoadLE16(field), &LibraryUsage::commandCount,
+        command >= 0x7FFFFFFFu ? 0x7FFFFFFF : int32_t(command) + 1);
+}
+
+void LibraryUsageCollector::LibraryConstant(uint8_t* field) {
+  uint32_t v = LoadLE32(field);
+  if ((v & 0xFFFF) == 0 || (v >> 16) == 0) return;
+  Raise(int32_t(v & 0xFFFF) - 1, &LibraryUsage::constantCount, int32_t(v >> 16));
+}
+
+void LibraryUsageCollector::MemberOwner(uint8_t* field) {
+  uint32_t code = LoadLE32(field);
+  Raise(LibraryNumberOf(code), &LibraryUsage::dataTypeCount, int32_t(code & 0xFFFF));
+}
+
+void LibraryUsageCollector::Raise(int32_t library, int32_t LibraryUsage::*field, int32_t value) {
+  if (library < 0 || library >= kFirstSpecialLibrary) return;
+  if (size_t(library) >= usage_.size()) usage_.resize(size_t(library) + 1);
+  int32_t& slot = usage_[size_t(library)].*field;
+  if (value > slot) slot = value;
+}
+
+LibraryReferenceFanOut::LibraryReferenceFanOut(
+    std::initializer_list<LibraryReferenceVisitor*> visitors) {
+  for (LibraryReferenceVisitor* v : visitors)
+    if (v) visitors_.push_back(v);
+}
+
+void LibraryReferenceFanOut::Call(uint8_t* field, uint32_t command) {
+  for (LibraryReferenceVisitor* v : visitors_) v->Call(field, command);
+}
+void LibraryReferenceFanOut::LibraryConstant(uint8_t* field) {
+  for (LibraryReferenceVisitor* v : visitors_) v->LibraryConstant(field);
+}
+void LibraryReferenceFanOut::MemberOwner(uint8_t* field) {
+  for (LibraryReferenceVisitor* v : visitors_) v->MemberOwner(field);
+}
+void LibraryReferenceFanOut::AnyCallRecord(uint8_t* record) {
+  for (LibraryReferenceVisitor* v : visitors_) v->AnyCallRecord(record);
+}
+
 bool WalkLibraryReferences(uint8_t* code, int32_t size, LibraryReferenceVisitor& visitor) {
   LibraryReferenceWalk walk(code, visitor);
   return CodeWalker(CodeView{code, size}, &walk).Units() == WalkStatus::kDone;
@@ -110,13 +125,13 @@ bool WalkElementLibraryReferences(uint8_t* code, int32_t size, int32_t pos,
 }
 
 bool CollectLibraryUsage(const uint8_t* code, int32_t size, std::vector<LibraryUsage>& usage) {
-  UsageCollector c(usage);  // only reads through the fields it is handed
+  LibraryUsageCollector c(usage);  // only reads through the fields it is handed
   return WalkLibraryReferences(const_cast<uint8_t*>(code), size, c);
 }
 
 bool CollectElementLibraryUsage(const uint8_t* code, int32_t size, int32_t pos,
                                 std::vector<LibraryUsage>& usage) {
-  UsageCollector c(usage);
+  LibraryUsageCollector c(usage);
   return WalkElementLibraryReferences(const_cast<uint8_t*>(code), size, pos, c);
 }
 

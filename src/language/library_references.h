@@ -5,6 +5,7 @@
 // pasting statements copied from another program use them to record which library items are
 // used and to renumber libraries.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,35 @@ struct LibraryUsage {
   int32_t constantCount = 0;
   int32_t dataTypeCount = 0;
   bool operator==(const LibraryUsage&) const = default;
+};
+
+// Raises the entries of `usage` (grown to the highest library seen) by each reference it is
+// handed.
+class LibraryUsageCollector : public LibraryReferenceVisitor {
+ public:
+  explicit LibraryUsageCollector(std::vector<LibraryUsage>& usage) : usage_(usage) {}
+  void Call(uint8_t* libraryField, uint32_t command) override;
+  void LibraryConstant(uint8_t* field) override;
+  void MemberOwner(uint8_t* typeField) override;
+
+ private:
+  void Raise(int32_t library, int32_t LibraryUsage::*field, int32_t value);
+  std::vector<LibraryUsage>& usage_;
+};
+
+// Hands each reference to every visitor of its list in turn, so that several passes over the
+// same code share one walk.
+class LibraryReferenceFanOut : public LibraryReferenceVisitor {
+ public:
+  // Null entries are left out.
+  LibraryReferenceFanOut(std::initializer_list<LibraryReferenceVisitor*> visitors);
+  void Call(uint8_t* libraryField, uint32_t command) override;
+  void LibraryConstant(uint8_t* field) override;
+  void MemberOwner(uint8_t* typeField) override;
+  void AnyCallRecord(uint8_t* record) override;
+
+ private:
+  std::vector<LibraryReferenceVisitor*> visitors_;
 };
 
 // Record mode: raises the entries of `usage` (grown to the highest library seen) by the uses in

@@ -8,6 +8,7 @@
 #include "model/constant_record.h"
 #include "model/container_record.h"
 #include "model/program_model.h"
+#include "programfile/record_forms.h"
 
 namespace lumo {
 
@@ -51,11 +52,38 @@ class UsageCounter {
     }
   }
   void Sub(const Subprogram& sub) {
-    Type(sub.returnType);
-    Containers(sub.locals);
-    Containers(sub.parameters);
+    Declarations(sub);
     const ByteBuffer& code = sub.Block(kBlockStatements);
     CollectLibraryUsage(code.data(), code.size(), usage_);
+  }
+  // The subprogram's code is counted in the walk that blanks its copy for compiled output.
+  void CompiledSub(const Subprogram& sub, std::vector<uint8_t>& out, LibraryReferenceVisitor* also) {
+    Declarations(sub);
+    LibraryUsageCollector collector(usage_);
+    LibraryReferenceFanOut visitors{&collector, also};
+    out = BlankedCode(sub.Block(kBlockStatements), &visitors);
+  }
+  // Everything of a program but its subprograms' code.
+  void Declarations(const ProgramModel& model, bool includeFragments) {
+    Containers(model.globals());
+    for (int32_t i = 0; i < model.programSets().Count(); ++i)
+      Containers(model.programSets().At(i)->variables);
+    for (int32_t i = 0; i < model.userTypes().Count(); ++i)
+      Containers(model.userTypes().At(i)->members);
+    for (int32_t i = 0; i < model.dllCommands().Count(); ++i) {
+      const DllCommand* d = model.dllCommands().At(i);
+      Type(d->returnType);
+      Containers(d->parameters);
+    }
+    for (int32_t i = 0; i < model.windows().Count(); ++i) UnitTypes(model.windows().At(i)->units);
+    for (int32_t i = 0; i < model.reports().Count(); ++i) UnitTypes(model.reports().At(i)->units);
+    Constants(model.constants());
+    if (includeFragments) {
+      for (const auto& sub : model.detachedSubprograms)
+        if (sub) Sub(*sub);
+      UnitTypes(model.looseUnits());
+      UnitTypes(model.looseReportUnits());
+    }
   }
   std::vector<LibraryUsage> Take(size_t libraries) {
     usage_.resize(libraries);
@@ -63,6 +91,11 @@ class UsageCounter {
   }
 
  private:
+  void Declarations(const Subprogram& sub) {
+    Type(sub.returnType);
+    Containers(sub.locals);
+    Containers(sub.parameters);
+  }
   void Grow(int32_t lib) {
     if (size_t(lib) >= usage_.size()) usage_.resize(size_t(lib) + 1);
   }
@@ -78,25 +111,17 @@ bool Uses(const LibraryUsage& u) {
 std::vector<LibraryUsage> ComputeLibraryUsage(const ProgramModel& model, bool includeFragments) {
   UsageCounter c(model.libraries.size());
   for (int32_t i = 0; i < model.subprograms().Count(); ++i) c.Sub(*model.subprograms().At(i));
-  c.Containers(model.globals());
-  for (int32_t i = 0; i < model.programSets().Count(); ++i)
-    c.Containers(model.programSets().At(i)->variables);
-  for (int32_t i = 0; i < model.userTypes().Count(); ++i)
-    c.Containers(model.userTypes().At(i)->members);
-  for (int32_t i = 0; i < model.dllCommands().Count(); ++i) {
-    const DllCommand* d = model.dllCommands().At(i);
-    c.Type(d->returnType);
-    c.Containers(d->parameters);
-  }
-  for (int32_t i = 0; i < model.windows().Count(); ++i) c.UnitTypes(model.windows().At(i)->units);
-  for (int32_t i = 0; i < model.reports().Count(); ++i) c.UnitTypes(model.reports().At(i)->units);
-  c.Constants(model.constants());
-  if (includeFragments) {
-    for (const auto& sub : model.detachedSubprograms)
-      if (sub) c.Sub(*sub);
-    c.UnitTypes(model.looseUnits());
-    c.UnitTypes(model.looseReportUnits());
-  }
+  c.Declarations(model, includeFragments);
+  return c.Take(model.libraries.size());
+}
+
+std::vector<LibraryUsage> ComputeCompiledUsage(const ProgramModel& model, CompiledCode& compiled) {
+  UsageCounter c(model.libraries.size());
+  const int32_t count = model.subprograms().Count();
+  compiled.code.assign(size_t(count), {});
+  for (int32_t i = 0; i < count; ++i)
+    c.CompiledSub(*model.subprograms().At(i), compiled.code[size_t(i)], compiled.also);
+  c.Declarations(model, false);
   return c.Take(model.libraries.size());
 }
 

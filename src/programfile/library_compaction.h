@@ -23,6 +23,14 @@ class Subprogram;
 // The result has one entry per library of the model's list.
 std::vector<LibraryUsage> ComputeLibraryUsage(const ProgramModel& model, bool includeFragments);
 
+// Statement code of compiled output, made in the walk that counts its library uses.
+struct CompiledCode {
+  std::vector<std::vector<uint8_t>> code;  // per subprogram, in table order: texts blanked
+  LibraryReferenceVisitor* also = nullptr;  // handed every library reference of that code too
+};
+// ComputeLibraryUsage for compiled output (no fragments), filling `compiled.code`.
+std::vector<LibraryUsage> ComputeCompiledUsage(const ProgramModel& model, CompiledCode& compiled);
+
 struct LibraryPlan {
   std::vector<std::string> lines;   // the stream's library list
   std::vector<LibraryUsage> usage;  // one entry per line

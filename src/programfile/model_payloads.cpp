@@ -33,8 +33,15 @@ bool ReadListCount(ByteReader& r, uint32_t* count) {
 
 bool ModelSectionPayloads::PrepareWrite(ProgramModel& model, const WriteContext& ctx,
                                         MessageSink&) {
-  bool fragments = ctx.fileType == kFileTypeSource;
-  plan_ = PlanLibraries(model.libraries, ComputeLibraryUsage(model, fragments));
+  compiled_.code.clear();
+  if (ctx.fileType == kFileTypeSource) {
+    plan_ = PlanLibraries(model.libraries, ComputeLibraryUsage(model, true));
+  } else {
+    plan_ = PlanLibraries(model.libraries, ComputeCompiledUsage(model, compiled_));
+    if (plan_.renumbered)
+      for (std::vector<uint8_t>& code : compiled_.code)
+        if (!code.empty()) RemapLibraries(code.data(), int32_t(code.size()), plan_.oldToNew);
+  }
   planned_ = true;
   return true;
 }
@@ -48,9 +55,14 @@ bool ModelSectionPayloads::WritePayload(uint32_t key, const ProgramModel& model,
     local = PlanLibraries(model.libraries, ComputeLibraryUsage(model, ctx.fileType == kFileTypeSource));
   out.clear();
   ByteWriter w(out);
-  FormWriter forms(model, ctx, planned_ ? plan_ : local);
+  const bool prepared = planned_ && ctx.fileType != kFileTypeSource &&
+                        compiled_.code.size() == size_t(model.subprograms().Count());
+  FormWriter forms(model, ctx, planned_ ? plan_ : local, prepared ? &compiled_.code : nullptr);
   switch (key) {
-    case kSectionProgram: forms.ProgramSection(w); break;
+    case kSectionProgram:
+      forms.ProgramSection(w);
+      compiled_.code = {};
+      break;
     case kSectionResources: forms.ResourceSection(w); break;
     case kSectionInitialModules: forms.InitialModuleSection(w); break;
     case kSectionLosable: forms.LosableSection(w); break;

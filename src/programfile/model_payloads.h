@@ -49,6 +49,9 @@ class ModelSectionPayloads : public SectionPayloads {
   // EditState blocks written into the edit-information section (the active window's last);
   // null or empty writes no section. The blocks must outlive the write.
   void SetEditStatesToWrite(const std::vector<std::vector<uint8_t>>* blocks) { editStates_ = blocks; }
+  // A visitor handed every library reference of the statement code that a compiled write
+  // stores, in the writer's own walk of that code; null for none. It must outlive the write.
+  void SetCompiledCodeVisitor(LibraryReferenceVisitor* visitor) { compiled_.also = visitor; }
 
   bool PrepareWrite(ProgramModel& model, const WriteContext& ctx, MessageSink& sink) override;
   bool WritePayload(uint32_t key, const ProgramModel& model, const WriteContext& ctx,
@@ -80,6 +83,9 @@ class ModelSectionPayloads : public SectionPayloads {
   const std::vector<std::vector<uint8_t>>* editStates_ = nullptr;
   LibraryPlan plan_;
   bool planned_ = false;
+  // Compiled output: the statement code made while planning, kept until the program section
+  // is written.
+  CompiledCode compiled_;
   std::vector<UnloadedLibrary> unloaded_;
   // A program section was read in this read: a second one is refused (it would load the
   // libraries again over the first set and mix two programs' tables).

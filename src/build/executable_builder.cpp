@@ -294,6 +294,7 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
                      [this](std::string_view status) { host_.OutputLine(std::string(status)); });
   };
   ModelSectionPayloads payloads(nullptr);
+  payloads.SetScratchModel(true);
   Mp3Scan mp3Scan(*copy);
   if (standalone) payloads.SetCompiledCodeVisitor(&mp3Scan);
   WriteRequest write;

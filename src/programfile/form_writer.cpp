@@ -8,11 +8,11 @@
 namespace lumo {
 
 FormWriter::FormWriter(const ProgramModel& model, const WriteContext& ctx, const LibraryPlan& plan,
-                       const std::vector<std::vector<uint8_t>>* compiledCode)
+                       bool codeBlanked)
     : model_(model), ctx_(ctx), plan_(plan),
       map_(plan.renumbered ? &plan.oldToNew : nullptr),
-      compiledCode_(compiledCode),
-      compiled_(ctx.fileType != kFileTypeSource) {
+      compiled_(ctx.fileType != kFileTypeSource),
+      codeBlanked_(codeBlanked) {
   interfaceSet_ = model.programSets().FindIdByName(kInterfaceSetName).value;
 }
 
@@ -74,7 +74,7 @@ void FormWriter::ProgramSets(ByteWriter& w) const {
 }
 
 void FormWriter::SubprogramForm(ByteWriter& w, const Subprogram& sub, bool keepNames,
-                                bool compiled, const std::vector<uint8_t>* code) const {
+                                bool compiled) const {
   w.U32(sub.ownerSet.value);
   w.U32(sub.attributes);
   w.U32(Type(sub.returnType));
@@ -83,13 +83,10 @@ void FormWriter::SubprogramForm(ByteWriter& w, const Subprogram& sub, bool keepN
   WriteRecordTableForm(w, sub.parameters, RecordKind::Container, {map_, compiled && !keepNames});
   for (int block = 1; block <= kCodeBlockCount; ++block) {
     const ByteBuffer& b = sub.Block(block);
-    if (block == kBlockStatements && code) {
-      w.I32(int32_t(code->size()));
-      w.Bytes(*code);
-    } else if (block == kBlockStatements) {
-      std::vector<uint8_t> made = CodeForStream(b, map_, compiled);
-      w.I32(int32_t(made.size()));
-      w.Bytes(made);
+    if (block == kBlockStatements) {
+      std::vector<uint8_t> code = CodeForStream(b, map_, compiled && !codeBlanked_);
+      w.I32(int32_t(code.size()));
+      w.Bytes(code);
     } else if (!compiled || (ctx_.moduleFlag && block >= kBlockCallRefs)) {
       b.WriteTo(w);
     } else {
@@ -104,8 +101,7 @@ void FormWriter::Subprograms(ByteWriter& w) const {
   for (int32_t i = 0; i < subs.Count(); ++i) {
     const Subprogram& sub = *subs.At(i);
     bool keep = ctx_.moduleFlag && interfaceSet_ != 0 && sub.ownerSet.value == interfaceSet_;
-    SubprogramForm(w, sub, keep, compiled_,
-                   compiledCode_ ? &(*compiledCode_)[size_t(i)] : nullptr);
+    SubprogramForm(w, sub, keep, compiled_);
   }
 }
 

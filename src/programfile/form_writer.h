@@ -14,10 +14,9 @@ class Subprogram;
 
 class FormWriter {
  public:
-  // `compiledCode`, when given, is each subprogram's statement code as it is to be stored
-  // (ComputeCompiledUsage, translated by the plan); otherwise the code is made here.
+  // `codeBlanked`: the texts of the statement code were blanked already (compiled output).
   FormWriter(const ProgramModel& model, const WriteContext& ctx, const LibraryPlan& plan,
-             const std::vector<std::vector<uint8_t>>* compiledCode = nullptr);
+             bool codeBlanked = false);
 
   void ProgramSection(ByteWriter& w) const;
   void ResourceSection(ByteWriter& w) const;
@@ -32,10 +31,8 @@ class FormWriter {
   void DllCommands(ByteWriter& w) const;
   void Windows(ByteWriter& w) const;
   void Reports(ByteWriter& w) const;
-  // One subprogram's form; `keepNames` keeps its name, remark and parameter names; `code` is
-  // its statement code made ahead, or null.
-  void SubprogramForm(ByteWriter& w, const Subprogram& sub, bool keepNames, bool compiled,
-                      const std::vector<uint8_t>* code = nullptr) const;
+  // One subprogram's form; `keepNames` keeps its name, remark and parameter names.
+  void SubprogramForm(ByteWriter& w, const Subprogram& sub, bool keepNames, bool compiled) const;
   void NameAndRemark(ByteWriter& w, const std::string& name, const std::string& remark,
                      bool keep) const;
   uint32_t Type(uint32_t code) const;
@@ -44,8 +41,8 @@ class FormWriter {
   const WriteContext& ctx_;
   const LibraryPlan& plan_;
   const std::vector<int32_t>* map_;  // null when no number changes
-  const std::vector<std::vector<uint8_t>>* compiledCode_;
   bool compiled_;
+  bool codeBlanked_;
   uint32_t interfaceSet_ = 0;        // id of the set named "_接口程序集", or 0
 };
 

@@ -56,12 +56,16 @@ class UsageCounter {
     const ByteBuffer& code = sub.Block(kBlockStatements);
     CollectLibraryUsage(code.data(), code.size(), usage_);
   }
-  // The subprogram's code is counted in the walk that blanks its copy for compiled output.
-  void CompiledSub(const Subprogram& sub, std::vector<uint8_t>& out, LibraryReferenceVisitor* also) {
+  // The passes of compiled output share the walk that counts the subprogram's code.
+  void CompiledSub(Subprogram& sub, LibraryReferenceVisitor* also, bool blankInPlace) {
     Declarations(sub);
     LibraryUsageCollector collector(usage_);
     LibraryReferenceFanOut visitors{&collector, also};
-    out = BlankedCode(sub.Block(kBlockStatements), &visitors);
+    ByteBuffer& code = sub.Block(kBlockStatements);
+    if (blankInPlace)
+      BlankCodeTexts(code.data(), code.size(), &visitors);
+    else
+      WalkLibraryReferences(code.data(), code.size(), visitors);
   }
   // Everything of a program but its subprograms' code.
   void Declarations(const ProgramModel& model, bool includeFragments) {
@@ -115,12 +119,11 @@ std::vector<LibraryUsage> ComputeLibraryUsage(const ProgramModel& model, bool in
   return c.Take(model.libraries.size());
 }
 
-std::vector<LibraryUsage> ComputeCompiledUsage(const ProgramModel& model, CompiledCode& compiled) {
+std::vector<LibraryUsage> ComputeCompiledUsage(ProgramModel& model, LibraryReferenceVisitor* also,
+                                               bool blankInPlace) {
   UsageCounter c(model.libraries.size());
-  const int32_t count = model.subprograms().Count();
-  compiled.code.assign(size_t(count), {});
-  for (int32_t i = 0; i < count; ++i)
-    c.CompiledSub(*model.subprograms().At(i), compiled.code[size_t(i)], compiled.also);
+  for (int32_t i = 0; i < model.subprograms().Count(); ++i)
+    c.CompiledSub(*model.subprograms().At(i), also, blankInPlace);
   c.Declarations(model, false);
   return c.Take(model.libraries.size());
 }

@@ -23,13 +23,11 @@ class Subprogram;
 // The result has one entry per library of the model's list.
 std::vector<LibraryUsage> ComputeLibraryUsage(const ProgramModel& model, bool includeFragments);
 
-// Statement code of compiled output, made in the walk that counts its library uses.
-struct CompiledCode {
-  std::vector<std::vector<uint8_t>> code;  // per subprogram, in table order: texts blanked
-  LibraryReferenceVisitor* also = nullptr;  // handed every library reference of that code too
-};
-// ComputeLibraryUsage for compiled output (no fragments), filling `compiled.code`.
-std::vector<LibraryUsage> ComputeCompiledUsage(const ProgramModel& model, CompiledCode& compiled);
+// ComputeLibraryUsage for compiled output (no fragments); `also` (when not null) is handed every
+// library reference of the statement code too. With `blankInPlace` the same walk blanks the
+// draft texts and comments of the model's statement code (a scratch model's).
+std::vector<LibraryUsage> ComputeCompiledUsage(ProgramModel& model, LibraryReferenceVisitor* also,
+                                               bool blankInPlace);
 
 struct LibraryPlan {
   std::vector<std::string> lines;   // the stream's library list

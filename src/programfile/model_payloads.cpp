@@ -33,15 +33,11 @@ bool ReadListCount(ByteReader& r, uint32_t* count) {
 
 bool ModelSectionPayloads::PrepareWrite(ProgramModel& model, const WriteContext& ctx,
                                         MessageSink&) {
-  compiled_.code.clear();
-  if (ctx.fileType == kFileTypeSource) {
-    plan_ = PlanLibraries(model.libraries, ComputeLibraryUsage(model, true));
-  } else {
-    plan_ = PlanLibraries(model.libraries, ComputeCompiledUsage(model, compiled_));
-    if (plan_.renumbered)
-      for (std::vector<uint8_t>& code : compiled_.code)
-        if (!code.empty()) RemapLibraries(code.data(), int32_t(code.size()), plan_.oldToNew);
-  }
+  const bool compiled = ctx.fileType != kFileTypeSource;
+  codeBlanked_ = compiled && scratchModel_;
+  plan_ = PlanLibraries(model.libraries,
+                        compiled ? ComputeCompiledUsage(model, compiledVisitor_, codeBlanked_)
+                                 : ComputeLibraryUsage(model, true));
   planned_ = true;
   return true;
 }
@@ -55,14 +51,9 @@ bool ModelSectionPayloads::WritePayload(uint32_t key, const ProgramModel& model,
     local = PlanLibraries(model.libraries, ComputeLibraryUsage(model, ctx.fileType == kFileTypeSource));
   out.clear();
   ByteWriter w(out);
-  const bool prepared = planned_ && ctx.fileType != kFileTypeSource &&
-                        compiled_.code.size() == size_t(model.subprograms().Count());
-  FormWriter forms(model, ctx, planned_ ? plan_ : local, prepared ? &compiled_.code : nullptr);
+  FormWriter forms(model, ctx, planned_ ? plan_ : local, planned_ && codeBlanked_);
   switch (key) {
-    case kSectionProgram:
-      forms.ProgramSection(w);
-      compiled_.code = {};
-      break;
+    case kSectionProgram: forms.ProgramSection(w); break;
     case kSectionResources: forms.ResourceSection(w); break;
     case kSectionInitialModules: forms.InitialModuleSection(w); break;
     case kSectionLosable: forms.LosableSection(w); break;

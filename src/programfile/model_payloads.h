@@ -51,7 +51,11 @@ class ModelSectionPayloads : public SectionPayloads {
   void SetEditStatesToWrite(const std::vector<std::vector<uint8_t>>* blocks) { editStates_ = blocks; }
   // A visitor handed every library reference of the statement code that a compiled write
   // stores, in the writer's own walk of that code; null for none. It must outlive the write.
-  void SetCompiledCodeVisitor(LibraryReferenceVisitor* visitor) { compiled_.also = visitor; }
+  void SetCompiledCodeVisitor(LibraryReferenceVisitor* visitor) { compiledVisitor_ = visitor; }
+  // The model written is a scratch copy, dropped after the write (the builder's): a compiled
+  // write blanks the texts of its statement code in place, in the walk that counts the library
+  // uses, instead of walking copies of the code once more. Other models are never changed here.
+  void SetScratchModel(bool scratch) { scratchModel_ = scratch; }
 
   bool PrepareWrite(ProgramModel& model, const WriteContext& ctx, MessageSink& sink) override;
   bool WritePayload(uint32_t key, const ProgramModel& model, const WriteContext& ctx,
@@ -83,9 +87,10 @@ class ModelSectionPayloads : public SectionPayloads {
   const std::vector<std::vector<uint8_t>>* editStates_ = nullptr;
   LibraryPlan plan_;
   bool planned_ = false;
-  // Compiled output: the statement code made while planning, kept until the program section
-  // is written.
-  CompiledCode compiled_;
+  LibraryReferenceVisitor* compiledVisitor_ = nullptr;
+  bool scratchModel_ = false;
+  // The last PrepareWrite blanked the texts of the model's statement code (compiled output).
+  bool codeBlanked_ = false;
   std::vector<UnloadedLibrary> unloaded_;
   // A program section was read in this read: a second one is refused (it would load the
   // libraries again over the first set and mix two programs' tables).

@@ -146,19 +146,18 @@ void WriteRecordTableForm(ByteWriter& w, const RecordTable& table, RecordKind ki
 
 std::vector<uint8_t> CodeForStream(const ByteBuffer& code, const std::vector<int32_t>* oldToNew,
                                    bool blankTexts) {
-  std::vector<uint8_t> out = blankTexts ? BlankedCode(code, nullptr)
-                                        : std::vector<uint8_t>(code.data(), code.data() + code.size());
-  if (oldToNew && !out.empty()) RemapLibraries(out.data(), int32_t(out.size()), *oldToNew);
+  std::vector<uint8_t> out(code.data(), code.data() + code.size());
+  if (out.empty()) return out;
+  if (oldToNew) RemapLibraries(out.data(), int32_t(out.size()), *oldToNew);
+  if (blankTexts) BlankCodeTexts(out.data(), int32_t(out.size()), nullptr);
   return out;
 }
 
-std::vector<uint8_t> BlankedCode(const ByteBuffer& code, LibraryReferenceVisitor* also) {
-  std::vector<uint8_t> out(code.data(), code.data() + code.size());
-  if (out.empty()) return out;
-  TextBlanker blanker(out.data(), int32_t(out.size()));
+void BlankCodeTexts(uint8_t* code, int32_t size, LibraryReferenceVisitor* also) {
+  if (size <= 0) return;
+  TextBlanker blanker(code, size);
   LibraryReferenceFanOut visitors{&blanker, also};
-  WalkLibraryReferences(out.data(), int32_t(out.size()), visitors);
-  return out;
+  WalkLibraryReferences(code, size, visitors);
 }
 
 }  // namespace lumo

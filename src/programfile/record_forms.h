@@ -40,9 +40,9 @@ int32_t MenuClickHandlerOffset(const uint8_t* record, int32_t length);
 // the walk did not reach.
 std::vector<uint8_t> CodeForStream(const ByteBuffer& code, const std::vector<int32_t>* oldToNew,
                                    bool blankTexts);
-// The blanking of CodeForStream without translation, in a walk that also hands every library
+// The blanking of CodeForStream done in place, in a walk that also hands every library
 // reference of the code to `also` (when not null): compiled output counts its library uses
 // there instead of walking the code a second time.
-std::vector<uint8_t> BlankedCode(const ByteBuffer& code, LibraryReferenceVisitor* also);
+void BlankCodeTexts(uint8_t* code, int32_t size, LibraryReferenceVisitor* also);
 
 }  // namespace lumo

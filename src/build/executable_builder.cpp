@@ -306,19 +306,11 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   const bool odbc = NeedsOdbcRuntime(*copy);
   if (programData.empty()) return false;
 
-  std::vector<uint8_t> payload;
-  if (standalone) {
-    std::vector<uint8_t> block;
-    if (!BuildLibraryBlock(*copy, payloads.plan().lines, mp3, odbc, dlls, block)) return false;
-    payload.reserve(1 + block.size() + programData.size());
-    payload.push_back(kPayloadStandalone);
-    payload.insert(payload.end(), block.begin(), block.end());
-  } else {
-    payload.reserve(1 + programData.size());
-    payload.push_back(kPayloadInstalled);
-  }
-  payload.insert(payload.end(), programData.begin(), programData.end());
-  programData = {};
+  // The payload: the mode byte, for a standalone build the library block, then the program.
+  const uint8_t mode = standalone ? kPayloadStandalone : kPayloadInstalled;
+  std::vector<uint8_t> block;
+  if (standalone && !BuildLibraryBlock(*copy, payloads.plan().lines, mp3, odbc, dlls, block))
+    return false;
 
   const std::vector<uint8_t> icon = IconSource(*copy);
   ExecutableParts parts;
@@ -326,8 +318,8 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   parts.minorVersion = uint16_t(copy->userInfo.minorVersion);
   parts.icon = icon.empty() ? nullptr : icon.data();
   parts.iconSize = icon.size();
-  parts.payload = &payload;
-  std::vector<uint8_t> image;
+  parts.payload = {{&mode, 1}, {block.data(), block.size()}, {programData.data(), programData.size()}};
+  ExecutableImage image;
   IconPlacement placed;
   if (!AssembleExecutable(EmbeddedStubTemplate(), parts, image, &placed)) return false;
   if (!icon.empty() && !placed.small) host_.OutputLine(kSmallIconWarning);
@@ -345,7 +337,7 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
     rememberedName_ = chosen;
   }
   host_.OutputLine(kWritingExecutable);
-  if (!WriteFileReplacing(outputName, image)) {
+  if (!WriteFileReplacing(outputName, image.Pieces())) {
     errors_.Add(kErrCannotWriteCompiled);
     return false;
   }

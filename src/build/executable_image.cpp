@@ -26,6 +26,9 @@ uint32_t RoundUp(uint64_t value, uint32_t alignment) {
   return uint32_t((value + alignment - 1) / alignment * alignment);
 }
 
+// The padding behind a payload is shorter than the file alignment.
+constexpr uint8_t kZeroPadding[kFileAlignment] = {};
+
 }  // namespace
 
 IconPlacement PlaceIcons(std::vector<uint8_t>& image, const StubLayout& layout, const uint8_t* icon,
@@ -52,11 +55,28 @@ IconPlacement PlaceIcons(std::vector<uint8_t>& image, const StubLayout& layout, 
   return placed;
 }
 
+std::vector<ByteRun> ExecutableImage::Pieces() const {
+  std::vector<ByteRun> pieces;
+  pieces.reserve(payload.size() + 2);
+  pieces.push_back({head.data(), head.size()});
+  pieces.insert(pieces.end(), payload.begin(), payload.end());
+  if (padding) pieces.push_back({kZeroPadding, padding});
+  return pieces;
+}
+
+std::vector<uint8_t> ExecutableImage::Bytes() const {
+  std::vector<uint8_t> bytes;
+  for (const ByteRun& piece : Pieces()) bytes.insert(bytes.end(), piece.data, piece.data + piece.size);
+  return bytes;
+}
+
 bool AssembleExecutable(const StubTemplate& stub, const ExecutableParts& parts,
-                        std::vector<uint8_t>& out, IconPlacement* icons) {
-  out.clear();
+                        ExecutableImage& out, IconPlacement* icons) {
+  out = {};
   if (icons) *icons = {};
-  if (!parts.payload || parts.payload->empty()) return false;
+  uint64_t payloadSize = 0;
+  for (const ByteRun& piece : parts.payload) payloadSize += piece.size;
+  if (payloadSize == 0) return false;
   std::vector<uint8_t> image;
   StubLayout layout;
   if (!RestoreStubTemplate(stub, image) || !CheckStubTemplate(image, &layout)) return false;
@@ -77,7 +97,6 @@ bool AssembleExecutable(const StubTemplate& stub, const ExecutableParts& parts,
   if (icons) *icons = placed;
 
   // Sizes: resource 200 grows in place at the end of the last section.
-  const uint64_t payloadSize = parts.payload->size();
   const uint64_t virtualSize = (uint64_t(kStubPayloadOffset) + payloadSize + 7) / 8 * 8;
   if (virtualSize > 0x7FFFF000u) return false;
   const uint32_t rawSize = RoundUp(virtualSize, kFileAlignment);
@@ -90,11 +109,11 @@ bool AssembleExecutable(const StubTemplate& stub, const ExecutableParts& parts,
   StoreLE32(opt + kOptInitializedData, LoadLE32(opt + kOptInitializedData) + growth);
   StoreLE32(opt + kOptImageSize, LoadLE32(opt + kOptImageSize) + growth);
 
-  image.resize(image.size() + growth, 0);
-  const size_t payloadAt = size_t(layout.rsrcRawOffset) + kStubPayloadOffset;
-  std::fill(image.begin() + ptrdiff_t(payloadAt), image.end(), 0);
-  std::memcpy(image.data() + payloadAt, parts.payload->data(), parts.payload->size());
-  out.swap(image);
+  // The file is the image up to the payload, the payload, and zeros to the end of the section.
+  image.resize(size_t(layout.rsrcRawOffset) + kStubPayloadOffset);
+  out.padding = size_t(rawSize - kStubPayloadOffset - payloadSize);
+  out.head.swap(image);
+  out.payload = parts.payload;
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/files.h"
+
 
 namespace lumo {
 
@@ -33,13 +35,28 @@ struct ExecutableParts {
   uint16_t minorVersion = 0;
   const uint8_t* icon = nullptr;  // an icon file, or null
   size_t iconSize = 0;
-  const std::vector<uint8_t>* payload = nullptr;  // mode byte, stored files, program data
+  // The payload (mode byte, stored files, program data) in pieces, which are never joined: a
+  // large program is not copied once more for its executable.
+  std::vector<ByteRun> payload;
 };
 
-// Restores the template, checks it and writes the executable into `out`. False (and `out`
-// empty) when the template does not restore or breaks an invariant, or the payload would not
-// fit the 32-bit sizes of the image.
+// A built executable as it goes to its file: the patched image up to the data of resource 200,
+// the payload's pieces, then zero bytes up to the file alignment.
+struct ExecutableImage {
+  std::vector<uint8_t> head;
+  std::vector<ByteRun> payload;
+  size_t padding = 0;
+
+  // The pieces of the file in order.
+  std::vector<ByteRun> Pieces() const;
+  // The whole file in one buffer.
+  std::vector<uint8_t> Bytes() const;
+};
+
+// Restores the template, checks it and makes the executable in `out`. False (and `out` empty)
+// when the template does not restore or breaks an invariant, the payload is empty, or it would
+// not fit the 32-bit sizes of the image.
 bool AssembleExecutable(const StubTemplate& stub, const ExecutableParts& parts,
-                        std::vector<uint8_t>& out, IconPlacement* icons);
+                        ExecutableImage& out, IconPlacement* icons);
 
 }  // namespace lumo

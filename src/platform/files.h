@@ -13,9 +13,17 @@ namespace lumo {
 // Reads a whole file. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
+// A run of bytes held elsewhere.
+struct ByteRun {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
 // Writes `data` to `path` through a new temporary file in the same directory, then replaces
 // `path` with it. On any failure the temporary file is removed and `path` is left as it was.
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& data);
+// The same for a file made of `pieces` one after the other, written without joining them.
+bool WriteFileReplacing(const std::string& path, const std::vector<ByteRun>& pieces);
 
 bool FileExists(const std::string& path);
 // Copies `from` to `to` through WriteFileReplacing: `to` is replaced only by a complete copy.

@@ -230,11 +230,11 @@ class CraftedPayloadTest : public ExecutableTest {
   }
   std::wstring Executable(const wchar_t* name, const std::vector<uint8_t>& payload) {
     ExecutableParts parts;
-    parts.payload = &payload;
-    std::vector<uint8_t> image;
+    parts.payload = {{payload.data(), payload.size()}};
+    ExecutableImage image;
     EXPECT_TRUE(AssembleExecutable(EmbeddedStubTemplate(), parts, image, nullptr));
     const std::wstring exe = Directory(name) + L"crafted.exe";
-    EXPECT_TRUE(WriteFileReplacing(Gbk(exe), image));
+    EXPECT_TRUE(WriteFileReplacing(Gbk(exe), image.Pieces()));
     return exe;
   }
 };

@@ -25,6 +25,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& data) {
+  return WriteFileReplacing(path, std::vector<ByteRun>{{data.data(), data.size()}});
+}
+
+bool WriteFileReplacing(const std::string& path, const std::vector<ByteRun>& pieces) {
   std::random_device rd;
   std::string dir = GbkToUtf8(DirectoryOf(path));
   std::string target = GbkToUtf8(path);
@@ -35,15 +39,13 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& dat
       if (errno == EEXIST) continue;
       return false;
     }
-    size_t done = 0;
     bool ok = true;
-    while (done < data.size()) {
-      ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-      if (w <= 0) {
-        ok = false;
-        break;
+    for (const ByteRun& piece : pieces) {
+      for (size_t done = 0; ok && done < piece.size;) {
+        ssize_t w = ::write(fd, piece.data + done, piece.size - done);
+        if (w <= 0) ok = false;
+        else done += size_t(w);
       }
-      done += size_t(w);
     }
     if (::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;

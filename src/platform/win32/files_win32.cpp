@@ -34,6 +34,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& data) {
+  return WriteFileReplacing(path, std::vector<ByteRun>{{data.data(), data.size()}});
+}
+
+bool WriteFileReplacing(const std::string& path, const std::vector<ByteRun>& pieces) {
   std::wstring dir = WidePath(DirectoryOf(path));
   if (dir.empty()) dir = L".";
   wchar_t tmp[MAX_PATH + 16];
@@ -45,12 +49,13 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& dat
     return false;
   }
   bool ok = true;
-  size_t done = 0;
-  while (ok && done < data.size()) {
-    DWORD chunk = DWORD(std::min<size_t>(data.size() - done, 1u << 20));
-    DWORD wrote = 0;
-    ok = WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
-    done += wrote;
+  for (const ByteRun& piece : pieces) {
+    for (size_t done = 0; ok && done < piece.size;) {
+      DWORD chunk = DWORD(std::min<size_t>(piece.size - done, 1u << 20));
+      DWORD wrote = 0;
+      ok = WriteFile(h, piece.data + done, chunk, &wrote, nullptr) && wrote == chunk;
+      done += wrote;
+    }
   }
   if (!FlushFileBuffers(h)) ok = false;
   CloseHandle(h);

@@ -21,17 +21,23 @@ std::vector<uint8_t> Payload(size_t size) {
   return payload;
 }
 
+// The whole file of the executable; the payload is handed over in pieces of `pieceSize` bytes
+// (one piece when 0), with an empty piece in front as the builder's installed payload has.
 std::vector<uint8_t> Assemble(const std::vector<uint8_t>& payload, const uint8_t* icon = nullptr,
-                              size_t iconSize = 0, IconPlacement* placed = nullptr) {
+                              size_t iconSize = 0, IconPlacement* placed = nullptr,
+                              size_t pieceSize = 0) {
   ExecutableParts parts;
   parts.majorVersion = 3;
   parts.minorVersion = 14;
-  parts.payload = &payload;
+  parts.payload.push_back({payload.data(), 0});
+  const size_t step = pieceSize ? pieceSize : payload.size();
+  for (size_t at = 0; at < payload.size(); at += step)
+    parts.payload.push_back({payload.data() + at, std::min(step, payload.size() - at)});
   parts.icon = icon;
   parts.iconSize = iconSize;
-  std::vector<uint8_t> image;
+  ExecutableImage image;
   EXPECT_TRUE(AssembleExecutable(EmbeddedStubTemplate(), parts, image, placed));
-  return image;
+  return image.Bytes();
 }
 
 TEST(ExecutableImageTest, SizesFollowThePayload) {
@@ -46,10 +52,11 @@ TEST(ExecutableImageTest, SizesFollowThePayload) {
   // 1368 + 2728 fills the section's 4096 bytes exactly; one byte more crosses the 8-aligned
   // boundary and the section takes a second page.
   const Case cases[] = {{5, 1376, 4096}, {2728, 4096, 4096}, {2729, 4104, 8192}, {10000, 11368, 12288}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.payload);
+  for (const Case& c : cases)
+  for (size_t pieces : {size_t(0), size_t(999)}) {
+    SCOPED_TRACE(testing::Message() << c.payload << " bytes in pieces of " << pieces);
     const std::vector<uint8_t> payload = Payload(c.payload);
-    const std::vector<uint8_t> image = Assemble(payload);
+    const std::vector<uint8_t> image = Assemble(payload, nullptr, 0, nullptr, pieces);
     const test::PeFields f = ReadPeFields(image);
     ASSERT_TRUE(f.ok);
     const uint32_t growth = c.rawSize - 4096;
@@ -80,12 +87,12 @@ TEST(ExecutableImageTest, HeadersCarryTheBuildStampAndTheProgramVersion) {
 }
 
 TEST(ExecutableImageTest, AnEmptyPayloadOrABrokenTemplateBuildsNothing) {
-  std::vector<uint8_t> image;
+  ExecutableImage image;
   const std::vector<uint8_t> empty;
   ExecutableParts parts;
-  parts.payload = &empty;
+  parts.payload = {{empty.data(), 0}};
   EXPECT_FALSE(AssembleExecutable(EmbeddedStubTemplate(), parts, image, nullptr));
-  EXPECT_TRUE(image.empty());
+  EXPECT_TRUE(image.head.empty());
 
   // A template whose stored bytes were damaged (the "LUMO" mark of resource 200 is gone).
   StubTemplate damaged = EmbeddedStubTemplate();
@@ -100,9 +107,9 @@ TEST(ExecutableImageTest, AnEmptyPayloadOrABrokenTemplateBuildsNothing) {
   *at = 'X';
   damaged.stored = stored.data();
   const std::vector<uint8_t> payload = Payload(10);
-  parts.payload = &payload;
+  parts.payload = {{payload.data(), payload.size()}};
   EXPECT_FALSE(AssembleExecutable(damaged, parts, image, nullptr));
-  EXPECT_TRUE(image.empty());
+  EXPECT_TRUE(image.head.empty());
 }
 
 // An icon file: a directory of (width, height, colours, size) entries, each image filled with

@@ -1,10 +1,14 @@
 // Building an executable from a program of 100 000 code rows, installed and standalone, next
 // to saving the same program to a file: the build should stay within twice the save. The
-// standalone build also packs a library file of the size of the real core library.
+// standalone build also packs a library file of the size and kind of the real core library
+// (machine code: the first 1.2 MB of this benchmark's own executable). A builder keeps what it
+// packed, so repeated builds pack the library once; "first" builds with a new builder each
+// time, as the first build of a session or `lumoc build` does.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -47,13 +51,11 @@ struct BuildSetup {
   BuildSetup(int32_t rows, size_t librarySize) {
     MakeDirectory(dir);
     MakeDirectory(libDir);
-    // Library-like bytes: repetitive structure with variety, as machine code and tables are.
-    std::vector<uint8_t> library(librarySize);
-    uint32_t x = 12345;
-    for (size_t i = 0; i < librarySize; ++i) {
-      x = x * 1103515245u + 12345u;
-      library[i] = (i % 16 < 10) ? uint8_t(i / 64) : uint8_t(x >> 24);
-    }
+    std::vector<uint8_t> code, library;
+    ReadWholeFile(ExecutablePath(), code);
+    while (!code.empty() && library.size() < librarySize)
+      library.insert(library.end(), code.begin(),
+                     code.begin() + ptrdiff_t(std::min(code.size(), librarySize - library.size())));
     WriteFileReplacing(libDir + "tamrin.lmx", library);
     loader.AddDirectory(libDir);
     loader.Register(libDir + "tamrin.lmx", {{"GetLibInf", reinterpret_cast<void*>(&CoreGetLibInf)}});
@@ -109,18 +111,22 @@ void BM_SaveProgram(benchmark::State& state) {
 BENCHMARK(BM_SaveProgram)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildExecutable(benchmark::State& state) {
-  // The real core library is about 1.5 MB; a standalone build packs it every time.
-  BuildSetup setup(int32_t(state.range(0)), 1500 * 1024);
+  // The real core library is about 1.2 MB (its debug information stripped).
+  BuildSetup setup(int32_t(state.range(0)), 1200 * 1024);
   if (!setup.ok) return state.SkipWithError("the program could not be built");
   ErrorList errors;
   QuietHost host;
-  ExecutableBuilder builder(*setup.manager, {}, errors, host);
-  builder.SetCompressFunction(&hx1::CompressCall);
+  std::unique_ptr<ExecutableBuilder> builder;
   BuildSettings settings;
   settings.standalone = state.range(1) != 0;
+  const bool first = state.range(2) != 0;
   for (auto _ : state) {
+    if (!builder || first) {
+      builder = std::make_unique<ExecutableBuilder>(*setup.manager, ProgramFileOptions{}, errors, host);
+      builder->SetCompressFunction(&hx1::CompressCall);
+    }
     std::string output = setup.dir + "built.exe";
-    if (!builder.BuildExecutable(*setup.model, output, settings))
+    if (!builder->BuildExecutable(*setup.model, output, settings))
       return state.SkipWithError(("the build failed: " + errors.Format()).c_str());
   }
   std::vector<uint8_t> built;
@@ -128,9 +134,10 @@ void BM_BuildExecutable(benchmark::State& state) {
   state.counters["exe_bytes"] = double(built.size());
 }
 BENCHMARK(BM_BuildExecutable)
-    ->ArgNames({"rows", "standalone"})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->ArgNames({"rows", "standalone", "first"})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,10 +26,10 @@ size_t CompressImageInto(const uint8_t* data, size_t n, uint8_t* out, size_t cap
   // zlib wants a readable pointer even for an empty input.
   static const uint8_t kNothing = 0;
   if (n == 0) data = &kNothing;
-  // The best level: a build packs a few library files once, and every byte saved is carried
-  // by each built program.
+  // The fastest level: a standalone build packs the whole core library, and the best level
+  // takes seven times as long for 8 % less of it.
   uLongf written = uLongf(std::min<size_t>(capacity - kCompressedImageHeaderSize, uLong(-1)));
-  if (compress2(out + kCompressedImageHeaderSize, &written, data, uLong(n), Z_BEST_COMPRESSION) != Z_OK) {
+  if (compress2(out + kCompressedImageHeaderSize, &written, data, uLong(n), Z_BEST_SPEED) != Z_OK) {
     return 0;
   }
   lumo::StoreLE32(out, kCompressedImageMagic);

@@ -1,6 +1,7 @@
 #include "build/executable_builder.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include "base/gbk.h"
@@ -111,6 +112,17 @@ bool NeedsOdbcRuntime(const ProgramModel& model) {
   return false;
 }
 
+// The file a standalone build stores for the library `baseName` of `libDirectory`: the
+// library's own run-time data file when it has content, then its run-time copy, then the
+// library itself.
+std::string LibrarySource(const std::string& libDirectory, const std::string& baseName) {
+  const std::string base = libDirectory + baseName;
+  std::vector<uint8_t> cdt;
+  if (ReadWholeFile(base + ".cdt", cdt) && !cdt.empty()) return base + ".cdt";
+  if (FileExists(base + ".lmr")) return base + ".lmr";
+  return base + ".lmx";
+}
+
 }  // namespace
 
 ExecutableBuilder::ExecutableBuilder(LibraryManager& libraries, ProgramFileOptions fileOptions,
@@ -170,20 +182,7 @@ bool ExecutableBuilder::LoadCompress() {
 
 bool ExecutableBuilder::ReadAndCompress(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
-  if (!LoadCompress()) return false;
-  std::vector<uint8_t> data;
-  if (!ReadWholeFile(path, data) || data.size() > 0x7FFFFFFF) return false;
-  const int32_t length = int32_t(data.size());
-  const int32_t capacity = compress_(nullptr, 0, data.data(), length);
-  if (capacity <= 0) return false;
-  out.resize(size_t(capacity));
-  const int32_t written = compress_(out.data(), capacity, data.data(), length);
-  if (written < 0 || written > capacity) {
-    out.clear();
-    return false;
-  }
-  out.resize(size_t(written));
-  return true;
+  return LoadCompress() && packed_.Pack(path, compress_, out);
 }
 
 bool ExecutableBuilder::StoreFile(const std::string& path, const std::string& entryName,
@@ -218,16 +217,7 @@ bool ExecutableBuilder::BuildLibraryBlock(const ProgramModel& copy,
       host_.OutputLine(kInternalError);
       return false;
     }
-    const std::string base = libDirectory + fields->baseName;
-    // A library's own run-time data file wins when it has content, then its run-time copy,
-    // then the library itself.
-    std::vector<uint8_t> cdt;
-    std::string source = base + ".lmx";
-    if (ReadWholeFile(base + ".cdt", cdt) && !cdt.empty())
-      source = base + ".cdt";
-    else if (FileExists(base + ".lmr"))
-      source = base + ".lmr";
-    if (!StoreFile(source, fields->baseName + ".lmr", block)) {
+    if (!StoreFile(LibrarySource(libDirectory, fields->baseName), fields->baseName + ".lmr", block)) {
       host_.OutputLine(FillPlaceholder(kLibraryNotStored, fields->description));
       return false;
     }
@@ -286,6 +276,22 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   std::vector<std::string> dlls;
   if (standalone && !ChooseDlls(*copy, dlls)) return false;
 
+  // A standalone build packs the program's support libraries on a second thread while the
+  // program is written; the library block takes them from the packed files. Leaving this
+  // function in any way waits for that thread.
+  std::future<void> packing;
+  if (standalone && LoadCompress()) {
+    std::vector<std::string> baseNames;
+    for (const std::string& line : copy->libraries)
+      if (const auto fields = ParseLibraryLine(line)) baseNames.push_back(fields->baseName);
+    packing = std::async(std::launch::async,
+                         [this, baseNames, libDirectory = libraries_.libDirectory()] {
+                           std::vector<uint8_t> image;
+                           for (const std::string& name : baseNames)
+                             packed_.Pack(LibrarySource(libDirectory, name), compress_, image);
+                         });
+  }
+
   // The program data, written with name linking and the pre-build checks.
   OutputSink sink(host_);
   ProgramFileOptions options = fileOptions_;
@@ -309,8 +315,12 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   // The payload: the mode byte, for a standalone build the library block, then the program.
   const uint8_t mode = standalone ? kPayloadStandalone : kPayloadInstalled;
   std::vector<uint8_t> block;
-  if (standalone && !BuildLibraryBlock(*copy, payloads.plan().lines, mp3, odbc, dlls, block))
-    return false;
+  if (standalone) {
+    if (packing.valid()) packing.wait();
+    const bool stored = BuildLibraryBlock(*copy, payloads.plan().lines, mp3, odbc, dlls, block);
+    packed_.KeepOnlyRecent();
+    if (!stored) return false;
+  }
 
   const std::vector<uint8_t> icon = IconSource(*copy);
   ExecutableParts parts;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "build/packed_files.h"
 #include "language/error_list.h"
 #include "language/name_linking.h"
 #include "libraries/compress_call.h"
@@ -66,7 +67,7 @@ class ExecutableBuilder {
 
   // Reads a whole file and packs it into a CompressedImage with the Compress export of the
   // auxiliary library (loaded on first use from the library directory, kept until the builder
-  // goes).
+  // goes). A file packed before with the same bytes is not compressed again.
   bool ReadAndCompress(const std::string& path, std::vector<uint8_t>& out);
 
   // Where name linking failed in the last build (the IDE opens that item).
@@ -92,6 +93,7 @@ class ExecutableBuilder {
   CompressFn compress_ = nullptr;
   void* auxiliaryModule_ = nullptr;
   bool auxiliaryTried_ = false;
+  PackedFiles packed_;
   std::string rememberedName_;
   LinkFailure linkFailure_;
 };

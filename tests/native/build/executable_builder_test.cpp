@@ -219,6 +219,33 @@ TEST_F(ExecutableBuilderTest, StandaloneBuildsStoreTheLibraryFromItsBestSource) 
   }
 }
 
+int compressCalls = 0;
+int32_t LUMO_STDCALL CountingCompress(uint8_t* destination, int32_t capacity, const uint8_t* source,
+                                      int32_t length) {
+  ++compressCalls;
+  return hx1::CompressCall(destination, capacity, source, length);
+}
+
+TEST_F(ExecutableBuilderTest, ARepeatedStandaloneBuildReusesThePackedLibrary) {
+  Load(kHello);
+  builder_->SetCompressFunction(&CountingCompress);
+  compressCalls = 0;
+  ASSERT_TRUE(Build("first.exe", BuildKind::kRelease, true));
+  EXPECT_EQ(compressCalls, 2) << "the core library, packed once";
+  ASSERT_TRUE(Build("second.exe", BuildKind::kRelease, true));
+  EXPECT_EQ(compressCalls, 2);
+  EXPECT_EQ(Read("second.exe"), Read("first.exe"));
+  // A changed library is packed again, and the new bytes are what the executable stores.
+  WriteFile(libDir_ + "tamrin.lmx", "the core library, rebuilt");
+  ASSERT_TRUE(Build("third.exe", BuildKind::kRelease, true));
+  EXPECT_EQ(compressCalls, 4);
+  std::vector<uint8_t> keep;
+  const ProgramPayloadView payload = Payload(Read("third.exe"), keep);
+  ASSERT_EQ(payload.files.size(), 1u);
+  EXPECT_EQ(*hx1::InflateImage(payload.files[0].data, payload.files[0].size),
+            Bytes("the core library, rebuilt"));
+}
+
 constexpr const char* kWithDlls =
     "程序集：程序集1\r\n"
     "\r\n"

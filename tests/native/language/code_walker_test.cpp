@@ -173,6 +173,55 @@ TEST(CodeWalker, EntryPointsMeasureBeforeVisiting) {
   EXPECT_TRUE(cut.events.empty());
 }
 
+// Every call record handed to EnterCall, and the one ReadCallRecord reads at the same place.
+class CallCheck : public CodeVisitor {
+ public:
+  explicit CallCheck(CodeView code) : code_(code) {}
+  WalkStep EnterCall(const CallRecord& c, CodePlace) override {
+    ++calls;
+    CallRecord read;
+    EXPECT_TRUE(ReadCallRecord(code_, c.start, &read)) << c.start;
+    EXPECT_EQ(c.command, read.command) << c.start;
+    EXPECT_EQ(c.library, read.library) << c.start;
+    EXPECT_EQ(c.flags, read.flags) << c.start;
+    EXPECT_EQ(c.draft, read.draft) << c.start;
+    EXPECT_EQ(c.comment, read.comment) << c.start;
+    EXPECT_EQ(c.target, read.target) << c.start;
+    EXPECT_EQ(c.arguments, read.arguments) << c.start;
+    EXPECT_EQ(c.end, read.end) << c.start;
+    return WalkStep::kContinue;
+  }
+  int calls = 0;
+
+ private:
+  CodeView code_;
+};
+
+// The walk hands each call record over whole without measuring it again: what a visitor gets
+// is what reading the record on its own gives, nested records and their texts included, from
+// whichever entry point the walk starts.
+TEST(CodeWalker, EachCallRecordArrivesWhole) {
+  std::vector<uint8_t> b = Sample();
+  CodeWriter w(b);
+  const int32_t commented = int32_t(b.size());
+  w.Line(kLineStatement, 5, 0, 0, "行注释")
+      .NoTarget()
+      .NestedCall(6, 0, 0, "内层注释").VarBegin(20).Index().NestedCall(7, 0).NoTarget().EndCall().VarEnd()
+      .Text("参数").EndCall()
+      .EndCall();
+  w.DraftLine("草稿", "草稿注释");
+  CodeView v{b.data(), int32_t(b.size())};
+  CallCheck all(v);
+  EXPECT_EQ(CodeWalker(v, &all).Units(), WalkStatus::kDone);
+  EXPECT_EQ(all.calls, 8);
+  CallCheck one(v);
+  EXPECT_EQ(CodeWalker(v, &one).Unit(commented), WalkStatus::kDone);
+  EXPECT_EQ(one.calls, 3);
+  CallCheck nested(v);
+  EXPECT_EQ(CodeWalker(v, &nested).CallRecordAt(commented + 1, CodePlace::kLine), WalkStatus::kDone);
+  EXPECT_EQ(nested.calls, 3);
+}
+
 TEST(SuffixCursor, StepsThroughMembersAndEveryKindOfIndex) {
   std::vector<uint8_t> b;
   CodeWriter w(b);

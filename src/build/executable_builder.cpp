@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <system_error>
 
 #include "base/gbk.h"
 #include "build/build_texts.h"
@@ -284,12 +285,16 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
     std::vector<std::string> baseNames;
     for (const std::string& line : copy->libraries)
       if (const auto fields = ParseLibraryLine(line)) baseNames.push_back(fields->baseName);
-    packing = std::async(std::launch::async,
-                         [this, baseNames, libDirectory = libraries_.libDirectory()] {
-                           std::vector<uint8_t> image;
-                           for (const std::string& name : baseNames)
-                             packed_.Pack(LibrarySource(libDirectory, name), compress_, image);
-                         });
+    auto pack = [this, baseNames, libDirectory = libraries_.libDirectory()] {
+      std::vector<uint8_t> image;
+      for (const std::string& name : baseNames)
+        packed_.Pack(LibrarySource(libDirectory, name), compress_, image);
+    };
+    // Without a second thread the library block packs the files itself.
+    try {
+      packing = std::async(std::launch::async, std::move(pack));
+    } catch (const std::system_error&) {
+    }
   }
 
   // The program data, written with name linking and the pre-build checks.

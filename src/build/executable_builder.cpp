@@ -10,6 +10,7 @@
 #include "build/dll_selection.h"
 #include "build/executable_image.h"
 #include "language/code_writer.h"
+#include "language/command_codes.h"
 #include "language/index_rebuild.h"
 #include "language/library_references.h"
 #include "libraries/core_library_identity.h"
@@ -29,8 +30,6 @@ namespace lumo {
 
 namespace {
 
-// A support-library command whose record carries this code needs the MP3 runtime.
-constexpr int16_t kMp3CommandCode = 41;
 // Unit types 46 and 47 of the core library need the ODBC runtime.
 constexpr uint32_t kOdbcUnitTypes[] = {0x0001002E, 0x0001002F};
 
@@ -87,7 +86,7 @@ class Mp3Scan : public LibraryReferenceVisitor {
     if (found) return;
     const CommandInfo* info =
         LibraryManager::ProgramCommand(model_, LoadLE16(libraryField), int32_t(command));
-    if (info && info->code == kMp3CommandCode) found = true;
+    if (info && info->code == kCodeNeedsMp3Runtime) found = true;
   }
   void LibraryConstant(uint8_t*) override {}
   void MemberOwner(uint8_t*) override {}

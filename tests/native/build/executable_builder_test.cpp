@@ -12,6 +12,7 @@
 #include "image/compressed_image.h"
 #include "native/libraries/core_library_loader.h"
 #include "model/default_names.h"
+#include "model/unit_record.h"
 #include "platform/files.h"
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
@@ -244,6 +245,60 @@ TEST_F(ExecutableBuilderTest, ARepeatedStandaloneBuildReusesThePackedLibrary) {
   ASSERT_EQ(payload.files.size(), 1u);
   EXPECT_EQ(*hx1::InflateImage(payload.files[0].data, payload.files[0].size),
             Bytes("the core library, rebuilt"));
+}
+
+// A program that plays MP3 needs the MP3 runtime stored after its libraries, and one with an
+// external database or record set unit the ODBC runtime; only standalone builds store them.
+TEST_F(ExecutableBuilderTest, StandaloneBuildsStoreTheRuntimesTheProgramNeeds) {
+  Load("程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n"
+       "播放MP3 (“歌.mp3”)\r\n返回(0)\r\n");
+  // A window with an external database unit (type 46 of the core library).
+  auto window = std::make_unique<WindowDef>(program_.get());
+  window->name = "数据窗口";
+  WindowDef* added = program_->windows().Find(program_->windows().Add(std::move(window)));
+  UnitRecord unit;
+  unit.type = 0x0001002E;
+  unit.name = "外部数据库1";
+  const std::vector<uint8_t> record = unit.Build();
+  added->units.Add(record.data(), int32_t(record.size()), kTagUnit);
+
+  struct Case {
+    const char* what;
+    bool mp3Run, odbcRun, standalone;
+    std::vector<std::string> stored;  // empty: the build fails
+    std::string said;
+  };
+  const Case cases[] = {
+      {"both runtimes there", true, true, true,
+       {"@tamrin.lmr", "@mp3.run", "@odbcdb.run"}, kExecutableWritten},
+      {"an installed build stores nothing", false, false, false, {}, kExecutableWritten},
+      {"no MP3 runtime", false, true, true, {}, kMp3RuntimeNotStored},
+      {"no ODBC runtime", true, false, true, {}, kOdbcRuntimeNotStored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveFile(libDir_ + "mp3.run");
+    RemoveFile(libDir_ + "odbcdb.run");
+    if (c.mp3Run) WriteFile(libDir_ + "mp3.run", "the MP3 runtime");
+    if (c.odbcRun) WriteFile(libDir_ + "odbcdb.run", "the ODBC runtime");
+    RemoveFile(dir_ + "r.exe");
+    host_.lines.clear();
+    const bool built = Build("r.exe", BuildKind::kRelease, c.standalone);
+    EXPECT_TRUE(host_.Said(c.said));
+    if (!c.standalone) {
+      ASSERT_TRUE(built);
+      continue;
+    }
+    EXPECT_EQ(built, !c.stored.empty());
+    if (!built) continue;
+    std::vector<uint8_t> keep;
+    const ProgramPayloadView payload = Payload(Read("r.exe"), keep);
+    std::vector<std::string> names;
+    for (const auto& file : payload.files) names.push_back(file.name);
+    ASSERT_EQ(names, c.stored);
+    EXPECT_EQ(*hx1::InflateImage(payload.files[1].data, payload.files[1].size), Bytes("the MP3 runtime"));
+    EXPECT_EQ(*hx1::InflateImage(payload.files[2].data, payload.files[2].size), Bytes("the ODBC runtime"));
+  }
 }
 
 constexpr const char* kWithDlls =

@@ -6,13 +6,6 @@
 
 namespace lumo {
 
-int32_t StoredStringLength(CodeView code, int32_t pos) {
-  if (!code.Has(pos, 4)) return 0;
-  uint32_t size = LoadLE32(code.data + pos);
-  if (size > uint32_t(code.size - pos - 4)) return 0;
-  return 4 + int32_t(size);
-}
-
 std::string_view StoredStringText(CodeView code, int32_t pos) {
   int32_t n = StoredStringLength(code, pos);
   if (n < 4 + int32_t(kStoredStringEmptyBelow)) return {};

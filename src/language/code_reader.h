@@ -11,8 +11,14 @@
 
 namespace lumo {
 
-// Byte length of the stored string at `pos` (4 + size), or 0 when it runs past the end.
-int32_t StoredStringLength(CodeView code, int32_t pos);
+// Byte length of the stored string at `pos` (4 + size), or 0 when it runs past the end. Inline:
+// the walker asks it twice for every call record.
+inline int32_t StoredStringLength(CodeView code, int32_t pos) {
+  if (!code.Has(pos, 4)) return 0;
+  uint32_t size = LoadLE32(code.data + pos);
+  if (size > uint32_t(code.size - pos - 4)) return 0;
+  return 4 + int32_t(size);
+}
 // Text of the stored string at `pos` up to its first NUL; empty for a size below 2 or when
 // malformed.
 std::string_view StoredStringText(CodeView code, int32_t pos);

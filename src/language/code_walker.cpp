@@ -145,8 +145,10 @@ int32_t CodeWalker::Call(int32_t pos, CodePlace place, int depth) {
   WalkStep step = visitor_->EnterCall(call, place);
   if (step == WalkStep::kStop) return Stopped();
   if (step == WalkStep::kContinue) {
-    CallRecord again;
-    if (CallBody(pos, depth, &again) < 0) return -1;
+    // The fields were read whole above: the target and the arguments are what is left.
+    int32_t arguments = Variable(call.target, CodePlace::kTarget, depth);
+    if (arguments < 0 || ElementList(arguments, kArgListEnd, CodePlace::kArgument, depth) < 0)
+      return -1;
   }
   visitor_->LeaveCall(call, place);
   return call.end;

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "build/win32/dll_selection_ids.h"
-#include "shell/win32/wide_text.h"
+#include "shell/win32/check_list.h"
 
 namespace lumo {
 
@@ -47,23 +47,9 @@ INT_PTR CALLBACK CDllSelectionDialog::DialogProc(HWND dialog, UINT msg, WPARAM w
 
 void CDllSelectionDialog::OnInit() {
   list_ = GetDlgItem(dialog_, IDC_DLL_LIST);
-  ListView_SetExtendedListViewStyle(list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-  RECT client{};
-  GetClientRect(list_, &client);
-  LVCOLUMNW column{};
-  column.mask = LVCF_WIDTH;
-  column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
-  SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  SetUpCheckList(list_);
   ticks_.assign(names_.size(), true);
-  for (size_t i = 0; i < names_.size(); ++i) {
-    std::wstring label = WideFromGbk(names_[i]);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = int(i);
-    item.pszText = label.data();
-    const int at = int(SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    ListView_SetCheckState(list_, at, TRUE);
-  }
+  for (const std::string& name : names_) AddCheckListRow(list_, name, true);
 }
 
 void CDllSelectionDialog::TickAll(bool tick) {

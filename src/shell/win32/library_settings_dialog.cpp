@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "shell/win32/check_list.h"
 #include "shell/win32/library_settings_ids.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
@@ -54,30 +55,16 @@ INT_PTR CALLBACK CLibrarySettingsDialog::DialogProc(HWND dialog, UINT msg, WPARA
 
 void CLibrarySettingsDialog::OnInit() {
   list_ = GetDlgItem(dialog_, IDC_LIBRARY_LIST);
-  ListView_SetExtendedListViewStyle(list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-  RECT client{};
-  GetClientRect(list_, &client);
-  LVCOLUMNW column{};
-  column.mask = LVCF_WIDTH;
-  column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
-  SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  SetUpCheckList(list_);
 
   // Every library file is loaded once to read its description: that takes a moment.
   HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   entries_ = libraries_.ExamineLibraryDirectory();
   SetCursor(old);
 
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const LibraryFileEntry& e = entries_[i];
-    // A file that is no valid library has no name of its own; it is listed by its file name.
-    std::wstring label = WideFromGbk(e.name.empty() ? e.baseName : e.name);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = int(i);
-    item.pszText = label.data();
-    const int at = int(SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    ListView_SetCheckState(list_, at, e.checked);
-  }
+  // A file that is no valid library has no name of its own; it is listed by its file name.
+  for (const LibraryFileEntry& e : entries_)
+    AddCheckListRow(list_, e.name.empty() ? e.baseName : e.name, e.checked);
   if (!entries_.empty()) {
     ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ShowDescription(0);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "build/executable_builder.h"
+#include "builder/executable_builder.h"
 #include "image/compressed_image.h"
 #include "language/code_tables.h"
 #include "language/index_rebuild.h"

@@ -3,7 +3,7 @@
 // a normal close, 1 when start-up failed).
 #include <windows.h>
 
-#include "build/win32/program_builder.h"
+#include "builder/win32/program_builder.h"
 #include "editor/win32/editor_page_views.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"

@@ -2,7 +2,7 @@
 // The output tab's lines go to standard output; every DLL the program's DLL commands use is
 // stored (as if every box of the DLL selection were ticked). Exit code 1 when the build fails,
 // after the lines that say why.
-#include "build/executable_builder.h"
+#include "builder/executable_builder.h"
 #include "cli/commands.h"
 #include "cli/core_libraries.h"
 #include "image/compressed_image.h"

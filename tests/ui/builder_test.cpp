@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "build/win32/dll_selection_ids.h"
-#include "build/win32/program_builder.h"
+#include "builder/win32/dll_selection_ids.h"
+#include "builder/win32/program_builder.h"
 #include "editor/win32/editor_page_views.h"
 #include "libraries/library_manager.h"
 #include "platform/files.h"

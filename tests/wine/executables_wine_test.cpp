@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "build/executable_builder.h"
-#include "build/executable_image.h"
+#include "builder/executable_builder.h"
+#include "builder/executable_image.h"
 #include "child_process.h"
 #include "install_key.h"
 #include "program_image.h"

@@ -1,4 +1,4 @@
-#include "build/dll_selection.h"
+#include "builder/dll_selection.h"
 
 #include <algorithm>
 

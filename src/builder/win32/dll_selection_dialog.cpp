@@ -1,8 +1,8 @@
-#include "build/win32/dll_selection_dialog.h"
+#include "builder/win32/dll_selection_dialog.h"
 
 #include <commctrl.h>
 
-#include "build/win32/dll_selection_ids.h"
+#include "builder/win32/dll_selection_ids.h"
 #include "shell/win32/check_list.h"
 
 namespace lumo {

@@ -1,4 +1,4 @@
-#include "build/executable_image.h"
+#include "builder/executable_image.h"
 
 #include <algorithm>
 #include <cstring>

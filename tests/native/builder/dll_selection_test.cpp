@@ -1,5 +1,5 @@
 // The DLL files a standalone build offers to store.
-#include "build/dll_selection.h"
+#include "builder/dll_selection.h"
 
 #include <gtest/gtest.h>
 

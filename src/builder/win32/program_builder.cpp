@@ -1,9 +1,9 @@
-#include "build/win32/program_builder.h"
+#include "builder/win32/program_builder.h"
 
 #include <windows.h>
 
-#include "build/build_texts.h"
-#include "build/win32/dll_selection_dialog.h"
+#include "builder/build_texts.h"
+#include "builder/win32/dll_selection_dialog.h"
 #include "libraries/library_manager.h"
 #include "model/program_model.h"
 #include "shell/menu_table.h"

@@ -1,4 +1,4 @@
-#include "build/executable_builder.h"
+#include "builder/executable_builder.h"
 
 #include <algorithm>
 #include <future>
@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "base/gbk.h"
-#include "build/build_texts.h"
-#include "build/dll_selection.h"
-#include "build/executable_image.h"
+#include "builder/build_texts.h"
+#include "builder/dll_selection.h"
+#include "builder/executable_image.h"
 #include "language/code_writer.h"
 #include "language/command_codes.h"
 #include "language/index_rebuild.h"

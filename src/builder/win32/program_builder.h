@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "build/executable_builder.h"
+#include "builder/executable_builder.h"
 #include "shell/action_handler.h"
 
 namespace lumo {

@@ -1,6 +1,6 @@
 // The packed files kept between standalone builds: a file is compressed again exactly when its
 // bytes changed, and what is kept follows the last build.
-#include "build/packed_files.h"
+#include "builder/packed_files.h"
 
 #include <gtest/gtest.h>
 

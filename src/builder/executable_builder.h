@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "build/packed_files.h"
+#include "builder/packed_files.h"
 #include "language/error_list.h"
 #include "language/name_linking.h"
 #include "libraries/compress_call.h"

@@ -1,6 +1,6 @@
 // The executable image: the embedded stub template with header patches, icons and the
 // payload grown into resource 200.
-#include "build/executable_image.h"
+#include "builder/executable_image.h"
 
 #include <gtest/gtest.h>
 

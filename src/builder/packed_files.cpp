@@ -1,4 +1,4 @@
-#include "build/packed_files.h"
+#include "builder/packed_files.h"
 
 #include <algorithm>
 

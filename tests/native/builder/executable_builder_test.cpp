@@ -1,13 +1,13 @@
 // The executable builder on programs imported from text, with the core library in-process and
 // a lib directory of real files in a temporary directory: what the output tab says, what the
 // executable carries, and that the program in it runs.
-#include "build/executable_builder.h"
+#include "builder/executable_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include "build/build_texts.h"
+#include "builder/build_texts.h"
 #include "native/build/pe_fields.h"
 #include "image/compressed_image.h"
 #include "native/libraries/core_library_loader.h"

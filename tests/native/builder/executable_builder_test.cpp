@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "builder/build_texts.h"
-#include "native/build/pe_fields.h"
+#include "native/builder/pe_fields.h"
 #include "image/compressed_image.h"
 #include "native/libraries/core_library_loader.h"
 #include "model/default_names.h"

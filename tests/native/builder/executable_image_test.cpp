@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "native/build/pe_fields.h"
+#include "native/builder/pe_fields.h"
 #include "template/stub_template.h"
 
 namespace lumo {

@@ -79,7 +79,10 @@ int Parse(const std::vector<std::string>& args) {
     case ParsedLine::Status::kEmpty: CodeWriter(r.bytes).CallHead(0, kLibNoCall).NoTarget().EndCall(); break;
     case ParsedLine::Status::kParsed: break;
   }
-  parser.CreateReserved(subId, r.reservations);
+  if (!parser.CreateReserved(subId, r.reservations)) {
+    Out(errors.Format());
+    return 1;
+  }
 
   // The new row goes at the end of the code.
   DirectCodeEdits edits(model);

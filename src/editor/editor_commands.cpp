@@ -1,6 +1,7 @@
 #include "editor/editor_commands.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "editor/editor_actions.h"
@@ -17,6 +18,24 @@
 #include "language/statement_text.h"
 
 namespace lumo {
+
+namespace {
+
+// The call that parameter row `row` of subprogram `subId` is an argument of, and its position.
+std::optional<ArgumentSlot> ArgumentSlotOf(const Page& page, const ProgramModel& model,
+                                           ItemId subId, int32_t row) {
+  int32_t argument = 0;
+  const int32_t owner = page.ParameterOwner(row, &argument);
+  const Subprogram* sub = model.subprograms().Find(subId);
+  if (owner < 0 || !sub) return std::nullopt;
+  const CodeView code = CodeOf(*sub);
+  CallRecord call;
+  if (!ReadCallRecord(code, CallRecordOfRow(code, page.Row(owner).codeOffset), &call))
+    return std::nullopt;
+  return ArgumentSlot{call.command, call.library, argument};
+}
+
+}  // namespace
 
 EditorCommands::EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page,
                                PageViewState& view, CodeEdits& edits, TableEdits& tables)
@@ -165,7 +184,8 @@ bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
   NameInput plainNames;
   LineParser parser(model_, libs_, errors, requests_ ? *requests_ : refuse,
                     names_ ? *names_ : plainNames);
-  ParsedLine parsed = parser.ParseParameter(ref.sub, editText_);
+  std::optional<ArgumentSlot> slot = ArgumentSlotOf(page_, model_, ref.sub, ref.row);
+  ParsedLine parsed = parser.ParseParameter(ref.sub, editText_, slot ? &*slot : nullptr);
   std::vector<uint8_t> element;
   switch (parsed.status) {
     case ParsedLine::Status::kParsed:

@@ -17,10 +17,13 @@ struct LibraryParameter {
   // A DataTypeCode or an extra argument type (0x80000000 通用型, 0x80000001 数值型, ...). A
   // library type with high word 0 means a type of the command's own library.
   DataTypeCode type = 0;
-  int32_t flags = 0;                    // 0x01 has a default value, 0x02 may be omitted, ...
+  // 0x01 has a default value, 0x02 may be omitted, 0x04 takes only a variable, 0x08 only a
+  // variable array, 0x10 a variable or a variable array, ...
+  int32_t flags = 0;
   int32_t defaultNumber = 0;            // the default of a number or logic parameter
   const char* defaultText = nullptr;    // the default of a text parameter
   bool HasDefault() const { return (flags & 0x01) != 0; }
+  bool TakesVariable() const { return (flags & (0x04 | 0x08 | 0x10)) != 0; }
 };
 
 class LibraryLookup {

@@ -297,6 +297,9 @@ int32_t Lexer::ExpectingOperand(size_t* i) {
       if (!allowed) return kErrMisplacedOpenParen;
       open_.push_back(kParen);
       Push(kTokOpen);
+      // A minus before a parenthesis negates the whole group, not its first operand.
+      tokens_.back().negated = negate_;
+      negate_ = false;
       *i = p + 1;
       return 0;
     }

@@ -34,6 +34,9 @@ struct LineToken {
   bool negated = false;  // a minus stood before this operand
   char lead = 0;         // names: the input-method lead character (; : '), or 0
   char suffix = 0;       // names: the scope suffix (@ # !), or 0
+  // Names: the logic literal the word types through its input method (0 假, 1 真), or -1. The
+  // parser fills it in; whether the name is that literal depends on where it stands.
+  int8_t logicWord = -1;
   std::string_view text; // names without lead and suffix; literal contents; number text
   bool IsOperator() const { return code >= 256; }
   bool IsLiteral() const {

@@ -52,6 +52,8 @@ struct LineParser::Node {
   std::vector<Segment> segments;   // kChain: name, then member selections
   bool call = false;               // kChain: ends in an argument list
   std::vector<int32_t> args;       // kChain call: argument nodes, -1 for an omitted one
+  bool group = false;              // typed between parentheses of its own
+  bool minus = false;              // kToken, a number: negated once more, as in -(1)
 };
 
 // One parse: the token list becomes a tree (grouping errors), the tree becomes bytes (name
@@ -86,13 +88,17 @@ class LineParser::Builder {
     const Node& n = nodes_[size_t(root)];
     bool isCall = n.kind == Node::Kind::kOperator || n.kind == Node::Kind::kNegate ||
                   (n.kind == Node::Kind::kChain && n.call);
-    if (!isCall) return Fail(kErrNotACommand) >= 0;
+    // A whole line in parentheses is a value: (甲 = 1) compares, it assigns nothing.
+    if (!isCall || n.group) return Fail(kErrNotACommand) >= 0;
     CodeWriter w(out);
     return EmitCall(root, w, flags, comment, true);
   }
-  bool EmitParameter(int32_t root, std::vector<uint8_t>& out) {
+  bool EmitParameter(int32_t root, std::vector<uint8_t>& out, const ArgumentSlot* slot) {
     CodeWriter w(out);
-    return EmitElement(root, w);
+    Place place = slot && IsRealLibrary(slot->library)
+                      ? ArgumentPlace(slot->library, int32_t(slot->command), slot->index)
+                      : Place::kValue;
+    return EmitElement(root, w, place);
   }
 
  private:
@@ -168,7 +174,11 @@ class LineParser::Builder {
         if (node < 0) return -1;
         if (!PeekIs(kTokClose)) return Fail(kErrBadParentheses);
         ++pos_;
-        break;
+        if (!negated) {
+          nodes_[size_t(node)].group = true;
+          return node;
+        }
+        return NegatedGroup(node);
       }
       case kTokSetOpen: node = ParseSet(); break;
       case kTokName: node = ParseChain(); break;
@@ -181,6 +191,27 @@ class LineParser::Builder {
         break;
     }
     if (node < 0 || !negated) return node;
+    Node n;
+    n.kind = Node::Kind::kNegate;
+    n.children = {node};
+    return Add(std::move(n));
+  }
+
+  // -( ... ): the negation of the whole group. A number in it becomes the negative number, as
+  // a negated number does; what the language cannot negate fails as a minus before it does.
+  int32_t NegatedGroup(int32_t node) {
+    Node& inner = nodes_[size_t(node)];
+    if (inner.kind == Node::Kind::kSet) return Fail(kErrMisplacedMinus);
+    if (inner.kind == Node::Kind::kToken) {
+      int16_t code = Tok(inner.token).code;
+      if (code == kTokNumber) {
+        inner.minus = !inner.minus;
+        return node;
+      }
+      if (code == kTokText || code == kTokDate || code == kTokTrue || code == kTokFalse ||
+          code == kTokPointer)
+        return Fail(kErrMisplacedMinus);
+    }
     Node n;
     n.kind = Node::Kind::kNegate;
     n.children = {node};
@@ -250,10 +281,11 @@ class LineParser::Builder {
       if (!t) return Fail(kErrSetNotClosed);
       if (t->code == kTokComma || t->code == kTokSetClose) return Fail(kErrEmptySetElement);
       if (t->code == kTokEmpty) return Fail(kErrEmptySetElement);
-      bool element = t->IsLiteral() || t->code == kTokConstant || t->code == kTokPointer;
+      bool logicWord = t->code == kTokName && t->logicWord >= 0;
+      bool element = t->IsLiteral() || t->code == kTokConstant || t->code == kTokPointer || logicWord;
       if (!element) return Fail(kErrBadSet);
       if (t->negated && t->code != kTokNumber && t->code != kTokText) return Fail(kErrMisplacedMinus);
-      if (t->code == kTokTrue || t->code == kTokFalse) logic = true;
+      if (t->code == kTokTrue || t->code == kTokFalse || logicWord) logic = true;
       else if (t->code != kTokConstant) other = true;
       if (logic && other) return Fail(kErrMixedSetElements);
       n.children.push_back(TokenNode(pos_++));
@@ -494,11 +526,20 @@ class LineParser::Builder {
   }
 
   // ---- bytes
-  // A variable reference of the first `count` segments of a chain (0x38 ... 0x37).
-  bool EmitReference(const Node& chain, size_t count, CodeWriter& w, DataTypeCode* type) {
+  // Where an element stands: what a bare name there is.
+  enum class Place : uint8_t {
+    kValue,         // any value: a word that types 真 or 假 is that literal
+    kVariable,      // a parameter that takes only a variable (a loop's counter, ...)
+    kAssignTarget,  // the left side of an assignment
+  };
+
+  // A variable reference of the first `count` segments of a chain (0x38 ... 0x37). `selected`:
+  // a method is called on it, so it is the head of a member selection even when alone.
+  bool EmitReference(const Node& chain, size_t count, CodeWriter& w, DataTypeCode* type,
+                     bool selected = false) {
     const Segment& head = chain.segments[0];
     ItemId id;
-    if (!VariableHead(Tok(head.name), count > 1, &id, type)) return false;
+    if (!VariableHead(Tok(head.name), count > 1 || selected, &id, type)) return false;
     w.VarBegin(id.value);
     for (size_t k = 0; k < count; ++k) {
       const Segment& s = chain.segments[k];
@@ -519,7 +560,7 @@ class LineParser::Builder {
     const Node& n = nodes_[size_t(index)];
     if (n.kind == Node::Kind::kToken && Tok(n.token).code == kTokNumber) {
       double v = NumberTokenValue(Tok(n.token).text);
-      if (Tok(n.token).negated) v = -v;
+      if (Tok(n.token).negated != n.minus) v = -v;
       if (v != std::floor(v)) return Fail(kErrFractionalIndex) >= 0;
       if (v < 1) return Fail(kErrIndexBelowOne) >= 0;
       if (v > 2147483647.0) return Fail(kErrBadIndex) >= 0;
@@ -539,10 +580,10 @@ class LineParser::Builder {
     return Fail(kErrBadIndex) >= 0;
   }
 
-  bool EmitElement(int32_t index, CodeWriter& w) {
+  bool EmitElement(int32_t index, CodeWriter& w, Place place = Place::kValue) {
     const Node& n = nodes_[size_t(index)];
     switch (n.kind) {
-      case Node::Kind::kToken: return EmitToken(Tok(n.token), w);
+      case Node::Kind::kToken: return EmitToken(Tok(n.token), w, n.minus);
       case Node::Kind::kSet:
         w.SetBegin();
         for (int32_t e : n.children)
@@ -551,9 +592,21 @@ class LineParser::Builder {
         return true;
       case Node::Kind::kChain:
         if (!n.call) {
+          // A bare word that types 真 or 假 is that literal where a value may stand; where a
+          // variable must stand it is a name like any other.
+          int8_t logicWord = LogicWordOf(n);
+          if (logicWord >= 0 && place == Place::kValue) {
+            w.Logic(logicWord != 0);
+            return true;
+          }
           w.Variable();
           DataTypeCode type = 0;
-          return EmitReference(n, n.segments.size(), w, &type);
+          if (EmitReference(n, n.segments.size(), w, &type)) return true;
+          // Assigned to, a word that names no variable and may not become one is the literal
+          // it types: a literal takes no assignment.
+          if (logicWord >= 0 && place == Place::kAssignTarget && errorCode == kErrVariableMissing)
+            errorCode = kErrBadAssignment;
+          return false;
         }
         [[fallthrough]];
       case Node::Kind::kOperator:
@@ -564,12 +617,21 @@ class LineParser::Builder {
     return false;
   }
 
-  bool EmitToken(const LineToken& t, CodeWriter& w) {
+  // The logic literal (0 假, 1 真) a bare name typed as an input word stands for, or -1.
+  int8_t LogicWordOf(const Node& n) const {
+    if (n.kind != Node::Kind::kChain || n.call || n.segments.size() != 1 ||
+        !n.segments[0].indexes.empty())
+      return -1;
+    return Tok(n.segments[0].name).logicWord;
+  }
+
+  // `minus`: a number negated once more by a minus before its parentheses.
+  bool EmitToken(const LineToken& t, CodeWriter& w, bool minus = false) {
     switch (t.code) {
       case kTokEmpty: w.Empty(); return true;
       case kTokNumber: {
         double v = NumberTokenValue(t.text);
-        w.Number(t.negated ? -v : v);
+        w.Number(t.negated != minus ? -v : v);
         return true;
       }
       case kTokDate: {
@@ -581,6 +643,10 @@ class LineParser::Builder {
       case kTokText: w.Text(t.text); return true;
       case kTokTrue: w.Logic(true); return true;
       case kTokFalse: w.Logic(false); return true;
+      case kTokName:  // an element of a constant set that types 真 or 假
+        if (t.logicWord < 0) return Fail(kErrBadSet) >= 0;
+        w.Logic(t.logicWord != 0);
+        return true;
       case kTokConstant: return EmitConstant(t, w);
       case kTokPointer: {
         ItemId id;
@@ -831,11 +897,13 @@ class LineParser::Builder {
 
   bool ResolveCall(const Node& n, Callee* c) {
     const LineToken& t = Tok(n.segments.back().name);
+    // A callee has no elements to index.
+    if (!n.segments.back().indexes.empty()) return Fail(kErrBadIndex) >= 0;
     if (n.segments.size() > 1) {
       // A method: of the data type of what precedes it, or a subprogram of a window's set.
       CodeWriter tw(c->target);
       DataTypeCode type = 0;
-      if (!EmitReference(n, n.segments.size() - 1, tw, &type)) return false;
+      if (!EmitReference(n, n.segments.size() - 1, tw, &type, true)) return false;
       if (t.text.empty()) return Fail(kErrEmptyCallName) >= 0;
       return ResolveMethod(t, type, c);
     }
@@ -933,6 +1001,8 @@ class LineParser::Builder {
       if (cmd < 0) return Fail(kErrInvalidToken) >= 0;
       std::vector<int32_t> operands;
       if (n.kind == Node::Kind::kNegate) {
+        // A logic literal, typed as 真 or as an input word, cannot be negated.
+        if (LogicWordOf(nodes_[size_t(n.children[0])]) >= 0) return Fail(kErrMisplacedMinus) >= 0;
         operands = n.children;
       } else {
         // a+b+c: the left operands of the same command join one call when it takes a variable
@@ -942,8 +1012,8 @@ class LineParser::Builder {
       }
       if (top) NoteFlow(0, cmd);
       w.CallHead(uint32_t(cmd), 0, flags, {}, comment).NoTarget();
-      for (int32_t o : operands)
-        if (!EmitElement(o, w)) return false;
+      for (size_t i = 0; i < operands.size(); ++i)
+        if (!EmitElement(operands[i], w, ArgumentPlace(0, cmd, int32_t(i)))) return false;
       w.EndCall();
       return true;
     }
@@ -968,7 +1038,8 @@ class LineParser::Builder {
     for (int32_t i = 0; i < total; ++i) {
       int32_t arg = i < given ? n.args[size_t(i)] : -1;
       if (arg >= 0) {
-        if (!EmitElement(arg, w)) return false;
+        Place place = c.libraryCommand ? ArgumentPlace(c.library, int32_t(c.command), i) : Place::kValue;
+        if (!EmitElement(arg, w, place)) return false;
       } else if (c.libraryCommand) {
         DefaultArgument(c, i, w);
       } else {
@@ -977,6 +1048,17 @@ class LineParser::Builder {
     }
     w.EndCall();
     return true;
+  }
+
+  // Where argument `index` of a library command stands: the assignment's target, a parameter
+  // that takes only a variable (the last parameter for the repeated ones), or a value.
+  Place ArgumentPlace(int32_t lib, int32_t cmd, int32_t index) const {
+    if (index == 0 && libs_.CommandCode(lib, cmd) == kCodeAssign) return Place::kAssignTarget;
+    int32_t count = libs_.ParameterCount(lib, cmd);
+    LibraryParameter p;
+    if (count <= 0 || !libs_.Parameter(lib, cmd, index < count ? index : count - 1, &p))
+      return Place::kValue;
+    return p.TakesVariable() ? Place::kVariable : Place::kValue;
   }
 
   int32_t OperatorCode(const Node& n) const {
@@ -1018,27 +1100,34 @@ ParsedLine LineParser::ParseStatement(ItemId sub, std::string_view text, const C
   return Parse(sub, text, true, previous);
 }
 
-ParsedLine LineParser::ParseParameter(ItemId sub, std::string_view text) {
-  return Parse(sub, text, false, nullptr);
+ParsedLine LineParser::ParseParameter(ItemId sub, std::string_view text, const ArgumentSlot* slot) {
+  return Parse(sub, text, false, nullptr, slot);
 }
 
 // A statement row holding only a name with member selections and indexes calls it: "( )" is
-// appended.
+// appended. Not when the last name itself is indexed: an array element is no command, and the
+// row stays the value it is (error 25).
 static void AppendArgumentListToBareName(std::vector<LineToken>& tokens) {
   if (tokens.empty() || tokens[0].code != kTokName || tokens[0].negated) return;
   int32_t depth = 0;
+  bool lastIndexed = false;
   for (size_t i = 1; i < tokens.size(); ++i) {
     int16_t c = tokens[i].code;
-    if (c == kTokIndexOpen) ++depth;
-    else if (c == kTokIndexClose) --depth;
-    else if (depth > 0) continue;
-    else if (c == kTokDot) {
+    if (c == kTokIndexOpen) {
+      if (depth++ == 0) lastIndexed = true;
+    } else if (c == kTokIndexClose) {
+      --depth;
+    } else if (depth > 0) {
+      continue;
+    } else if (c == kTokDot) {
       if (i + 1 >= tokens.size() || tokens[i + 1].code != kTokName) return;
       ++i;
+      lastIndexed = false;
     } else {
       return;
     }
   }
+  if (lastIndexed) return;
   LineToken open, close;
   open.code = kTokOpen;
   close.code = kTokClose;
@@ -1058,12 +1147,13 @@ static bool NamesAVisibleItem(const ProgramModel& model, ItemId subId, std::stri
   return in(model.globals()) || in(model.constants());
 }
 
-// Names that type 真 or 假 through the input method are logic literals, as the names spelled so
-// are: every name without a scope suffix that is not called, selected on or itself selected,
-// and that is not exactly the name of a variable or constant.
-// Returns 0 or the error code of a negated literal.
-static int32_t ReadLogicWords(std::vector<LineToken>& tokens, const NameInput& names, const ProgramModel& model,
-                              ItemId sub) {
+// Notes the logic literal that each name types through the input method, as the names 真 and 假
+// spell one: every name without a scope suffix that is not called, selected on or itself
+// selected, and that is not exactly the name of a variable or constant. Where a value may
+// stand such a name is that literal; where a variable must stand it stays a name (the builder
+// decides, knowing the place).
+static void ReadLogicWords(std::vector<LineToken>& tokens, const NameInput& names,
+                           const ProgramModel& model, ItemId sub) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     LineToken& t = tokens[i];
     if (t.code != kTokName || t.suffix != 0 || t.text.empty()) continue;
@@ -1073,16 +1163,13 @@ static int32_t ReadLogicWords(std::vector<LineToken>& tokens, const NameInput& n
       int16_t next = tokens[i + 1].code;
       if (next == kTokOpen || next == kTokDot || next == kTokIndexOpen) continue;
     }
-    std::optional<bool> value = names.LogicLiteral(t.text, InputLead(t.lead));
-    if (!value) continue;
-    if (t.negated) return kErrMisplacedMinus;
-    t.code = *value ? kTokTrue : kTokFalse;
+    if (std::optional<bool> value = names.LogicLiteral(t.text, InputLead(t.lead)))
+      t.logicWord = *value ? 1 : 0;
   }
-  return 0;
 }
 
 ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRow,
-                             const CallRecord* previous) {
+                             const CallRecord* previous, const ArgumentSlot* slot) {
   ParsedLine result;
   errors_.Clear();
   std::string_view trimmed = TrimLine(text);
@@ -1097,10 +1184,7 @@ ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRo
     return result;
   }
   if (statementRow) AppendArgumentListToBareName(lexed_.tokens);
-  if (int32_t e = ReadLogicWords(lexed_.tokens, names_, model_, sub)) {
-    errors_.Add(e);
-    return result;
-  }
+  ReadLogicWords(lexed_.tokens, names_, model_, sub);
   Builder b(*this, sub);
   int32_t root = b.ParseTop();
   bool ok = false;
@@ -1113,13 +1197,15 @@ ParsedLine LineParser::Parse(ItemId sub, std::string_view text, bool statementRo
       comment = previous->comment;
     }
     ok = statementRow ? b.EmitStatement(root, flags, comment, result.bytes)
-                      : b.EmitParameter(root, result.bytes);
+                      : b.EmitParameter(root, result.bytes, slot);
   }
   if (!ok || b.status != ParsedLine::Status::kParsed) {
     model_.nextSerial = savedSerial;
     result.bytes.clear();
     result.status = b.status == ParsedLine::Status::kParsed ? ParsedLine::Status::kError : b.status;
-    if (result.status == ParsedLine::Status::kError) errors_.Add(b.errorCode, b.errorText);
+    // Every failure names its reason; one that set none is an expression the parser cannot read.
+    if (result.status == ParsedLine::Status::kError)
+      errors_.Add(b.errorCode > 0 ? b.errorCode : int32_t(kErrInvalidToken), b.errorText);
     return result;
   }
   result.status = ParsedLine::Status::kParsed;
@@ -1174,8 +1260,29 @@ bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& re
   TableEdits& edits = tables ? *tables : direct;
   Subprogram* sub = model_.subprograms().Find(subId);
   ProgramSet* set = sub ? model_.programSets().Find(sub->ownerSet) : nullptr;
-  bool ok = true;
+  // The error a reserved item that cannot be made leaves: the item stays missing.
+  auto missing = [&](const Reservation& r) {
+    errors_.Add(r.kind == RequestKind::kAddVariable     ? kErrVariableMissing
+                : r.kind == RequestKind::kAddSubprogram ? kErrSubprogramMissing
+                : r.kind == RequestKind::kAddDllCommand ? kErrCalleeMissing
+                                                        : kErrResourceMissing);
+    return false;
+  };
+  // Every item must have a table to go to before any is made: a row comes with all of its new
+  // items or with none, and then the serials reserved for them are given back.
   for (const Reservation& r : reservations) {
+    bool placed = r.kind == RequestKind::kAddSubprogram ? set != nullptr
+                  : r.kind != RequestKind::kAddVariable   ? true
+                  : r.scope == VariableScope::kGlobal     ? true
+                  : r.scope == VariableScope::kSetVariable ? set != nullptr
+                                                          : sub != nullptr;
+    if (placed) continue;
+    if (model_.nextSerial == reservations.back().id.serial())
+      model_.nextSerial = reservations.front().id.serial() - 1;
+    return missing(r);
+  }
+  for (const Reservation& r : reservations) {
+    bool ok = true;
     switch (r.kind) {
       case RequestKind::kAddVariable: {
         ContainerRecord c;
@@ -1188,34 +1295,32 @@ bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& re
         ItemId owner = table == ItemTable::kSetVariables ? (set ? sub->ownerSet : ItemId())
                        : table == ItemTable::kLocals     ? subId
                                                          : ItemId();
-        ok = edits.InsertRecord(table, owner, -1, r.id, bytes.data(), int32_t(bytes.size())) && ok;
+        ok = edits.InsertRecord(table, owner, -1, r.id, bytes.data(), int32_t(bytes.size()));
         break;
       }
       case RequestKind::kAddConstant: {
         std::vector<uint8_t> bytes = ConstantRecord::New(kTagConstant, r.name).Build();
         ok = edits.InsertRecord(ItemTable::kConstants, ItemId(), -1, r.id, bytes.data(),
-                                int32_t(bytes.size())) && ok;
+                                int32_t(bytes.size()));
         break;
       }
       case RequestKind::kAddSubprogram: {
-        if (!set) {
-          ok = false;
-          break;
-        }
         auto s = std::make_unique<Subprogram>(&model_);
         s->name = r.name;
-        ok = edits.InsertSubprogram(-1, sub->ownerSet, -1, r.id, std::move(s)) && ok;
+        ok = edits.InsertSubprogram(-1, sub->ownerSet, -1, r.id, std::move(s));
         break;
       }
       case RequestKind::kAddDllCommand: {
         auto d = std::make_unique<DllCommand>(&model_);
         d->name = r.name;
-        ok = edits.InsertDllCommand(-1, r.id, std::move(d)) && ok;
+        ok = edits.InsertDllCommand(-1, r.id, std::move(d));
         break;
       }
     }
+    // The items made so far are taken back with the caller's step (the editor's undo step).
+    if (!ok) return missing(r);
   }
-  return ok;
+  return true;
 }
 
 }  // namespace lumo

@@ -48,6 +48,13 @@ struct ParsedLine {
   int32_t flowCode = 0;        // the command code of a flow-control command that was typed
 };
 
+// The argument a parameter row holds: the call it belongs to and its position there.
+struct ArgumentSlot {
+  uint32_t command = 0;
+  uint16_t library = 0;
+  int32_t index = 0;  // from 0
+};
+
 class LineParser {
  public:
   LineParser(ProgramModel& model, const LibraryLookup& libs, ErrorList& errors,
@@ -57,8 +64,9 @@ class LineParser {
   // comment of `previous` (the row's old call record, may be null) are taken over, and its
   // expanded flag when it was shown expanded.
   ParsedLine ParseStatement(ItemId sub, std::string_view text, const CallRecord* previous = nullptr);
-  // Parses `text` typed into a parameter row: the result is one argument element.
-  ParsedLine ParseParameter(ItemId sub, std::string_view text);
+  // Parses `text` typed into a parameter row: the result is one argument element. With `slot`,
+  // a bare name typed for a parameter that takes only a variable is read as a variable.
+  ParsedLine ParseParameter(ItemId sub, std::string_view text, const ArgumentSlot* slot = nullptr);
 
   // While frozen, subprograms and DLL commands are found through an index of their names made
   // now: the caller promises not to add, remove or rename any of them meanwhile (the importer
@@ -69,6 +77,8 @@ class LineParser {
   // Creates the reserved items in their tables: variables (local in `sub`, program-set in its
   // set, global), subprograms at the end of `sub`'s program set, DLL commands and constants.
   // The items are made through `tables` (the undoable table edits), directly when it is null.
+  // False, with the reason in the error list, when an item cannot be made; when one has no
+  // table to go to, none is made and the reserved serials are given back.
   bool CreateReserved(ItemId sub, const std::vector<Reservation>& reservations,
                       TableEdits* tables = nullptr);
 
@@ -76,7 +86,8 @@ class LineParser {
   struct Node;
   struct Segment;
   class Builder;
-  ParsedLine Parse(ItemId sub, std::string_view text, bool statementRow, const CallRecord* previous);
+  ParsedLine Parse(ItemId sub, std::string_view text, bool statementRow, const CallRecord* previous,
+                   const ArgumentSlot* slot = nullptr);
   // The command of library 0 with a command code (operators, negation, flow control), or -1.
   int32_t CoreCommand(int32_t code);
   void IndexLibraryCommands();

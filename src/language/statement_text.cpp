@@ -229,8 +229,17 @@ std::string StatementText::OperatorText(const OperatorInfo& op, const std::vecto
 
 std::string StatementText::OperandText(const OperatorInfo& parent, int32_t index, const Part& operand) {
   if (operand.kind == kElemEmpty || operand.text.empty()) return "??";
-  if (operand.op && OperandNeedsParentheses(parent, index, *operand.op))
-    return sym_.argumentsBegin + operand.text + sym_.argumentsEnd;
+  bool wrap = operand.op && OperandNeedsParentheses(parent, index, *operand.op);
+  // A minus is typed directly before a name, a call or a number only: a negated negation, a
+  // negative number or a constant is negated in parentheses (－(－甲), －(-1), －(#常量)), as
+  // written so it reads back.
+  if (parent.prefix && !wrap) {
+    bool direct = operand.kind == kElemVariable ||
+                  (operand.kind == kElemCall && !(operand.op && operand.op->prefix)) ||
+                  (operand.kind == kElemNumber && operand.text[0] != '-');
+    wrap = !direct;
+  }
+  if (wrap) return sym_.argumentsBegin + operand.text + sym_.argumentsEnd;
   return operand.text;
 }
 

@@ -1,5 +1,6 @@
 // The parser reads what users type: cut, bit-flipped and random lines must never crash, hang or
-// read outside the text, and every answer is an error or well-formed code.
+// read outside the text, and every answer is an error with its reason or well-formed code, with
+// names read as they are and through the pinyin input (where one-letter words type 真 and 假).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,8 @@
 #include "fake_library.h"
 #include "language/code_walker.h"
 #include "language/line_parser.h"
+#include "libraries/pinyin_name_input.h"
+#include "pinyin/pinyin_exports.h"
 
 namespace lumo::test {
 namespace {
@@ -17,8 +20,12 @@ namespace {
 class ParserMutation : public ::testing::Test {
  protected:
   // Parses `text` (in a heap block of exactly its size) both as a statement and as a
-  // parameter row and checks the answer.
+  // parameter row, by both parsers, and checks the answer.
   void Exercise(const std::string& text) {
+    Exercise(text, parser);
+    Exercise(text, pinyinParser);
+  }
+  void Exercise(const std::string& text, LineParser& parser) {
     std::unique_ptr<char[]> exact(new char[text.size() + 1]);
     std::copy(text.begin(), text.end(), exact.get());
     std::string_view view(exact.get(), text.size());
@@ -36,6 +43,7 @@ class ParserMutation : public ::testing::Test {
         case ParsedLine::Status::kError:
           ASSERT_EQ(errors.entries().size(), 1u) << text;
           ASSERT_NE(ErrorMessageFormat(ErrorTable::kError, errors.entries()[0].code), nullptr) << text;
+          ASSERT_NE(ErrorMessage(ErrorTable::kError, errors.entries()[0].code), "") << text;
           ASSERT_TRUE(r.bytes.empty());
           ASSERT_EQ(f.model.nextSerial, serial);
           break;
@@ -52,6 +60,8 @@ class ParserMutation : public ::testing::Test {
   FixedRequests requests{RequestAnswer::kCreate};
   NameInput names;
   LineParser parser{f.model, libs, errors, requests, names};
+  PinyinNameInput pinyinNames{pinyin::InProcessPinyinCalls(), ';', true};
+  LineParser pinyinParser{f.model, libs, errors, requests, pinyinNames};
 };
 
 const char* const kValidLines[] = {

@@ -87,6 +87,15 @@ const TypedLine kTypedLines[] = {
       {"甲 = 1+-2", "甲 ＝ 1 － 2"},
       {"甲 = -甲", "甲 ＝ －甲"},
       {"甲 = -5", "甲 ＝ -5"},
+      // A minus before a parenthesis negates the whole group; a number in it is negative.
+      {"甲 = -(1 + 2)", "甲 ＝ －(1 ＋ 2)"},
+      {"甲 = -(甲 + 1) * 2", "甲 ＝ －(甲 ＋ 1) × 2"},
+      {"甲 = 1 - -(2 - 甲)", "甲 ＝ 1 － －(2 － 甲)"},
+      {"甲 = -(-甲)", "甲 ＝ －(－甲)"},
+      {"甲 = -((2))", "甲 ＝ -2"},
+      {"甲 = -(-2)", "甲 ＝ 2"},
+      {"甲 = -(#最大值)", "甲 ＝ －(#最大值)"},
+      {"输出调试文本(-(取文本长度(参数一)), 次数[-(-1)])", "输出调试文本(－取文本长度(参数一), 次数[1])"},
       {"甲 = 甲 = 1", "甲 ＝ 甲 ＝ 1"},
       {"参数三 = 甲 > 1 OR 甲 = 2", "参数三 ＝ 甲 ＞ 1 或 甲 ＝ 2"},
       {"参数三 = 甲 > 1 或 甲 = 2 且 真", "参数三 ＝ 甲 ＞ 1 或 甲 ＝ 2 且 真"},
@@ -154,6 +163,10 @@ TEST_F(Parser, ErrorCodes) {
       {"输出调试文本(-\"a\")", kErrMisplacedMinus},
       {"输出调试文本(-真)", kErrMisplacedMinus},
       {"甲 = 1 (2)", kErrMisplacedOpenParen},
+      {"甲 = -(\"a\")", kErrMisplacedMinus},
+      {"甲 = -(真)", kErrMisplacedMinus},
+      {"输出调试文本(-({1}))", kErrMisplacedMinus},
+      {"输出调试文本(次数[-(1)])", kErrIndexBelowOne},
       {"甲 = (1 + )", kErrMisplacedCloseParen},
       {"甲 = 1)", kErrParenthesesUnbalanced},
       {"甲 = (1", kErrParenthesesUnbalanced},
@@ -171,6 +184,14 @@ TEST_F(Parser, ErrorCodes) {
       {"{1, 2} + 1", kErrBadLeftOperand},
       {"1", kErrNotACommand},
       {"\"文本\"", kErrNotACommand},
+      // A line in parentheses is a value: this one compares, it does not assign.
+      {"(甲 = 1)", kErrNotACommand},
+      {"((甲 = 1))", kErrNotACommand},
+      {"(计算())", kErrNotACommand},
+      // An array element is no command, nor is a command with an index.
+      {"次数[1]", kErrNotACommand},
+      {"计算[1]", kErrNotACommand},
+      {"点.横坐标[1]", kErrNotACommand},
       {"输出调试文本([2023年2月29日])", kErrBadDateTime},
       {"输出调试文本([2023年13月1日])", kErrBadDateTime},
       {"输出调试文本(&;jisuan)", kErrSubprogramMissing},
@@ -189,6 +210,8 @@ TEST_F(Parser, ErrorCodes) {
       {"#()", kErrMisplacedOpenParen},
       {"@()", kErrInvalidToken},
       {"点.不存在的方法()", kErrMethodMissing},
+      {"无此.方法()", kErrVariableMissing},
+      {"无此[1].方法()", kErrVariableMissing},
       {";bucunzai()", kErrCalleeMissing},
       {"取文本长度(1, 2)", kErrTooManyArguments},
       {"输出调试文本({1, 2)", kErrSetNotClosed},
@@ -251,10 +274,30 @@ TEST_F(Parser, MissingItemsAreOfferedAndReserved) {
   ASSERT_EQ(r.status, ParsedLine::Status::kParsed);
   EXPECT_EQ(r.reservations[0].scope, VariableScope::kSetVariable);
   EXPECT_EQ(ErrorOf("输出调试文本(;xin)"), kErrVariableMissing);
-  // A member selection on a missing variable is an error, not a question.
+  // A member selection or a method call on a missing variable is an error, not a question.
   requests.asked.clear();
   EXPECT_EQ(ErrorOf("输出调试文本(无此.横坐标)"), kErrVariableMissing);
+  EXPECT_EQ(ErrorOf("无此.方法()"), kErrVariableMissing);
+  EXPECT_EQ(ErrorOf("无此.方法"), kErrVariableMissing);
   EXPECT_TRUE(requests.asked.empty());
+}
+
+// Items that have no table to go to are not made: the reason is in the error list, nothing of
+// the row is created and the serials reserved for it are given back.
+TEST_F(Parser, ReservedItemsWithoutTheirTableAreNotMade) {
+  ItemId loose = f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
+  requests.answer = RequestAnswer::kCreate;
+  uint32_t serial = f.model.nextSerial;
+  ParsedLine r = parser.ParseStatement(loose, "新变量 = 新子程序()");
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed) << errors.Format();
+  ASSERT_EQ(r.reservations.size(), 2u);
+  EXPECT_FALSE(parser.CreateReserved(loose, r.reservations));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.entries()[0].code, kErrSubprogramMissing);  // no program set to go to
+  EXPECT_NE(errors.Format(), "");
+  EXPECT_FALSE(f.model.subprograms().FindIdByName("新子程序").valid());
+  EXPECT_EQ(f.model.subprograms().Find(loose)->locals.Count(), 0);
+  EXPECT_EQ(f.model.nextSerial, serial);
 }
 
 TEST_F(Parser, FrozenNamesFindTheSameItems) {

@@ -152,6 +152,7 @@ TEST_F(NameResolution, InputWordsBecomeNames) {
       // A name that is exactly a variable's is that variable, not a logic literal.
       {';', "z = x", "z ＝ x"},
       {';', "z = j", "z ＝ 假"},
+      {';', "计次循环首 (j, x)", "计次循环首(假, x)"},
       {';', "输出调试文本 (;z)", "输出调试文本(真)"},
   };
   for (const Typed& c : cases) {
@@ -242,6 +243,17 @@ TEST_F(NameResolution, MissingWordsAndCreation) {
       {"'xyzq (1)", 0, "xyzq"},
       {"'xc = 1", 0, "xc"},                      // English: no pinyin, the name as typed
       {"输出调试文本 (#'wmzd)", 0, "wmzd"},
+      // Where a variable must stand (assigned to, a loop's counter, an index) a word that types
+      // 假 or 真 is a name like any other: looked up, offered, else not found; assigned to, a
+      // word that may not be offered is the literal, which takes no assignment.
+      {"j = 1", 0, "j"},
+      {"计次循环首 (10, j)", 0, "j"},
+      {"相乘[j] = 1", 0, "j"},
+      {";jia = 1", kErrBadAssignment, nullptr},
+      {"计次循环首 (10, ;jia)", kErrVariableMissing, nullptr},
+      {"输出调试文本 (-j)", kErrMisplacedMinus, nullptr},
+      // A method called on a missing variable: not found, nothing offered.
+      {"yy.方法 ()", kErrVariableMissing, nullptr},
   };
   for (const Case& c : cases) {
     requests.asked.clear();

@@ -80,6 +80,12 @@ TEST_F(Text, OperatorsPrecedenceAndParentheses) {
       {kCmdIntDivide, {num(7), op(kCmdIntDivide, {num(4), num(2)})}, "7 ＼ (4 ＼ 2)"},
       {kCmdNegate, {op(kCmdAdd, {num(1), num(2)})}, "－(1 ＋ 2)"},
       {kCmdNegate, {num(5)}, "－5"},
+      // A minus is typed before a name, a call or a number: anything else is negated in
+      // parentheses, so that the text reads back.
+      {kCmdNegate, {a}, "－甲"},
+      {kCmdNegate, {op(kCmdNegate, {a})}, "－(－甲)"},
+      {kCmdNegate, {num(-1)}, "－(-1)"},
+      {kCmdNegate, {[&](CodeWriter& w) { w.Constant(f.constant.value); }}, "－(#最大值)"},
       {kCmdAssign, {a, op(kCmdAdd, {a, num(1)})}, "甲 ＝ 甲 ＋ 1"},
       {kCmdOr, {op(kCmdAnd, {num(1), num(0)}), num(1)}, "1 且 0 或 1"},
       {kCmdAnd, {op(kCmdOr, {num(1), num(0)}), num(1)}, "(1 或 0) 且 1"},

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "language/code_writer.h"
+#include "language/default_call.h"
 #include "language/line_parser.h"
 #include "language/statement_text.h"
 #include "language/table_values.h"
@@ -270,6 +272,24 @@ TEST_F(NameResolution, MissingWordsAndCreation) {
       EXPECT_EQ(requests.asked[0].name, c.offered) << c.typed;
     }
   }
+}
+
+// A parameter row knows the parameter it fills: for one that takes only a variable a word is a
+// name (offered when missing), for any other it may be the literal it types.
+TEST_F(NameResolution, ParameterRowsOfVariableParameters) {
+  ArgumentSlot counter{uint32_t(CoreCommandWithCode(libs, kCodeCountHead)), 0, 1};
+  ArgumentSlot count{counter.command, 0, 0};
+  std::vector<uint8_t> no;
+  CodeWriter(no).Logic(false);
+  EXPECT_EQ(parser.ParseParameter(sub, "j").bytes, no);
+  EXPECT_EQ(parser.ParseParameter(sub, "j", &count).bytes, no);
+  EXPECT_TRUE(requests.asked.empty());
+  EXPECT_EQ(parser.ParseParameter(sub, "j", &counter).status, ParsedLine::Status::kRefused);
+  ASSERT_EQ(requests.asked.size(), 1u);
+  EXPECT_EQ(requests.asked[0].name, "j");
+  ParsedLine r = parser.ParseParameter(sub, "x", &counter);
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed);
+  EXPECT_EQ(r.bytes[0], kElemVariable);
 }
 
 TEST_F(NameResolution, SouthernOptionReachesTheComparison) {

@@ -40,6 +40,12 @@ std::string NumberText(double v, int significant) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
   if (v == 0) return "0";
+  // A whole number below 10^15 is written with all its digits: every one of them is exact.
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
   const Rounded r = RoundToSignificant(std::fabs(v), significant);
   std::string out = v < 0 ? "-" : "";
   const std::string& d = r.digits;

@@ -11,10 +11,10 @@ namespace lumo::rt {
 inline constexpr int kDoubleDigits = 15;
 inline constexpr int kFloatDigits = 7;
 
-// The text form of a number: rounded to `significant` significant digits without trailing
-// zeros; in the exponent form (1.5e+20, 1e-05) when its decimal exponent is below -4 or not
-// below `significant`; Infinity, -Infinity and NaN for the values that are not finite. Zero
-// has no sign.
+// The text form of a number: a whole number below 10^15 with all its digits; any other
+// rounded to `significant` significant digits without trailing zeros, in the exponent form
+// (1.5e+20, 1e-05) when its decimal exponent is below -4 or not below `significant`;
+// Infinity, -Infinity and NaN for the values that are not finite. Zero has no sign.
 std::string NumberText(double value, int significant = kDoubleDigits);
 
 // The digits of a finite, non-negative number before and after the point, without an

@@ -119,7 +119,8 @@ TEST(Values, ArrayMembersOfARecordNeverWrittenCanBeRead) {
 }
 
 // A number becomes text with at most 15 significant digits (a 小数型 with 7), without the
-// noise of binary fractions; beyond that range of sizes in the exponent form.
+// noise of binary fractions; beyond that range of sizes in the exponent form. A whole number
+// below 10^15 keeps all its digits.
 TEST(Values, NumbersAsTextHaveAtMostFifteenSignificantDigits) {
   struct Case {
     double value;
@@ -149,7 +150,8 @@ TEST(Values, NumbersAsTextHaveAtMostFifteenSignificantDigits) {
       {double(0.1f), 7, "0.1"},
       {double(float(1.0 / 3)), 7, "0.3333333"},
       {double(1234567.0f), 7, "1234567"},
-      {double(16777216.0f), 7, "1.677722e+07"},
+      {double(16777216.0f), 7, "16777216"},  // whole: every digit is exact
+      {double(1234567.5f) * 1000.5, 7, "1.235185e+09"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value, c.significant), c.text) << c.value;
 }

@@ -206,7 +206,10 @@ constexpr ArgInfo aSplit[] = {
 };
 
 constexpr ArgInfo aAnyValue[] = {A("待转换的文本或数值", kAll, "")};
-constexpr ArgInfo aNumToChinese[] = {A("欲转换形式的数值", kDouble, ""), AD("是否转换为简体", kBool, "", 0)};
+constexpr ArgInfo aNumToChinese[] = {
+    A("欲转换形式的数值", kDouble, ""),
+    AD("是否转换为简体", kBool, "为真时用简体字的大写数字（壹贰叁、万、亿），为假时用繁体字的大写数字（壹貳參、萬、億）", 0),
+};
 constexpr ArgInfo aNumToText[] = {
     A("欲转换为文本的数值", kDouble, ""),
     A("小数保留位数", kInt, "省略时保留全部有效位", kOpt),

@@ -13,6 +13,7 @@
 #include "runtime/rt_variable_commands.h"
 #include "runtime/rt_file_commands.h"
 #include "runtime/rt_more_commands.h"
+#include "runtime/rt_number_text.h"
 
 namespace lumo::rt {
 
@@ -64,23 +65,6 @@ size_t FindFrom(std::string_view t, std::string_view what, size_t from, bool ign
   for (size_t i = from; i < t.size(); i += CharWidth(t, i))
     if (MatchesAt(t, i, what, ignoreCase)) return i;
   return std::string_view::npos;
-}
-
-std::string NumberText(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-  if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-  }
-  // The shortest of 15 to 17 significant digits that reads back as the same double.
-  char buf[40];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
 }
 
 std::string DateText(double v) {
@@ -973,7 +957,8 @@ std::string ValueText(Kind kind, const Slot& v) {
     case Kind::kByte: case Kind::kShort: case Kind::kInt: case Kind::kSubPtr:
       return std::to_string(v.i);
     case Kind::kLong: return std::to_string(v.l);
-    case Kind::kFloat: case Kind::kDouble: return NumberText(v.d);
+    case Kind::kFloat: return NumberText(v.d, kFloatDigits);
+    case Kind::kDouble: return NumberText(v.d);
     case Kind::kBool: return v.i ? "真" : "假";
     case Kind::kDateTime: return DateText(v.d);
     case Kind::kText: return std::string(View(v.b));

@@ -52,6 +52,23 @@ struct VarType {
   bool operator==(const VarType&) const = default;
 };
 
+// The value of a constant of the statement code (a literal, a user or library constant, a
+// subprogram pointer as its function number), or of a member of a constant set; kVoid for an
+// omitted member.
+struct ConstantValue {
+  Kind kind = Kind::kVoid;
+  double number = 0;
+  std::string text;
+};
+
+// A constant set compiled into a constant array of the program: its array spec and members,
+// already of the spec's member kind. The array is made once every function is compiled (an
+// array points into the program's table of specs, which grows until then).
+struct PendingSet {
+  int32_t spec = -1;
+  std::vector<ConstantValue> members;
+};
+
 // Where a variable lives: a slot of the frame or a global slot; a 参考 parameter's slot holds
 // the address of the caller's variable.
 struct Place {
@@ -236,7 +253,21 @@ class FunctionCompiler {
 
   // ---- values
   Operand Element(int32_t pos);
+  // The value of the element at `pos` as a value of type `t`: a constant set given to an array
+  // becomes an array of `t`'s members.
+  Operand ValueAs(int32_t pos, const VarType& t) {
+    if (code_.At(pos) == kElemSetBegin && t.kind == Kind::kArray) return ConstantSet(pos, &t);
+    return Convert(Element(pos), t);
+  }
   Operand Constant(Kind k, double number, std::string_view text);
+  // The value of the constant element at `pos` of `code` (the statement code, or the value of a
+  // user constant).
+  ConstantValue ConstantElement(CodeView code, int32_t pos);
+  // A constant converted to kind `to` as Convert converts a value while the program runs.
+  ConstantValue ConvertConstant(const ConstantValue& c, Kind to);
+  // The constant set at `pos` as a constant array: of the members of `want` when that is an
+  // array type, else of the kind of its own members (numbers the widest of them).
+  Operand ConstantSet(int32_t pos, const VarType* want);
   // The zero value of a type (an omitted 可空 argument): a fresh temporary.
   Operand Zero(const VarType& t) {
     if (IsCounted(t.kind)) {
@@ -384,6 +415,19 @@ class ProgramCompiler {
         return false;
       }
     }
+    for (const PendingSet& set : sets) {
+      std::vector<Slot> members;
+      for (const ConstantValue& c : set.members) {
+        Slot v;
+        v.l = 0;
+        if (IsCounted(c.kind)) v.b = NewBytes(c.text.data(), int32_t(c.text.size()));
+        else if (InDouble(c.kind)) v.d = c.number;
+        else if (c.kind == Kind::kLong) v.l = int64_t(c.number);
+        else v.i = int32_t(c.number);
+        members.push_back(v);
+      }
+      program.arrays.push_back(NewListArray(program.types, set.spec, std::move(members)));
+    }
     return true;
   }
 
@@ -403,6 +447,7 @@ class ProgramCompiler {
   std::unordered_map<uint32_t, int32_t> functionOf;
   std::vector<VarType> returnTypes;  // per function
   std::unordered_map<std::string, int32_t> strings;
+  std::vector<PendingSet> sets;  // program.arrays in the same order, made at the end
   CompileError failure;
   CompileOptions options;
 
@@ -803,7 +848,7 @@ void FunctionCompiler::Statement(const CallRecord& call, int32_t pos) {
           return;
         }
         if (!hasValue) Fail(std::string("本子程序需要返回一个") + KindName(fn_.returnKind) + "的值。");
-        Operand v = Convert(Element(args[0]), returnType_);
+        Operand v = ValueAs(args[0], returnType_);
         Emit(Op::kRet, v.slot);
         return;
       }
@@ -836,64 +881,128 @@ Operand FunctionCompiler::Constant(Kind k, double number, std::string_view text)
 }
 
 Operand FunctionCompiler::Element(int32_t pos) {
-  const uint8_t kind = code_.At(pos);
-  switch (kind) {
+  switch (code_.At(pos)) {
+    case kElemVariable: return Variable(pos + 1);
+    case kElemCall: return Call(pos + 1);
+    case kElemSetBegin: return ConstantSet(pos, nullptr);
+    case kElemEmpty: return {};
+    default: {
+      const ConstantValue c = ConstantElement(code_, pos);
+      return Constant(c.kind, c.number, c.text);
+    }
+  }
+}
+
+ConstantValue FunctionCompiler::ConstantElement(CodeView code, int32_t pos) {
+  switch (code.At(pos)) {
     case kElemNumber: {
       double v = 0;
-      std::memcpy(&v, code_.data + pos + 1, 8);
-      if (v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0) return Constant(Kind::kInt, v, {});
-      if (v == std::trunc(v) && std::fabs(v) < 9.2e18) return Constant(Kind::kLong, v, {});
-      return Constant(Kind::kDouble, v, {});
+      std::memcpy(&v, code.data + pos + 1, 8);
+      if (v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0) return {Kind::kInt, v, {}};
+      if (v == std::trunc(v) && std::fabs(v) < 9.2e18) return {Kind::kLong, v, {}};
+      return {Kind::kDouble, v, {}};
     }
-    case kElemLogic: return Constant(Kind::kBool, LoadLE16(code_.data + pos + 1) != 0 ? 1 : 0, {});
+    case kElemLogic: return {Kind::kBool, LoadLE16(code.data + pos + 1) != 0 ? 1.0 : 0.0, {}};
     case kElemDateTime: {
       double v = 0;
-      std::memcpy(&v, code_.data + pos + 1, 8);
-      return Constant(Kind::kDateTime, v, {});
+      std::memcpy(&v, code.data + pos + 1, 8);
+      return {Kind::kDateTime, v, {}};
     }
-    case kElemText: return Constant(Kind::kText, 0, StoredStringText(code_, pos + 1));
-    case kElemVariable: return Variable(pos + 1);
+    case kElemText: return {Kind::kText, 0, std::string(StoredStringText(code, pos + 1))};
     case kElemSubPointer: {
-      auto it = pc_.functionOf.find(LoadLE32(code_.data + pos + 1));
+      auto it = pc_.functionOf.find(LoadLE32(code.data + pos + 1));
       if (it == pc_.functionOf.end()) Fail("子程序指针指向的子程序不存在。");
-      return Constant(Kind::kSubPtr, it->second, {});
+      return {Kind::kSubPtr, double(it->second), {}};
     }
-    case kElemCall: return Call(pos + 1);
     case kElemConstant: {
       int32_t length = 0;
-      const uint8_t* rec = pc_.model.constants().Find(ItemId(LoadLE32(code_.data + pos + 1)), &length);
+      const uint8_t* rec = pc_.model.constants().Find(ItemId(LoadLE32(code.data + pos + 1)), &length);
       ConstantRecord r;
       if (!rec || !ConstantRecord::Parse(rec, length, r) || r.value.empty()) Fail("常量不存在。");
-      CodeView value{r.value.data(), int32_t(r.value.size())};
+      const CodeView value{r.value.data(), int32_t(r.value.size())};
       switch (value.At(0)) {
-        case kElemNumber: case kElemLogic: case kElemDateTime: {
-          // Compile the constant's own element through a view of it.
-          CodeView saved = code_;
-          code_ = value;
-          Operand o = Element(0);
-          code_ = saved;
-          return o;
-        }
-        case kElemText: return Constant(Kind::kText, 0, StoredStringText(value, 1));
+        case kElemNumber: case kElemLogic: case kElemDateTime: case kElemText: return ConstantElement(value, 0);
         default: Fail("本常量的值不能在程序中使用。");
       }
     }
     case kElemLibConstant: {
-      uint32_t word = LoadLE32(code_.data + pos + 1);
+      uint32_t word = LoadLE32(code.data + pos + 1);
       int32_t lib = int32_t(word & 0xFFFF) - 1, index = int32_t(word >> 16) - 1;
       const LibraryInfo* info = LibraryManager::ProgramLibrary(pc_.model, lib);
       if (!info || index < 0 || index >= info->constantCount) Fail("支持库常量不存在。");
       const ConstantInfo& c = info->constants[index];
-      if (c.kind == 3) return Constant(Kind::kText, 0, c.text ? std::string_view(c.text) : std::string_view());
-      if (c.kind == 2) return Constant(Kind::kBool, c.number != 0 ? 1 : 0, {});
+      if (c.kind == 3) return {Kind::kText, 0, c.text ? std::string(c.text) : std::string()};
+      if (c.kind == 2) return {Kind::kBool, c.number != 0 ? 1.0 : 0.0, {}};
       double v = c.number;
-      if (v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0) return Constant(Kind::kInt, v, {});
-      return Constant(Kind::kDouble, v, {});
+      if (v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0) return {Kind::kInt, v, {}};
+      return {Kind::kDouble, v, {}};
     }
-    case kElemEmpty: return {};
     default:
       Fail("本语句中有运行时尚不支持的参数形式。");
   }
+}
+
+ConstantValue FunctionCompiler::ConvertConstant(const ConstantValue& c, Kind to) {
+  if (c.kind == Kind::kVoid) return {to, 0, {}};  // an omitted member: the zero value
+  if (c.kind == to) return c;
+  const Kind from = c.kind;
+  auto wrap = [&](int32_t i) -> ConstantValue {
+    if (to == Kind::kByte) i &= 0xFF;
+    if (to == Kind::kShort) i = int16_t(uint16_t(uint32_t(i)));
+    return {to, double(i), {}};
+  };
+  if (IsNumeric(from) && IsNumeric(to)) {
+    const double v = c.number;
+    if (to == Kind::kFloat) return {to, double(float(v)), {}};
+    if (to == Kind::kDouble) return {to, v, {}};
+    if (from == Kind::kFloat || from == Kind::kDouble) {
+      const double whole = std::trunc(v);
+      if (to == Kind::kLong) {
+        if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775807.0)) Fail("数值超出长整数型的范围。");
+        return {to, whole, {}};
+      }
+      if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) Fail("数值超出整数型的范围。");
+      return wrap(int32_t(whole));
+    }
+    if (to == Kind::kLong) return {to, v, {}};
+    // An integer: a long keeps its low 32 bits, as the conversion of a long value does.
+    return wrap(int32_t(uint32_t(uint64_t(int64_t(v)))));
+  }
+  if ((to == Kind::kDouble && from == Kind::kDateTime) ||
+      (to == Kind::kDateTime && (from == Kind::kDouble || from == Kind::kFloat)))
+    return {to, c.number, {}};
+  Fail(std::string("数据类型不匹配：不能将") + KindName(from) + "的值用作" + KindName(to) + "。");
+}
+
+Operand FunctionCompiler::ConstantSet(int32_t pos, const VarType* want) {
+  std::vector<ConstantValue> members;
+  for (ElementCursor e(code_, pos + 1, kElemSetEnd); e.Valid(); e.Next())
+    members.push_back(e.Kind() == kElemEmpty ? ConstantValue{} : ConstantElement(code_, e.Offset()));
+  int32_t spec = -1;
+  Kind element = Kind::kVoid;
+  if (want && want->kind == Kind::kArray) {
+    spec = want->spec;
+    element = pc_.program.types.arrays[size_t(spec)].element;
+  } else {
+    for (const ConstantValue& c : members) {
+      if (c.kind == Kind::kVoid || c.kind == element) continue;
+      if (element == Kind::kVoid) element = c.kind;
+      else if (IsNumeric(element) && IsNumeric(c.kind)) element = ArithmeticKind(std::max(Rank(element), Rank(c.kind)));
+      else Fail("常量集合中成员的数据类型不一致。");
+    }
+    if (element == Kind::kVoid) element = Kind::kInt;
+    ArraySpec own;
+    own.element = element;
+    pc_.program.types.arrays.push_back(std::move(own));
+    spec = int32_t(pc_.program.types.arrays.size() - 1);
+  }
+  PendingSet set;
+  set.spec = spec;
+  for (const ConstantValue& c : members) set.members.push_back(ConvertConstant(c, element));
+  pc_.sets.push_back(std::move(set));
+  Operand o{Temp(Kind::kArray), Kind::kArray, true, -1, -1, spec};
+  o.producer = Emit(Op::kLoadA, o.slot, int32_t(pc_.sets.size() - 1));
+  return o;
 }
 
 Access FunctionCompiler::Resolve(int32_t reference, bool write) {
@@ -1119,7 +1228,7 @@ Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
         site.args.push_back({address, Kind::kRef});
         continue;
       }
-      Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+      Operand v = given ? ValueAs(args[size_t(i)], t) : Zero(t);
       site.args.push_back({v.slot, t.kind});
     }
     Operand result = Result(callee.returnKind, dest);
@@ -1195,10 +1304,15 @@ void FunctionCompiler::CommandArguments(int32_t library, int32_t command, const 
   // be known here, so the argument must be a constant.
   const int32_t typeArgument = core ? ResultTypeArgument(command) : -1;
   if (typeArgument >= 0) site->resultKind = Kind::kVoid;
+  std::vector<bool> constantSets(args.size());  // made for the array variable's members below
   for (size_t i = 0; i < args.size(); ++i) {
     const CommandArgRule* rule = core ? RuleOf(command, indexOf(i)) : nullptr;
     if (rule && NeedsVariable(rule->rule)) continue;
     if (code_.At(args[i]) == kElemEmpty) continue;
+    if (rule && code_.At(args[i]) == kElemSetBegin) {
+      constantSets[i] = true;
+      continue;
+    }
     Operand v = Element(args[i]);
     if (rule) {
       pending[i] = v;
@@ -1240,9 +1354,9 @@ void FunctionCompiler::CommandArguments(int32_t library, int32_t command, const 
     site->args[i] = {Address(place), Kind::kRef, t.kind, t.spec};
   }
   for (size_t i = 0; i < args.size(); ++i) {
-    Operand v = pending[i];
-    if (v.kind == Kind::kVoid) continue;
     const VarType& array = variableTypes[0];
+    Operand v = constantSets[i] ? ConstantSet(args[i], &array) : pending[i];
+    if (v.kind == Kind::kVoid) continue;
     const ArraySpec& spec = pc_.program.types.arrays[size_t(array.spec)];
     if (RuleOf(command, indexOf(i))->rule == ArgRule::kArrayData) {
       if (v.kind != Kind::kArray) Fail(quoted + "的" + Ordinal(i + 1) + "参数必须是数组。");
@@ -1344,7 +1458,7 @@ Operand FunctionCompiler::DllCall(const CallRecord& call, const std::vector<int3
       continue;
     }
     // An omitted argument is the zero value of its type.
-    Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+    Operand v = given ? ValueAs(args[size_t(i)], t) : Zero(t);
     callArgs.push_back({v.slot, t.kind});
   }
 
@@ -1374,6 +1488,14 @@ void FunctionCompiler::StoreMany(const std::vector<int32_t>& args, const std::st
   if (args.size() < 2) Fail(VariableRuleMessage(quotedName, 1, ArgRule::kVariable, kCoreStore));
   for (size_t i = 1; i < args.size(); ++i)
     if (code_.At(args[i]) != kElemVariable) Fail(VariableRuleMessage(quotedName, i, ArgRule::kVariable, kCoreStore));
+  if (code_.At(args[0]) == kElemSetBegin) {
+    // A constant set is made for the member type of each array.
+    for (size_t i = 1; i < args.size(); ++i) {
+      Access place = Resolve(args[i] + 1, true);
+      Store(place, ConstantSet(args[0], &place.place.type));
+    }
+    return;
+  }
   Operand v = Element(args[0]);
   v.producer = -1;  // the value serves every variable: no store may take over its instruction
   for (size_t i = 1; i < args.size(); ++i) Store(Resolve(args[i] + 1, true), v);
@@ -1403,7 +1525,7 @@ int32_t FunctionCompiler::ReferenceArgument(const std::vector<int32_t>& args, in
     if (!SameType(place.place.type, t)) Fail(mismatch);
     return Address(place);
   }
-  Operand v = given ? Convert(Element(args[size_t(i)]), t) : Zero(t);
+  Operand v = given ? ValueAs(args[size_t(i)], t) : Zero(t);
   int32_t holder = v.temp ? v.slot : Temp(t.kind);
   if (holder != v.slot) Emit(ForKind(t.kind, Op::kMovI, Op::kMovL, Op::kMovD, Op::kMovS), holder, v.slot);
   const int32_t address = Temp(Kind::kRef);
@@ -1524,6 +1646,15 @@ Operand FunctionCompiler::Arithmetic(int32_t code, Operand a, Operand b, int32_t
 }
 
 Operand FunctionCompiler::Compare(int32_t code, Operand a, Operand b, int32_t dest) {
+  if (code == kCodeApproxEqual) {
+    // Whether the first text begins with the second.
+    a = Convert(a, Kind::kText);
+    b = Convert(b, Kind::kText);
+    Operand r = Result(Kind::kBool, dest);
+    int32_t at = Emit(Op::kStartsS, r.slot, a.slot, b.slot);
+    if (r.temp) r.producer = at;
+    return r;
+  }
   Op base;  // the Eq of the family; the others follow in the order Eq, Ne, Lt, Gt, Le, Ge
   if (IsNumeric(a.kind) && IsNumeric(b.kind)) {
     Kind k = ArithmeticKind(std::max(Rank(a.kind), Rank(b.kind)));
@@ -1542,7 +1673,7 @@ Operand FunctionCompiler::Compare(int32_t code, Operand a, Operand b, int32_t de
   }
   int offset;
   switch (code) {
-    case kCodeEqual: case kCodeApproxEqual: offset = 0; break;
+    case kCodeEqual: offset = 0; break;
     case kCodeNotEqual: offset = 1; break;
     case kCodeLess: offset = 2; break;
     case kCodeGreater: offset = 3; break;
@@ -1579,6 +1710,13 @@ void FunctionCompiler::Assign(int32_t referencePos, int32_t valuePos) {
   auto local = locals_.find(head.id);
   const bool plainLocal = local != locals_.end() && !local->second.byRef && !local->second.global &&
                           code_.At(referencePos + 5) == kVarEnd;
+  if (code_.At(valuePos) == kElemSetBegin) {
+    // A constant set takes the member type of the array it is given to. It calls nothing, so
+    // the place can be found first.
+    Access place = Resolve(referencePos, true);
+    Store(place, ConstantSet(valuePos, &place.place.type));
+    return;
+  }
   Operand v;
   // An expression is computed straight into a plain local where it can be.
   if (plainLocal && code_.At(valuePos) == kElemCall) {

@@ -54,8 +54,17 @@ bool Host::PauseInDebugger(Machine&) { return false; }
 
 Program::~Program() {
   for (Bytes* b : strings) Release(b);
+  for (Array* a : arrays) Release(a);
+  for (Record* r : zeroRecords) Release(r);
   for (size_t i = 0; i < globals.size() && i < globalKinds.size(); ++i)
     if (IsCounted(globalKinds[i])) Release(globals[i].o);
+}
+
+Record* Program::ZeroRecord(int32_t layout) {
+  if (zeroRecords.size() < types.layouts.size()) zeroRecords.resize(types.layouts.size(), nullptr);
+  Record*& r = zeroRecords[size_t(layout)];
+  if (!r) r = NewRecord(types, layout);
+  return r;
 }
 
 Machine::Machine(Program& p, Host& h, int32_t stackSlots) : program(p), host(h) {
@@ -254,11 +263,11 @@ void Machine::Execute() {
         NEXT();
       }
       OP(FieldR) {
-        // A record never written holds the zero value of every member.
-        static Slot zero;
-        zero.l = 0;
+        // A record never written reads as the record of zero values of its type (with its
+        // fixed-size array members), which the program keeps for reading.
         Record* r = s[in->b].ref->r;
-        s[in->a].ref = r ? &r->fields[in->c] : &zero;
+        if (!r) r = program.ZeroRecord(int32_t(in->k.l));
+        s[in->a].ref = &r->fields[in->c];
         NEXT();
       }
       OP(InitArr) {
@@ -272,6 +281,8 @@ void Machine::Execute() {
         s[in->a].a = a;
         NEXT();
       }
+
+      OP(LoadA) Assign(&s[in->a].a, program.arrays[size_t(in->b)]); NEXT();
 
       OP(I2L) s[in->a].l = s[in->b].i; NEXT();
       OP(I2D) s[in->a].d = s[in->b].i; NEXT();
@@ -379,6 +390,7 @@ void Machine::Execute() {
       OP(LeS) s[in->a].i = View(s[in->b].b) <= View(s[in->c].b); NEXT();
       OP(GeS) s[in->a].i = View(s[in->b].b) >= View(s[in->c].b); NEXT();
       OP(NotB) s[in->a].i = s[in->b].i == 0; NEXT();
+      OP(StartsS) s[in->a].i = View(s[in->b].b).starts_with(View(s[in->c].b)); NEXT();
 
       OP(ConcatS)
         if (in->a == in->b) {

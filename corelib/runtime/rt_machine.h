@@ -181,7 +181,8 @@ struct NativeArgs {
   std::string_view Text(int32_t i) const;
 };
 
-// The text form of any value (到文本 and 输出调试文本 write values this way).
+// The text form of any value: 到文本, 输出调试文本, 标准输出 and 信息框 write values this way,
+// numbers through NumberText (rt_number_text.h).
 std::string ValueText(Kind kind, const Slot& value);
 
 }  // namespace lumo::rt

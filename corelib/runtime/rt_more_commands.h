@@ -17,11 +17,12 @@ namespace lumo::rt {
 // characters, and back; every other character stays as it is.
 std::string FullWidthText(std::string_view gbk);
 std::string HalfWidthText(std::string_view gbk);
-// A number in Chinese words: simplified (一二三, 十百千万亿) or the financial capitals (壹贰叁,
-// 拾佰仟萬億); false for a value that is not a finite number.
+// A number in the financial capitals (大写) in simplified characters (壹贰叁, 拾佰仟, 万亿) or,
+// `simplified` false, in traditional ones (壹貳參, 拾佰仟, 萬億); false for a value that is not
+// a finite number.
 bool ChineseNumberText(double value, bool simplified, std::string* out);
-// An amount of money in Chinese words, rounded to the 分, with 元角分 and 整; false for a value
-// that is not a finite number.
+// An amount of money in the same capitals, rounded to the 分, with 元角分 and 整; false for a
+// value that is not a finite number.
 bool ChineseAmountText(double value, bool simplified, std::string* out);
 // A number with `places` digits after the point (-1: as many as it needs, at most 15
 // significant digits), optionally with a comma between groups of three digits.

@@ -50,6 +50,7 @@ namespace lumo::rt {
   X(FieldW, "a = address of member c of record *b (layout k.l), for writing")            \
   X(FieldR, "a = address of member c of record *b, for reading")                         \
   X(InitArr, "a = a new array of spec b")                                                \
+  X(LoadA, "a = constant array b of the program (a constant set; retained)")             \
   /* conversions */                                                                      \
   X(I2L, "a = (int64) b")                                                                \
   X(I2D, "a = (double) b")                                                               \
@@ -94,6 +95,7 @@ namespace lumo::rt {
   X(NotB, "a = !b")                                                                      \
   /* strings */                                                                          \
   X(ConcatS, "a = b + c (a new string, or b appended in place when a is b)")             \
+  X(StartsS, "a = 1 when text b begins with text c (近似等于), else 0")                  \
   /* jumps: c is the target instruction */                                               \
   X(Jmp, "jump")                                                                         \
   X(JmpF, "jump when slot a is 0")                                                       \
@@ -180,6 +182,12 @@ struct Program {
   std::vector<Kind> globalKinds;
   std::vector<Slot> globals;
   std::vector<Bytes*> strings;        // string constants, each holding one reference
+  std::vector<Array*> arrays;         // constant sets, each holding one reference
+  // The record of zero values of each user data type, made when a record that was never
+  // written is first read (its fixed-size array members have their declared members). Only
+  // read: every write into a record goes to a record of the variable's own.
+  std::vector<Record*> zeroRecords;
+  Record* ZeroRecord(int32_t layout);
   std::vector<std::string> messages;  // texts of the Fail instruction
   // Data of the call sites' contexts (DLL commands, commands of other libraries).
   std::vector<std::shared_ptr<void>> nativeData;

@@ -2,10 +2,10 @@
 // as dates and times.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "language/table_values.h"
 #include "runtime/rt_more_commands.h"
+#include "runtime/rt_number_text.h"
 
 namespace lumo::rt {
 
@@ -36,25 +36,6 @@ bool Is(std::string_view t, size_t i, const unsigned char (&pair)[2]) {
 
 // ---- numbers as decimal digits
 
-// The digits of a finite, non-negative number before and after the point, rounded to 15
-// significant digits (so that 0.1 + 0.2 reads as 0.3), the fraction without trailing zeros.
-// Numbers from 10^15 on are whole as a double holds them.
-void DecimalDigits(double v, std::string* whole, std::string* fraction) {
-  char buf[400];
-  if (v >= 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  } else {
-    int magnitude = v > 0 ? int(std::floor(std::log10(v))) : 0;
-    int places = std::clamp(14 - magnitude, 0, 40);
-    std::snprintf(buf, sizeof buf, "%.*f", places, v);
-  }
-  std::string_view s(buf);
-  size_t point = s.find('.');
-  *whole = std::string(s.substr(0, point));
-  *fraction = point == std::string_view::npos ? std::string() : std::string(s.substr(point + 1));
-  while (!fraction->empty() && fraction->back() == '0') fraction->pop_back();
-}
-
 // Adds one to a string of decimal digits.
 void Increment(std::string* digits) {
   for (size_t i = digits->size(); i-- > 0;) {
@@ -84,27 +65,37 @@ bool AllZeros(std::string_view digits) { return digits.find_first_not_of('0') ==
 
 // ---- Chinese words
 
+// The financial capitals (大写) in which cheques and invoices write numbers, so that no digit
+// can be turned into another by a stroke: in simplified characters and in traditional ones.
 struct Numerals {
   const char* digits[10];
   const char* small[4];  // the units inside a group of four digits
   const char* wan;       // 10^4
   const char* yi;        // 10^8
+  const char* minus;
+  const char* point;
 };
 
-constexpr Numerals kSimplified = {{"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"},
-                                  {"", "十", "百", "千"},
-                                  "万",
-                                  "亿"};
-constexpr Numerals kCapitals = {{"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"},
-                                {"", "拾", "佰", "仟"},
-                                "萬",
-                                "億"};
+constexpr Numerals kSimplifiedCapitals = {{"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"},
+                                          {"", "拾", "佰", "仟"},
+                                          "万",
+                                          "亿",
+                                          "负",
+                                          "点"};
+constexpr Numerals kTraditionalCapitals = {{"零", "壹", "貳", "參", "肆", "伍", "陸", "柒", "捌", "玖"},
+                                           {"", "拾", "佰", "仟"},
+                                           "萬",
+                                           "億",
+                                           "負",
+                                           "點"};
+
+const Numerals& CapitalsOf(bool simplified) { return simplified ? kSimplifiedCapitals : kTraditionalCapitals; }
 
 // A whole number given as decimal digits, read in groups of four: 万 for the second group,
 // 亿 for the third, 万亿 for the fourth, 亿亿 for the fifth and so on. Zeros between digits
-// are read as one 零, zeros at the end of the number or of a group not at all. In simplified
-// words a number beginning with 1 in the tens place drops the 一 (十五, 十万).
-std::string WholeWords(std::string_view digits, const Numerals& n, bool simplified) {
+// are read as one 零, zeros at the end of the number or of a group not at all. A 1 in the tens
+// place keeps its 壹 (壹拾伍), as on a cheque.
+std::string WholeWords(std::string_view digits, const Numerals& n) {
   size_t first = digits.find_first_not_of('0');
   if (first == std::string_view::npos) return n.digits[0];
   digits.remove_prefix(first);
@@ -118,7 +109,7 @@ std::string WholeWords(std::string_view digits, const Numerals& n, bool simplifi
     } else {
       if (pendingZero) out += n.digits[0];
       pendingZero = false;
-      if (!(simplified && d == 1 && small == 1 && out.empty())) out += n.digits[d];
+      out += n.digits[d];
       out += n.small[small];
       groupHasDigit = true;
     }
@@ -178,24 +169,24 @@ std::string HalfWidthText(std::string_view t) {
 
 bool ChineseNumberText(double value, bool simplified, std::string* out) {
   if (!std::isfinite(value)) return false;
-  const Numerals& n = simplified ? kSimplified : kCapitals;
+  const Numerals& n = CapitalsOf(simplified);
   std::string whole, fraction;
   DecimalDigits(std::fabs(value), &whole, &fraction);
   out->clear();
-  if (value < 0 && !(AllZeros(whole) && fraction.empty())) *out += "负";
-  *out += WholeWords(whole, n, simplified);
+  if (value < 0 && !(AllZeros(whole) && fraction.empty())) *out += n.minus;
+  *out += WholeWords(whole, n);
   if (!fraction.empty()) {
-    *out += "点";
+    *out += n.point;
     for (char c : fraction) *out += n.digits[c - '0'];
   }
   return true;
 }
 
 // 元 closes the whole part when there is one; 角 and 分 follow. An amount that ends at 元 or
-// 角 ends with 整; a missing 角 between 元 and 分 is read as 零 (一元零五分).
+// 角 ends with 整; a missing 角 between 元 and 分 is read as 零 (壹元零伍分).
 bool ChineseAmountText(double value, bool simplified, std::string* out) {
   if (!std::isfinite(value)) return false;
-  const Numerals& n = simplified ? kSimplified : kCapitals;
+  const Numerals& n = CapitalsOf(simplified);
   std::string whole, fraction;
   DecimalDigits(std::fabs(value), &whole, &fraction);
   RoundDigits(&whole, &fraction, 2);
@@ -206,8 +197,8 @@ bool ChineseAmountText(double value, bool simplified, std::string* out) {
     *out = n.digits[0] + std::string("元整");
     return true;
   }
-  if (value < 0) *out += "负";
-  if (hasWhole) *out += WholeWords(whole, n, simplified) + "元";
+  if (value < 0) *out += n.minus;
+  if (hasWhole) *out += WholeWords(whole, n) + "元";
   if (jiao != 0) *out += n.digits[jiao] + std::string("角");
   else if (hasWhole && fen != 0) *out += n.digits[0];
   if (fen != 0) *out += n.digits[fen] + std::string("分");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace lumo::rt {
 
@@ -107,6 +108,17 @@ Array* NewArray(const TypeTables& tables, int32_t spec, int64_t maxElements) {
   Slot zero;
   zero.l = 0;
   a->items.assign(size_t(count), zero);
+  return a;
+}
+
+Array* NewListArray(const TypeTables& tables, int32_t spec, std::vector<Slot> items) {
+  auto* a = new Array;
+  a->refs = 1;
+  a->type = ObjectType::kArray;
+  a->spec = &tables.arrays[size_t(spec)];
+  a->tables = &tables;
+  a->dims = {int32_t(items.size())};
+  a->items = std::move(items);
   return a;
 }
 

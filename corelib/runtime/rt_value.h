@@ -149,6 +149,8 @@ Bytes* Concat(std::string_view a, std::string_view b);
 // A new array of a spec with its declared dimensions (every element zero). Null when the
 // element count would exceed `maxElements`.
 Array* NewArray(const TypeTables& tables, int32_t spec, int64_t maxElements = int64_t(1) << 28);
+// A new one-dimensional array of a spec holding `items` (their objects handed over with them).
+Array* NewListArray(const TypeTables& tables, int32_t spec, std::vector<Slot> items);
 // A new record of a layout, its array members created with their dimensions.
 Record* NewRecord(const TypeTables& tables, int32_t layout);
 // A copy that shares the elements' objects (each retained).

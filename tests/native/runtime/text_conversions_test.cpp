@@ -1,9 +1,10 @@
 // The conversions behind 到全角/到半角, 数值到大写, 数值到金额, 数值到格式文本 and 到时间, on the
 // edge values where a rule could slip: zeros inside and between groups of four digits, the
-// leading 十, rounding that carries, negative zero, and dates that do not exist.
+// leading 壹拾, rounding that carries, negative zero, and dates that do not exist.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "language/date_time_value.h"
@@ -33,66 +34,75 @@ TEST(TextConversions, FullAndHalfWidthConvertEveryPrintableCharacterBothWays) {
 
 struct NumberCase {
   double value;
-  const char* simplified;
-  const char* capitals;
+  const char* simplified;   // 是否转换为简体 真: the financial capitals in simplified characters
+  const char* traditional;  // 假: the same capitals in traditional characters
 };
 
-TEST(TextConversions, NumbersInChineseWords) {
+void ExpectWords(bool (*convert)(double, bool, std::string*), const NumberCase* begin, const NumberCase* end) {
+  for (const NumberCase* c = begin; c != end; ++c) {
+    std::string simplified, traditional;
+    ASSERT_TRUE(convert(c->value, true, &simplified));
+    ASSERT_TRUE(convert(c->value, false, &traditional));
+    EXPECT_EQ(GbkToUtf8(simplified), GbkToUtf8(c->simplified)) << c->value;
+    EXPECT_EQ(GbkToUtf8(traditional), GbkToUtf8(c->traditional)) << c->value;
+  }
+}
+
+// 大写 is written in the financial capitals, as cheques and invoices write numbers: the 壹 of
+// 壹拾 is never dropped, zeros between digits are read as one 零, zeros at the end of the number
+// or of a group of four digits not at all.
+TEST(TextConversions, NumbersInFinancialCapitals) {
   const NumberCase cases[] = {
       {0, "零", "零"},
-      {10, "十", "壹拾"},
-      {15, "十五", "壹拾伍"},
-      {20, "二十", "贰拾"},
-      {110, "一百一十", "壹佰壹拾"},
-      {1010, "一千零一十", "壹仟零壹拾"},
-      {10001, "一万零一", "壹萬零壹"},
-      {100010, "十万零一十", "壹拾萬零壹拾"},
-      {110000, "十一万", "壹拾壹萬"},
-      {10000000, "一千万", "壹仟萬"},
-      {100000001, "一亿零一", "壹億零壹"},
-      {101000000, "一亿零一百万", "壹億零壹佰萬"},
-      {100010000, "一亿零一万", "壹億零壹萬"},
-      {1e12, "一万亿", "壹萬億"},
-      {1e16, "一亿亿", "壹億億"},
-      {100.05, "一百点零五", "壹佰点零伍"},
-      {0.1 + 0.2, "零点三", "零点叁"},
-      {-12.5, "负十二点五", "负壹拾贰点伍"},
+      {10, "壹拾", "壹拾"},
+      {15, "壹拾伍", "壹拾伍"},
+      {20, "贰拾", "貳拾"},
+      {110, "壹佰壹拾", "壹佰壹拾"},
+      {1001, "壹仟零壹", "壹仟零壹"},
+      {1010, "壹仟零壹拾", "壹仟零壹拾"},
+      {1234, "壹仟贰佰叁拾肆", "壹仟貳佰參拾肆"},
+      {6789, "陆仟柒佰捌拾玖", "陸仟柒佰捌拾玖"},
+      {10001, "壹万零壹", "壹萬零壹"},
+      {100010, "壹拾万零壹拾", "壹拾萬零壹拾"},
+      {110000, "壹拾壹万", "壹拾壹萬"},
+      {10000000, "壹仟万", "壹仟萬"},
+      {100000001, "壹亿零壹", "壹億零壹"},
+      {101000000, "壹亿零壹佰万", "壹億零壹佰萬"},
+      {100010000, "壹亿零壹万", "壹億零壹萬"},
+      {1e12, "壹万亿", "壹萬億"},
+      {1e16, "壹亿亿", "壹億億"},
+      {100.05, "壹佰点零伍", "壹佰點零伍"},
+      {0.1 + 0.2, "零点叁", "零點參"},
+      {-12.5, "负壹拾贰点伍", "負壹拾貳點伍"},
       {-0.0, "零", "零"},
   };
-  for (const NumberCase& c : cases) {
-    std::string simplified, capitals;
-    ASSERT_TRUE(ChineseNumberText(c.value, true, &simplified));
-    ASSERT_TRUE(ChineseNumberText(c.value, false, &capitals));
-    EXPECT_EQ(GbkToUtf8(simplified), GbkToUtf8(c.simplified)) << c.value;
-    EXPECT_EQ(GbkToUtf8(capitals), GbkToUtf8(c.capitals)) << c.value;
-  }
+  ExpectWords(&ChineseNumberText, std::begin(cases), std::end(cases));
   std::string out;
   EXPECT_FALSE(ChineseNumberText(std::nan(""), true, &out));
   EXPECT_FALSE(ChineseNumberText(INFINITY, false, &out));
 }
 
-TEST(TextConversions, AmountsInChineseWords) {
+// Amounts as a cheque writes them: 元 closes the whole part, 整 ends an amount without 分, a
+// missing 角 before 分 is 零.
+TEST(TextConversions, AmountsInFinancialCapitals) {
   const NumberCase cases[] = {
       {0, "零元整", "零元整"},
-      {10, "十元整", "壹拾元整"},
-      {100.05, "一百元零五分", "壹佰元零伍分"},
-      {100000001, "一亿零一元整", "壹億零壹元整"},
-      {1.5, "一元五角整", "壹元伍角整"},
-      {1.55, "一元五角五分", "壹元伍角伍分"},
-      {0.05, "五分", "伍分"},
-      {-0.5, "负五角整", "负伍角整"},
-      {1.005, "一元零一分", "壹元零壹分"},      // 1.005 is meant, not the double just below it
-      {9.999, "十元整", "壹拾元整"},             // rounding carries into the 元
-      {107000.53, "十万零七千元五角三分", "壹拾萬零柒仟元伍角叁分"},
+      {10, "壹拾元整", "壹拾元整"},
+      {1234, "壹仟贰佰叁拾肆元整", "壹仟貳佰參拾肆元整"},
+      {1234.56, "壹仟贰佰叁拾肆元伍角陆分", "壹仟貳佰參拾肆元伍角陸分"},
+      {-1234.56, "负壹仟贰佰叁拾肆元伍角陆分", "負壹仟貳佰參拾肆元伍角陸分"},
+      {100.05, "壹佰元零伍分", "壹佰元零伍分"},
+      {100000001, "壹亿零壹元整", "壹億零壹元整"},
+      {1.5, "壹元伍角整", "壹元伍角整"},
+      {1.55, "壹元伍角伍分", "壹元伍角伍分"},
+      {0.05, "伍分", "伍分"},
+      {-0.5, "负伍角整", "負伍角整"},
+      {1.005, "壹元零壹分", "壹元零壹分"},      // 1.005 is meant, not the double just below it
+      {9.999, "壹拾元整", "壹拾元整"},           // rounding carries into the 元
+      {107000.53, "壹拾万零柒仟元伍角叁分", "壹拾萬零柒仟元伍角參分"},
       {-0.004, "零元整", "零元整"},              // rounds to nothing: no 负
   };
-  for (const NumberCase& c : cases) {
-    std::string simplified, capitals;
-    ASSERT_TRUE(ChineseAmountText(c.value, true, &simplified));
-    ASSERT_TRUE(ChineseAmountText(c.value, false, &capitals));
-    EXPECT_EQ(GbkToUtf8(simplified), GbkToUtf8(c.simplified)) << c.value;
-    EXPECT_EQ(GbkToUtf8(capitals), GbkToUtf8(c.capitals)) << c.value;
-  }
+  ExpectWords(&ChineseAmountText, std::begin(cases), std::end(cases));
   std::string out;
   EXPECT_FALSE(ChineseAmountText(-INFINITY, true, &out));
 }

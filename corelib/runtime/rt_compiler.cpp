@@ -1035,7 +1035,8 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
   }
 
   // One index into a local array: the element is read and written by one instruction each.
-  if (!p.global && !p.byRef && p.type.kind == Kind::kArray && suffixes.size() == 1) {
+  if (!p.global && !p.byRef && p.type.kind == Kind::kArray && suffixes.size() == 1 &&
+      suffixes[0].kind == kVarIndex) {
     const ArraySpec& spec = pc_.program.types.arrays[size_t(p.type.spec)];
     Place element;
     element.slot = p.slot;
@@ -1060,6 +1061,7 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
       const ArraySpec& spec = pc_.program.types.arrays[size_t(type.spec)];
       type = VarType{spec.element, spec.layout, -1};
     } else {
+      if (type.kind == Kind::kArray) Fail("数组须先用下标取出其中一个成员，才能引用该成员的成员。");
       if (type.kind != Kind::kRecord) Fail("窗口单元的属性及支持库数据类型的成员目前尚不能在运行时使用。");
       const UserType* u = pc_.model.userTypes().Find(ItemId(x.ownerType));
       int32_t field = u ? u->members.IndexOf(ItemId(x.member)) : -1;

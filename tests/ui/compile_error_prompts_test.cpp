@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "editor/win32/editor_page_views.h"
@@ -100,18 +101,27 @@ TEST_F(CompileErrorPromptsTest, TypingANewNameAsksAndAddsIt) {
   const Subprogram* sub = model.subprograms().Find(subId);
   ASSERT_NE(sub, nullptr);
   ASSERT_EQ(sub->locals.Count(), 0);
-  ASSERT_TRUE(view->ShowSubprogram(subId));
+  // Ctrl+End: the last row of the page, the subprogram's one empty line.
   SetFocus(view->hwnd());
+  uitest::PressKey(view->hwnd(), VK_END, true, false, false);
   const int32_t row = view->state().cursorRow();
+  ASSERT_EQ(row, view->page().SubprogramFirstCodeRow(0));
   EXPECT_EQ(app.config().askAfterErroneousStatement, 1);
 
-  // 计数 = 计数 + 1 in the new subprogram: the variable question, answered 新增为局部容器.
+  // 计数 = 计数 + 1 in the new subprogram: the variable question. 直接增加为全局容器。 is ticked,
+  // then 直接增加为程序集容器。 (which clears the first), then 新增为局部容器 is pressed.
   std::wstring firstLine, name, localButton;
+  UINT firstBoxAfterSecond = BST_CHECKED, secondBox = BST_UNCHECKED;
   DialogScript script;
   script.Then(kQuestionTitle, [&](HWND d) {
     firstLine = ItemText(d, IDC_QUESTION_FIRST_LINE);
     name = ItemText(d, IDC_QUESTION_TEXT);
     localButton = ItemText(d, IDC_ANSWER_ADD_LOCAL);
+    SendMessageW(GetDlgItem(d, IDC_QUESTION_REMEMBER_1), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(d, IDC_QUESTION_REMEMBER_2), BM_CLICK, 0, 0);
+    firstBoxAfterSecond = IsDlgButtonChecked(d, IDC_QUESTION_REMEMBER_1);
+    secondBox = IsDlgButtonChecked(d, IDC_QUESTION_REMEMBER_2);
+    PumpMessages(100);  // the boxes repaint
     uitest::SaveScreenshot(L"question_variable_missing");
     ClickButton(d, IDC_ANSWER_ADD_LOCAL);
   });
@@ -123,6 +133,10 @@ TEST_F(CompileErrorPromptsTest, TypingANewNameAsksAndAddsIt) {
   EXPECT_EQ(firstLine, L"找不到指定的容器名称：");
   EXPECT_EQ(name, L"计数");
   EXPECT_EQ(localButton, L"新增为局部容器(&L)");
+  EXPECT_EQ(firstBoxAfterSecond, UINT(BST_UNCHECKED));
+  EXPECT_EQ(secondBox, UINT(BST_CHECKED));
+  // The button decides this question; the ticked box answers the next ones.
+  EXPECT_EQ(app.config().questionAnswers[kRequestVariableMissing - kRequestCompileError], 2);
   // Created once, as a local; the row shows the statement, the cursor stays on it below the
   // local table's title row and its new row.
   EXPECT_EQ(view->editBox(), nullptr);
@@ -151,13 +165,15 @@ TEST_F(CompileErrorPromptsTest, TypingANewNameAsksAndAddsIt) {
   EXPECT_EQ(view->editBox(), nullptr);
   EXPECT_EQ(Code(model, view), "计数 ＝ 计数 ＋ 1\r\n※草稿：计数 = (\r\n");
 
-  // A remembered answer (直接增加为程序集容器。) adds without a dialog.
-  app.config().questionAnswers[kRequestVariableMissing - kRequestCompileError] = 2;
+  // The remembered answer (直接增加为程序集容器。) adds the next new variable without a dialog.
+  // (A question that came up anyway would be answered 确认 and show here.)
+  auto unexpected = std::make_unique<DialogScript>();
+  unexpected->Then(kQuestionTitle, [](HWND d) { ClickButton(d, IDOK); });
   Press(view, VK_RETURN);
   TypeChars(L"总数 = 1");
   Press(view, VK_RETURN);
   PumpMessages(100);
-  EXPECT_EQ(uitest::FindThreadDialog(kQuestionTitle), nullptr);
+  EXPECT_EQ(unexpected->pending(), 1u);
   EXPECT_EQ(view->editBox(), nullptr);
   const ProgramSet* set = model.programSets().Find(view->page().programSet());
   ASSERT_NE(set, nullptr);
@@ -172,7 +188,8 @@ TEST_F(CompileErrorPromptsTest, TypingANewNameAsksAndAddsIt) {
   TypeChars(L"乙 = 1");
   Press(view, VK_RETURN);
   PumpMessages(100);
-  EXPECT_EQ(uitest::FindThreadDialog(kQuestionTitle), nullptr);
+  EXPECT_EQ(unexpected->pending(), 1u);
+  unexpected.reset();
   ASSERT_NE(view->editBox(), nullptr);
   EXPECT_EQ(uitest::WindowText(view->editBox()), L"乙 = 1");
   EXPECT_EQ(app.frame().PromptText().rfind("找不到指定的容器名称：乙", 0), 0u) << GbkToUtf8(app.frame().PromptText());

@@ -211,6 +211,9 @@ TEST(EditorCommands, CommitAsksTheCompileErrorOrTheMissingNameQuestion) {
 // title row when it was empty): the cursor moves down with the committed row; a global adds
 // no row to this page.
 TEST(EditorCommands, VariablesCreatedOnCommitKeepTheCursorOnTheTypedRow) {
+  static constexpr const char* kSetVariablesProgram =
+      "程序集：程序集1\n程序集容器：a  数据类型：整数型\n程序集容器：b  数据类型：整数型\n"
+      "子程序：子程序1\na ＝ 1\nb ＝ 2\na ＝ 3\n";
   struct Case {
     const char* program;
     int32_t answer;
@@ -219,11 +222,8 @@ TEST(EditorCommands, VariablesCreatedOnCommitKeepTheCursorOnTheTypedRow) {
       {kProgram, kAnswerAddLocal, 1},
       {kProgram, kAnswerAddSetVariable, 2},
       {kProgram, kAnswerAddGlobal, 0},
-      {"程序集：程序集1\n程序集容器：a  数据类型：整数型\n子程序：子程序1\na ＝ 1\nb ＝ 2\na ＝ 3\n",
-       kAnswerAddSetVariable, 1},
-      {"程序集：程序集1\n程序集容器：a  数据类型：整数型\n程序集容器：b  数据类型：整数型\n"
-       "子程序：子程序1\na ＝ 1\nb ＝ 2\na ＝ 3\n",
-       kAnswerAddLocal, 2},
+      {kSetVariablesProgram, kAnswerAddSetVariable, 1},
+      {kSetVariablesProgram, kAnswerAddLocal, 2},
   };
   for (const Case& c : cases) {
     EditorFixture f(c.program);

@@ -207,9 +207,9 @@ TEST(EditorCommands, CommitAsksTheCompileErrorOrTheMissingNameQuestion) {
   }
 }
 
-// New program-set and local variables add rows to the tables above the code (and the table's
-// title row when it was empty): the cursor moves down with the committed row; a global adds
-// no row to this page.
+// New program-set and local variables add rows to the tables above the code (and the local
+// table's title row when it was empty; a program-set page shows the title of its variable
+// table always): the cursor moves down with the committed row; a global adds no row here.
 TEST(EditorCommands, VariablesCreatedOnCommitKeepTheCursorOnTheTypedRow) {
   static constexpr const char* kSetVariablesProgram =
       "程序集：程序集1\n程序集容器：a  数据类型：整数型\n程序集容器：b  数据类型：整数型\n"
@@ -220,7 +220,7 @@ TEST(EditorCommands, VariablesCreatedOnCommitKeepTheCursorOnTheTypedRow) {
     int32_t rowsAdded;
   } cases[] = {
       {kProgram, kAnswerAddLocal, 1},
-      {kProgram, kAnswerAddSetVariable, 2},
+      {kProgram, kAnswerAddSetVariable, 1},
       {kProgram, kAnswerAddGlobal, 0},
       {kSetVariablesProgram, kAnswerAddSetVariable, 1},
       {kSetVariablesProgram, kAnswerAddLocal, 2},

@@ -258,10 +258,8 @@ bool EditorCommands::Reprocess() {
   editText_ = PlainText(ref);
   // Only names that exist are linked: a name still missing refuses the commit rather than
   // offering to create it.
-  RequestService* requests = requests_;
-  requests_ = nullptr;
-  bool committed = CommitEdit(false);
-  requests_ = requests;
+  FixedRequests refuse(RequestAnswer::kRefuse);
+  bool committed = CommitEdit(false, refuse);
   if (!committed) {
     CancelEdit();
     return false;

@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "editor/application_requests.h"
 #include "editor/editor_actions.h"
+#include "editor/editor_texts.h"
 #include "language/code_bytes.h"
 #include "language/code_reader.h"
 #include "language/code_rows.h"
@@ -38,8 +40,10 @@ std::optional<ArgumentSlot> ArgumentSlotOf(const Page& page, const ProgramModel&
 }  // namespace
 
 EditorCommands::EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page,
-                               PageViewState& view, CodeEdits& edits, TableEdits& tables)
-    : model_(model), libs_(libs), page_(page), view_(view), edits_(edits), tables_(tables) {}
+                               PageViewState& view, CodeEdits& edits, TableEdits& tables,
+                               RequestService& requests)
+    : model_(model), libs_(libs), page_(page), view_(view), edits_(edits), tables_(tables),
+      requests_(requests) {}
 
 bool EditorCommands::CursorCodeRow(CodeRowRef* ref, bool parameterRows) const {
   RowInfo info = page_.Row(view_.cursorRow());
@@ -85,6 +89,13 @@ bool EditorCommands::StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>
   return true;
 }
 
+// The parser's error list as the compile-error question shows it; a failure without an entry
+// (none is known) still names one, so no question or prompt is ever empty.
+static std::string FormattedErrors(ErrorList& errors) {
+  if (errors.empty()) errors.Add(kErrInvalidToken);
+  return errors.Format();
+}
+
 // ---- the in-place edit session
 
 bool EditorCommands::BeginEdit(std::string_view typed) {
@@ -112,7 +123,9 @@ void EditorCommands::CancelEdit() {
   editText_.clear();
 }
 
-bool EditorCommands::CommitEdit(bool asDraft) {
+bool EditorCommands::CommitEdit(bool asDraft) { return CommitEdit(asDraft, requests_); }
+
+bool EditorCommands::CommitEdit(bool asDraft, RequestService& requests) {
   if (!editing_ || readOnly_) return false;
   if (editItem_.valid()) return CommitTableEdit(false);
   if (editingComment_) return CommitComment();
@@ -124,7 +137,7 @@ bool EditorCommands::CommitEdit(bool asDraft) {
     CancelEdit();
     return false;
   }
-  if (ref.parameter) return CommitArgument(ref, asDraft);
+  if (ref.parameter) return CommitArgument(ref, asDraft, requests);
   CallRecord previous;
   if (!RowCall(ref, &previous)) return false;
   // Copies: the code may move once the parser creates items.
@@ -140,15 +153,14 @@ bool EditorCommands::CommitEdit(bool asDraft) {
     draftCall(editText_);
   } else {
     ErrorList errors;
-    FixedRequests refuse(RequestAnswer::kRefuse);
     NameInput plainNames;
-    LineParser parser(model_, libs_, errors, requests_ ? *requests_ : refuse,
-                      names_ ? *names_ : plainNames);
+    LineParser parser(model_, libs_, errors, requests, names_ ? *names_ : plainNames);
     ParsedLine parsed = parser.ParseStatement(ref.sub, editText_, &previous);
     switch (parsed.status) {
       case ParsedLine::Status::kParsed:
         if (!parser.CreateReserved(ref.sub, parsed.reservations, &tables_)) {
-          status_ = errors.Format();
+          // What was added before the failure is taken back with the failed command.
+          status_ = kItemsNotCreatedText;
           return false;
         }
         call = std::move(parsed.bytes);
@@ -159,9 +171,16 @@ bool EditorCommands::CommitEdit(bool asDraft) {
       case ParsedLine::Status::kDraft:
         draftCall(editText_);
         break;
-      case ParsedLine::Status::kError:
-        status_ = errors.Format();
-        return false;
+      case ParsedLine::Status::kError: {
+        // The user chooses between editing on and keeping the text as a draft.
+        const std::string list = FormattedErrors(errors);
+        errors.Clear();
+        status_ = QuestionStatusText(kRequestCompileError, list);
+        if (AskCompileError(requests, list) != kAnswerStoreAsDraft) return false;
+        status_.clear();
+        draftCall(editText_);
+        break;
+      }
       case ParsedLine::Status::kRefused:
         return false;
     }
@@ -176,21 +195,19 @@ bool EditorCommands::CommitEdit(bool asDraft) {
 }
 
 // A parameter row holds one argument element: the typed text replaces that element.
-bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
+bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft, RequestService& requests) {
   // An argument cannot be kept as a draft: only statement rows hold draft texts.
   if (asDraft) return false;
   ErrorList errors;
-  FixedRequests refuse(RequestAnswer::kRefuse);
   NameInput plainNames;
-  LineParser parser(model_, libs_, errors, requests_ ? *requests_ : refuse,
-                    names_ ? *names_ : plainNames);
+  LineParser parser(model_, libs_, errors, requests, names_ ? *names_ : plainNames);
   std::optional<ArgumentSlot> slot = ArgumentSlotOf(page_, model_, ref.sub, ref.row);
   ParsedLine parsed = parser.ParseParameter(ref.sub, editText_, slot ? &*slot : nullptr);
   std::vector<uint8_t> element;
   switch (parsed.status) {
     case ParsedLine::Status::kParsed:
       if (!parser.CreateReserved(ref.sub, parsed.reservations, &tables_)) {
-        status_ = errors.Format();
+        status_ = kItemsNotCreatedText;
         return false;
       }
       element = std::move(parsed.bytes);
@@ -199,10 +216,15 @@ bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft) {
       element = {kElemEmpty};
       break;
     case ParsedLine::Status::kError:
-      status_ = errors.Format();
+      // No question here: the draft it offers cannot be kept in a parameter row. The errors
+      // go to the prompt line.
+      status_ = QuestionStatusText(kRequestCompileError, FormattedErrors(errors));
       return false;
     case ParsedLine::Status::kRefused:
+      return false;
     case ParsedLine::Status::kDraft:
+      // Only statement rows hold drafts: the argument stays in editing, and the prompt says why.
+      status_ = kArgumentNoDraftText;
       return false;
   }
   Subprogram* sub = model_.subprograms().Find(ref.sub);

@@ -9,7 +9,7 @@
 // cursor kept on its row index (clamped to the page), or put on the new item's name cell.
 //
 // Usage:
-//   EditorCommands cmds(model, libs, page, view, edits, tableEdits);
+//   EditorCommands cmds(model, libs, page, view, edits, tableEdits, requests);
 //   cmds.Execute(kActionBeginEdit, 'a');     // edit box opens with "a"
 //   cmds.SetEditText("a ＝ 1");
 //   cmds.Execute(kActionCommitEdit);         // false: the edit stays open, status() tells why
@@ -34,15 +34,15 @@ namespace lumo {
 
 class EditorCommands {
  public:
+  // `requests` answers the questions of a commit: the compile-error question and the offers to
+  // add a missing name (the environment's dialogs, or a fixed policy).
   EditorCommands(ProgramModel& model, const LibraryLookup& libs, Page& page, PageViewState& view,
-                 CodeEdits& edits, TableEdits& tables);
+                 CodeEdits& edits, TableEdits& tables, RequestService& requests);
 
   // A read-only program refuses every modifying action (and the opening of an edit box, whose
   // commit would be refused anyway), silently.
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool readOnly() const { return readOnly_; }
-  // Asked when a typed line names a missing item; without one, missing items are refused.
-  void SetRequestService(RequestService* requests) { requests_ = requests; }
   void SetNameInput(const NameInput* names) { names_ = names; }
 
   // Executes an action; false when it is unknown, refused or does not apply here.
@@ -60,9 +60,12 @@ class EditorCommands {
   void SetEditText(std::string text) { editText_ = std::move(text); }
   int32_t selectionStart() const { return selStart_; }
   int32_t selectionEnd() const { return selEnd_; }
-  // Stores the edit text into the row: through the line parser, or as a draft. True when the
-  // row was stored and the edit box closed; false when the edit stays open: the parser's error
-  // list text is in status() (empty when the user refused to add a missing name).
+  // Stores the edit text into the row: through the line parser, or as a draft. A statement row
+  // that does not parse asks the compile-error question: its draft answer stores the text as a
+  // draft (comment and breakpoint kept), any other answer keeps the edit open. Items the user
+  // agreed to add are created in the same undo step. True when the row was stored and the edit
+  // box closed; false when the edit stays open: status() then holds "编译错误：" and the
+  // error list, or is empty when the user refused to add a missing name.
   // A table cell is stored through its table's parser (`asDraft` does not apply there).
   bool CommitEdit(bool asDraft = false);
   void CancelEdit();
@@ -163,7 +166,9 @@ class EditorCommands {
   // The cursor's statement row (or, with `parameterRows`, also its parameter row); false on
   // any other row.
   bool CursorCodeRow(CodeRowRef* ref, bool parameterRows = false) const;
-  bool CommitArgument(const CodeRowRef& ref, bool asDraft);
+  // The commit of a code row, with the questions answered by `requests`.
+  bool CommitEdit(bool asDraft, RequestService& requests);
+  bool CommitArgument(const CodeRowRef& ref, bool asDraft, RequestService& requests);
   // The call record of a statement row (false when the row holds none).
   bool RowCall(const CodeRowRef& ref, CallRecord* call) const;
   bool StoreCall(const CodeRowRef& ref, const std::vector<uint8_t>& call);
@@ -231,7 +236,7 @@ class EditorCommands {
   PageViewState& view_;
   CodeEdits& edits_;
   TableEdits& tables_;
-  RequestService* requests_ = nullptr;
+  RequestService& requests_;
   const NameInput* names_ = nullptr;
   bool readOnly_ = false;
 

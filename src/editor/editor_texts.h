@@ -13,4 +13,10 @@ inline constexpr const char kEditingHelpText[] =
     "键结束可以强行将当前输入内容以草稿形式保存；\r\n七、在常量表中输入常量值时以 Alt + Enter "
     "结束可以强行将当前输入内容作为文本类型常量保存，此方法可用作输入带有双引号的文本常量内容。\r\n";
 
+// A committed row whose new items could not be added to the program's tables.
+inline constexpr const char kItemsNotCreatedText[] = "编译错误：不能将本行所需的新项目加入程序。";
+
+// A parameter row cannot be kept as a draft (the answer 存为草稿 to a question asked there).
+inline constexpr const char kArgumentNoDraftText[] = "参数行不能存为草稿，请修改后再确认，或按 Esc 键放弃。";
+
 }  // namespace lumo

@@ -10,6 +10,7 @@
 #include "language/name_resolution.h"
 #include "language/operators.h"
 #include "language/table_values.h"
+#include "model/array_bounds.h"
 #include "model/constant_record.h"
 #include "model/container_record.h"
 #include "model/program_model.h"
@@ -113,10 +114,6 @@ class LineParser::Builder {
       errorCode = code;
       errorText = std::move(text);
     }
-    return -1;
-  }
-  int32_t Answer(RequestAnswer a) {
-    status = a == RequestAnswer::kDraft ? ParsedLine::Status::kDraft : ParsedLine::Status::kRefused;
     return -1;
   }
   int32_t TokenNode(int32_t token) {
@@ -393,11 +390,26 @@ class LineParser::Builder {
     reservations.push_back(Reservation{kind, id, std::string(name), scope});
     return id;
   }
-  // Asks to add a missing item; false (with the status set) unless the user agreed.
-  bool Ask(RequestKind kind, std::string_view name, VariableScope scope, RequestReply* reply) {
-    *reply = p_.requests_.Ask(Request{kind, std::string(name), scope});
-    if (reply->answer == RequestAnswer::kCreate) return true;
-    Answer(reply->answer);
+  // Asks request 4 to 9 whether to add a missing item (the name without suffix, "#" or lead);
+  // false (with the status set) unless the user agreed. A variable asked with request 4 gets
+  // the scope the user chose.
+  bool Ask(int32_t request, std::string_view name, VariableScope* scope = nullptr) {
+    const int32_t answer = AskMissingName(p_.requests_, request, name);
+    if (answer == kAnswerStoreAsDraft) {
+      status = ParsedLine::Status::kDraft;
+      return false;
+    }
+    if (request == kRequestVariableMissing && scope) {
+      switch (answer) {
+        case kAnswerAddGlobal: *scope = VariableScope::kGlobal; return true;
+        case kAnswerAddSetVariable: *scope = VariableScope::kSetVariable; return true;
+        case kAnswerAddLocal: *scope = VariableScope::kLocal; return true;
+        default: break;
+      }
+    } else if (answer == AddAnswerOf(request)) {
+      return true;
+    }
+    status = ParsedLine::Status::kRefused;
     return false;
   }
   // A missing name may be offered for creation unless it was typed with the lead ";" or ":"
@@ -439,10 +451,10 @@ class LineParser::Builder {
     VariableScope scope = t.suffix == '#'   ? VariableScope::kGlobal
                           : t.suffix == '@' ? VariableScope::kSetVariable
                                             : VariableScope::kUserChoice;
-    RequestReply reply;
-    if (!Ask(RequestKind::kAddVariable, t.text, scope, &reply)) return false;
-    if (scope == VariableScope::kUserChoice) scope = reply.scope;
-    if (scope == VariableScope::kUserChoice) scope = VariableScope::kLocal;
+    const int32_t request = scope == VariableScope::kGlobal        ? kRequestGlobalMissing
+                            : scope == VariableScope::kSetVariable ? kRequestSetVariableMissing
+                                                                   : kRequestVariableMissing;
+    if (!Ask(request, t.text, &scope)) return false;
     if (scope == VariableScope::kSetVariable && !set_) scope = VariableScope::kLocal;
     uint32_t tag = scope == VariableScope::kGlobal      ? kTagGlobalVariable
                    : scope == VariableScope::kSetVariable ? kTagSetVariable
@@ -540,6 +552,10 @@ class LineParser::Builder {
     const Segment& head = chain.segments[0];
     ItemId id;
     if (!VariableHead(Tok(head.name), count > 1 || selected, &id, type)) return false;
+    // A variable created for this row becomes an array when the row indexes it.
+    if (!head.indexes.empty())
+      for (Reservation& r : reservations)
+        if (r.kind == RequestKind::kAddVariable && r.id == id) r.indexed = true;
     w.VarBegin(id.value);
     for (size_t k = 0; k < count; ++k) {
       const Segment& s = chain.segments[k];
@@ -675,8 +691,7 @@ class LineParser::Builder {
       return true;
     }
     if (!MayCreate(t)) return Fail(kErrResourceMissing) >= 0;
-    RequestReply reply;
-    if (!Ask(RequestKind::kAddConstant, t.text, VariableScope::kLocal, &reply)) return false;
+    if (!Ask(kRequestConstantMissing, t.text)) return false;
     w.Constant(Reserve(RequestKind::kAddConstant, kTagConstant, kKindConstant, t.text).value);
     return true;
   }
@@ -715,8 +730,7 @@ class LineParser::Builder {
       return true;
     }
     if (!MayCreate(t)) return Fail(error) >= 0;
-    RequestReply reply;
-    if (!Ask(RequestKind::kAddSubprogram, t.text, VariableScope::kLocal, &reply)) return false;
+    if (!Ask(kRequestSubprogramMissing, t.text)) return false;
     *id = Reserve(RequestKind::kAddSubprogram, 0, kKindSubprogram, t.text);
     return true;
   }
@@ -959,10 +973,7 @@ class LineParser::Builder {
       }
     }
     if (!MayCreate(t) || t.suffix == '!') return Fail(kErrCalleeMissing) >= 0;
-    RequestReply reply;
-    if (!Ask(dll ? RequestKind::kAddDllCommand : RequestKind::kAddSubprogram, t.text,
-             VariableScope::kLocal, &reply))
-      return false;
+    if (!Ask(dll ? kRequestDllCommandMissing : kRequestSubprogramMissing, t.text)) return false;
     ItemId id = dll ? Reserve(RequestKind::kAddDllCommand, 0, kKindDllCommand, t.text)
                     : Reserve(RequestKind::kAddSubprogram, 0, kKindSubprogram, t.text);
     return SetItem(c, id, dll ? kLibDllCommand : kLibSubprogram);
@@ -1288,6 +1299,7 @@ bool LineParser::CreateReserved(ItemId subId, const std::vector<Reservation>& re
         ContainerRecord c;
         c.name = r.name;
         c.type = kTypeInt;
+        if (r.indexed) c.bounds = MakeArrayBounds({1});
         std::vector<uint8_t> bytes = c.Build();
         ItemTable table = r.scope == VariableScope::kGlobal        ? ItemTable::kGlobals
                           : r.scope == VariableScope::kSetVariable ? ItemTable::kSetVariables

@@ -26,12 +26,25 @@ class ProgramModel;
 class ProgramSet;
 class Subprogram;
 
+// The kind of item a reservation creates.
+enum class RequestKind : uint8_t {
+  kAddConstant,    // a #name that is no constant
+  kAddSubprogram,  // a call or &name of a missing subprogram
+  kAddDllCommand,  // a call of a missing DLL command (name@)
+  kAddVariable,    // a missing variable
+};
+
+// Where a new variable goes. kUserChoice: the typed name carries no scope suffix, so the user
+// chooses between global, program-set and local variable.
+enum class VariableScope : uint8_t { kUserChoice, kLocal, kSetVariable, kGlobal };
+
 // An item to create because the user agreed during the parse.
 struct Reservation {
   RequestKind kind = RequestKind::kAddVariable;
   ItemId id;
   std::string name;
   VariableScope scope = VariableScope::kLocal;  // variables: where it goes
+  bool indexed = false;                         // variables: used with an index in the row
 };
 
 struct ParsedLine {

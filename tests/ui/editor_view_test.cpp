@@ -53,7 +53,7 @@ class EditorViewTest : public uitest::FrameTest {
         << error.message << " line " << error.line;
     CreateFrame(SW_SHOWNORMAL);
     auto view = std::make_unique<EditorView>(model_, session_, PageKind::kProgramSet, model_.programSets().IdAt(0),
-                                             EditorOptions{},
+                                             requests_, EditorOptions{},
                                              [this](const std::string& p) { prompts_.push_back(p); });
     view_ = view.get();
     ASSERT_NE(frame_.OpenView(std::move(view), std::string(model_.programSets().NameAt(0))), nullptr);
@@ -82,6 +82,8 @@ class EditorViewTest : public uitest::FrameTest {
 
   ProgramModel model_;
   EditingSession session_{model_, 0};
+  // Every question returns to editing (the environment's dialogs have their own test).
+  FixedRequests requests_{RequestAnswer::kRefuse};
   EditorView* view_ = nullptr;
   std::vector<std::string> prompts_;
 };
@@ -269,7 +271,7 @@ TEST_F(EditorTypingTest, TypingABlockAndAStatementThenUndoAndRedo) {
   Press(VK_RETURN);
   EXPECT_EQ(EditText(), L"b = (");
   ASSERT_FALSE(prompts_.empty());
-  EXPECT_EQ(prompts_.back().rfind("错误(", 0), 0u) << prompts_.back();
+  EXPECT_EQ(prompts_.back().rfind("编译错误：错误(", 0), 0u) << prompts_.back();
   Press(VK_ESCAPE);
   EXPECT_EQ(view_->editBox(), nullptr);
   EXPECT_EQ(Code(), withStatement);

@@ -30,8 +30,10 @@ ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
       environment_(environment),
       session_(environment.model(), uint32_t(std::max(0, app.config().UndoMemoryKilobytes()))),
       candidates_([&app] { return app.frame().hwnd(); }, [&app] { return app.frame().PromptText(); },
-                  [&app](const std::string& p) { app.frame().SetPromptText(p); }) {
-  nameInput_.chooser = &candidates_;
+                  [&app](const std::string& p) { app.frame().SetPromptText(p); }),
+      requestUi_(app.frame(), candidates_),
+      requests_(app.config(), requestUi_) {
+  nameInput_.chooser = &chooser_;
   nameInput_.phrases = [this]() -> const std::vector<std::string>& {
     // The phrase file beside the environment, read the first time a phrase is needed; a file
     // that cannot be read gives no phrases.
@@ -88,14 +90,14 @@ void ProgramEditor::UpdateNameInput() {
   nameInput_.southern = config.southernAccent != 0;
   if (LibraryManager* libs = app_.libraries()) nameInput_.pinyin = CorePinyinCalls(*libs);
   // The parser reads committed lines with the same method, option and candidate list.
-  pinyinNames_ = PinyinNameInput(nameInput_.pinyin, nameInput_.defaultLead, nameInput_.southern, &candidates_);
+  pinyinNames_ = PinyinNameInput(nameInput_.pinyin, nameInput_.defaultLead, nameInput_.southern, &chooser_);
   nameInput_.names = &pinyinNames_;
 }
 
 std::unique_ptr<EditorView> ProgramEditor::MakeView(PageKind kind, ItemId programSet) {
   UpdateNameInput();
   CMainFrame& frame = app_.frame();
-  auto view = std::make_unique<EditorView>(environment_.model(), session_, kind, programSet,
+  auto view = std::make_unique<EditorView>(environment_.model(), session_, kind, programSet, requests_,
                                            EditorOptionsFromConfig(app_.config()),
                                            [&frame](const std::string& prompt) { frame.SetPromptText(prompt); });
   view->SetCommandEnabledQuery([&frame](uint32_t command) { return frame.IsCommandEnabled(command); });

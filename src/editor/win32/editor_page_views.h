@@ -15,8 +15,10 @@
 #include "editor/editing_session.h"
 #include "editor/editor_commands.h"
 #include "editor/page_model.h"
+#include "editor/application_requests.h"
 #include "editor/win32/candidate_list_dialog.h"
 #include "editor/win32/editor_view.h"
+#include "editor/win32/question_dialogs.h"
 #include "libraries/pinyin_name_input.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
@@ -31,6 +33,9 @@ class ProgramEditor {
   ProgramEditor& operator=(const ProgramEditor&) = delete;
 
   EditingSession& session() { return session_; }
+  // The environment's request service: the questions after erroneous input, the message box and
+  // the candidate list, over the system configuration's switch and remembered answers.
+  RequestService& requests() { return requests_; }
   // The window of a page: brought to the front when open, opened otherwise; null when the page
   // does not exist.
   EditorView* OpenPage(PageKind kind, ItemId programSet = {});
@@ -62,6 +67,10 @@ class ProgramEditor {
   WNDPROC pageListProc_ = nullptr;
   std::vector<ListedPage> listed_;
   CandidateListDialog candidates_;
+  EnvironmentRequestUi requestUi_;
+  ApplicationRequests requests_;
+  // Name input's candidate list, asked through the request service.
+  RequestCandidateChooser chooser_{requests_};
   NameInputSupport nameInput_;
   PinyinNameInput pinyinNames_{PinyinCalls{}, ';', true};
   std::vector<std::string> phrases_;

@@ -87,10 +87,11 @@ int32_t WidePosition(const std::string& gbk, int32_t bytes) {
 }  // namespace
 
 EditorView::EditorView(ProgramModel& model, EditingSession& session, PageKind kind, ItemId programSet,
-                       EditorOptions options, PromptSink showPrompt)
+                       RequestService& requests, EditorOptions options, PromptSink showPrompt)
     : model_(model), session_(session), libs_(model), pictures_(model),
       page_(model, libs_, kind, programSet), state_(page_),
-      commands_(model, libs_, page_, state_, session.codeEdits(), session.tableEdits()), showPrompt_(std::move(showPrompt)) {
+      commands_(model, libs_, page_, state_, session.codeEdits(), session.tableEdits(), requests),
+      showPrompt_(std::move(showPrompt)) {
   page_.SetOptions(options);
   font_ = CreateEditorFont(options.font);
   MeasureFont();

@@ -12,8 +12,12 @@
 // actions) undo and redo. Every change goes through the program's EditingSession, which records
 // it for undo and has every window of the program rebuild its page.
 //
-//   auto view = std::make_unique<EditorView>(model, session, PageKind::kProgramSet, setId, options,
+//   auto view = std::make_unique<EditorView>(model, session, PageKind::kProgramSet, setId, requests,
+//                                            options,
 //                                            [&frame](const std::string& p) { frame.SetPromptText(p); });
+//
+// `requests` answers the questions of a commit (the compile-error question, the offers to add a
+// missing name; ApplicationRequests in the environment).
 //   frame.OpenView(std::move(view), title);
 #include <windows.h>
 
@@ -62,7 +66,7 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   static constexpr uint32_t kFrameRedo = 0x02020033;
 
   EditorView(ProgramModel& model, EditingSession& session, PageKind kind, ItemId programSet,
-             EditorOptions options, PromptSink showPrompt = nullptr);
+             RequestService& requests, EditorOptions options, PromptSink showPrompt = nullptr);
   ~EditorView() override;
 
   HWND CreateWindowIn(HWND view) override;

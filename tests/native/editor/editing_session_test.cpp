@@ -8,6 +8,7 @@
 #include "editor/editor_actions.h"
 #include "native/editor/undo_program_support.h"
 #include "programfile/program_text.h"
+#include "native/language/recording_requests.h"
 
 namespace lumo::test {
 namespace {
@@ -34,7 +35,7 @@ struct SessionFixture {
                                   program.model.programSets().IdAt(0));
     view = std::make_unique<PageViewState>(*page);
     commands = std::make_unique<EditorCommands>(program.model, program.libs, *page, *view,
-                                                session.codeEdits(), session.tableEdits());
+                                                session.codeEdits(), session.tableEdits(), requests);
     session.AddWindow(&window);
   }
   std::string Code() {
@@ -54,6 +55,7 @@ struct SessionFixture {
   bool imported = false;
   EditingSession session{program.model, 0};
   CountingWindow window;
+  RecordingRequests requests;
   std::unique_ptr<Page> page;
   std::unique_ptr<PageViewState> view;
   std::unique_ptr<EditorCommands> commands;

@@ -18,6 +18,7 @@
 #include "counting_edits.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
+#include "native/language/recording_requests.h"
 
 namespace lumo::test {
 namespace {
@@ -40,7 +41,8 @@ struct Fixture {
   PageViewState view{page};
   CountingEdits edits{program.model};
   DirectTableEdits tables{program.model};
-  EditorCommands commands{program.model, program.libs, page, view, edits, tables};
+  RecordingRequests requests;
+  EditorCommands commands{program.model, program.libs, page, view, edits, tables, requests};
 
   // The code of subprogram `index` as the program text prints it (GBK).
   std::string Code(int32_t index = 0) {
@@ -270,8 +272,7 @@ TEST(EditorCodeCommands, ReprocessLinksANameThatExistsAgain) {
   EXPECT_TRUE(f.commands.IsEnabled(kActionReprocess));
   // While the name is missing, committing the row again is refused and nothing changes; the
   // missing name is not offered for creation either.
-  FixedRequests create(RequestAnswer::kCreate);
-  f.commands.SetRequestService(&create);
+  f.requests.answer = RecordingRequests::kAgree;
   std::string code = f.Code();
   int32_t subprograms = model.subprograms().Count();
   EXPECT_FALSE(f.commands.Execute(kActionReprocess));

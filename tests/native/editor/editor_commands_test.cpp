@@ -16,6 +16,7 @@
 #include "counting_edits.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
+#include "native/language/recording_requests.h"
 
 namespace lumo::test {
 namespace {
@@ -36,7 +37,8 @@ struct EditorFixture {
   PageViewState view{page};
   CountingEdits edits{program.model};
   DirectTableEdits tables{program.model};
-  EditorCommands commands{program.model, program.libs, page, view, edits, tables};
+  RecordingRequests requests;  // returns to editing unless told otherwise
+  EditorCommands commands{program.model, program.libs, page, view, edits, tables, requests};
 
   // The subprogram's code as the program text prints it (GBK).
   std::string Code() {
@@ -102,7 +104,7 @@ TEST(EditorCommands, AFailedCommitKeepsTheEditOpenAndTheCodeUnchanged) {
   f.commands.SetEditText("b = (");
   EXPECT_FALSE(f.commands.Execute(kActionCommitEdit));
   EXPECT_TRUE(f.commands.editing());
-  EXPECT_EQ(f.commands.status().rfind("错误(", 0), 0u) << f.commands.status();
+  EXPECT_EQ(f.commands.status().rfind("编译错误：错误(", 0), 0u) << f.commands.status();
   EXPECT_EQ(f.Code(), code);
   EXPECT_EQ(f.edits.count, before);
 
@@ -153,20 +155,89 @@ TEST(EditorCommands, DraftsAndRetypedRowsKeepTheRowsComment) {
   f.commands.SetEditText("a = (");
   ASSERT_TRUE(f.commands.Execute(kActionCommitAsDraft));
   EXPECT_EQ(f.Code(), "※草稿：a = (\r\n *备注：说明\r\n");
+  // The draft answer of the compile-error question keeps it too.
+  f.requests.answer = kAnswerStoreAsDraft;
+  ASSERT_TRUE(f.Type("a = )"));
+  EXPECT_EQ(f.Code(), "※草稿：a = )\r\n *备注：说明\r\n");
 }
 
-TEST(EditorCommands, AVariableCreatedOnCommitKeepsTheCursorOnTheTypedRow) {
-  EditorFixture f;
-  ASSERT_TRUE(f.program.ok) << f.program.message;
-  FixedRequests create(RequestAnswer::kCreate);
-  f.commands.SetRequestService(&create);
-  f.CursorOn("b ＝ 2");
-  int32_t row = f.view.cursorRow();
-  ASSERT_TRUE(f.Type("c = 1")) << f.commands.status();
-  EXPECT_EQ(f.Code(), "a ＝ 1\r\nc ＝ 1\r\na ＝ 3\r\n");
-  // The new local takes a row of the local table above the code.
-  EXPECT_EQ(f.view.cursorRow(), row + 1);
-  EXPECT_EQ(f.page.Cell(f.view.cursorRow(), 0).text, "c ＝ 1");
+// Committing a row: the questions asked (request and text), what the answer does to the row.
+TEST(EditorCommands, CommitAsksTheCompileErrorOrTheMissingNameQuestion) {
+  struct Case {
+    const char* typed;
+    bool ctrlEnter;
+    int32_t answer;
+    int32_t request;        // the question asked, 0 for none
+    const char* asked;      // its text argument
+    bool stored;            // the edit closed
+    const char* code;       // the code afterwards ("" unchanged)
+    const char* status;     // the start of status() afterwards
+  } cases[] = {
+      {"b = (", false, kAnswerReturnToEditing, kRequestCompileError, "错误(9): 括号符不匹配。\r\n", false, "",
+       "编译错误：错误(9)"},
+      {"b = (", false, kAnswerStoreAsDraft, kRequestCompileError, "错误(9): 括号符不匹配。\r\n", true,
+       "a ＝ 1\r\n※草稿：b = (\r\na ＝ 3\r\n", ""},
+      {"b = (", true, kAnswerReturnToEditing, 0, "", true, "a ＝ 1\r\n※草稿：b = (\r\na ＝ 3\r\n", ""},
+      {"c = 1", false, kAnswerReturnToEditing, kRequestVariableMissing, "c", false, "", ""},
+      {"c = 1", false, kAnswerStoreAsDraft, kRequestVariableMissing, "c", true,
+       "a ＝ 1\r\n※草稿：c = 1\r\na ＝ 3\r\n", ""},
+      {"c = 1", false, kAnswerAddGlobal, kRequestVariableMissing, "c", true, "a ＝ 1\r\nc ＝ 1\r\na ＝ 3\r\n",
+       ""},
+      {"新子程序 ()", false, kAnswerAddSubprogram, kRequestSubprogramMissing, "新子程序", true,
+       "a ＝ 1\r\n新子程序()\r\na ＝ 3\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    ASSERT_TRUE(f.program.ok) << f.program.message;
+    const std::string code = f.Code();
+    f.requests.answer = c.answer;
+    f.CursorOn("b ＝ 2");
+    ASSERT_TRUE(f.commands.Execute(kActionBeginEdit));
+    f.commands.SetEditText(c.typed);
+    EXPECT_EQ(f.commands.Execute(c.ctrlEnter ? kActionCommitAsDraft : kActionCommitEdit), c.stored) << c.typed;
+    EXPECT_EQ(f.commands.editing(), !c.stored) << c.typed;
+    EXPECT_EQ(f.Code(), *c.code ? std::string(c.code) : code) << c.typed;
+    EXPECT_EQ(f.commands.status().rfind(c.status, 0), 0u) << GbkToUtf8(f.commands.status());
+    if (!c.stored) EXPECT_EQ(f.commands.status().empty(), !*c.status) << c.typed;
+    ASSERT_EQ(f.requests.asked.size(), c.request ? 1u : 0u) << c.typed;
+    if (c.request) {
+      EXPECT_EQ(f.requests.asked[0].number, c.request) << c.typed;
+      EXPECT_EQ(f.requests.asked[0].name, c.asked) << c.typed;
+    }
+  }
+}
+
+// New program-set and local variables add rows to the tables above the code (and the local
+// table's title row when it was empty; a program-set page shows the title of its variable
+// table always): the cursor moves down with the committed row; a global adds no row here.
+TEST(EditorCommands, VariablesCreatedOnCommitKeepTheCursorOnTheTypedRow) {
+  static constexpr const char* kSetVariablesProgram =
+      "程序集：程序集1\n程序集容器：a  数据类型：整数型\n程序集容器：b  数据类型：整数型\n"
+      "子程序：子程序1\na ＝ 1\nb ＝ 2\na ＝ 3\n";
+  struct Case {
+    const char* program;
+    int32_t answer;
+    int32_t rowsAdded;
+  } cases[] = {
+      {kProgram, kAnswerAddLocal, 1},
+      {kProgram, kAnswerAddSetVariable, 1},
+      {kProgram, kAnswerAddGlobal, 0},
+      {kSetVariablesProgram, kAnswerAddSetVariable, 1},
+      {kSetVariablesProgram, kAnswerAddLocal, 2},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f(c.program);
+    ASSERT_TRUE(f.program.ok) << f.program.message;
+    f.requests.answer = c.answer;
+    f.CursorOn("b ＝ 2");
+    const int32_t row = f.view.cursorRow();
+    // Used twice: asked once, created once.
+    ASSERT_TRUE(f.Type("c = c + 1")) << f.commands.status();
+    EXPECT_EQ(f.requests.asked.size(), 1u) << c.answer;
+    EXPECT_EQ(f.Code(), "a ＝ 1\r\nc ＝ c ＋ 1\r\na ＝ 3\r\n") << c.answer;
+    EXPECT_EQ(f.view.cursorRow(), row + c.rowsAdded) << c.answer;
+    EXPECT_EQ(f.page.Cell(f.view.cursorRow(), 0).text, "c ＝ c ＋ 1") << c.answer;
+  }
 }
 
 TEST(EditorCommands, ShiftMovesSelectFromTheAnchorAndDeleteTakesTheSelection) {

@@ -22,6 +22,7 @@
 #include "model/user_type.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
+#include "native/language/recording_requests.h"
 
 namespace lumo::test {
 namespace {
@@ -95,7 +96,7 @@ struct TableFixture {
       : page(program.model, program.libs, kind, program.FirstSet()),
         commands(program.model, program.libs, page, view,
                  throughUndo ? undo.codeEdits() : static_cast<CodeEdits&>(code),
-                 throughUndo ? undo.tableEdits() : static_cast<TableEdits&>(tables)) {}
+                 throughUndo ? undo.tableEdits() : static_cast<TableEdits&>(tables), requests) {}
 
   ImportedProgram program{GbkToUtf8(kTables)};
   ProgramUndo undo{program.model};
@@ -103,6 +104,7 @@ struct TableFixture {
   PageViewState view{page};
   DirectCodeEdits code{program.model};
   CountingTableEdits tables{program.model};
+  RecordingRequests requests;
   EditorCommands commands;
 
   std::string Text() { return ProgramText(program.model, program.libs, page.options().symbols); }

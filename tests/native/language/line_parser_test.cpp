@@ -10,21 +10,12 @@
 #include "fake_library.h"
 #include "language/line_parser.h"
 #include "language/statement_text.h"
+#include "model/array_bounds.h"
+#include "model/container_record.h"
+#include "recording_requests.h"
 
 namespace lumo::test {
 namespace {
-
-// Records the questions and answers them with a fixed answer.
-class RecordingRequests : public RequestService {
- public:
-  RequestAnswer answer = RequestAnswer::kRefuse;
-  VariableScope scope = VariableScope::kLocal;
-  std::vector<Request> asked;
-  RequestReply Ask(const Request& r) override {
-    asked.push_back(r);
-    return {answer, scope};
-  }
-};
 
 class Parser : public ::testing::Test {
  protected:
@@ -244,20 +235,37 @@ TEST_F(Parser, MissingItemsAreOfferedAndReserved) {
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(f.model.nextSerial, serial);
   ASSERT_EQ(requests.asked.size(), 1u);
-  EXPECT_EQ(requests.asked[0].kind, RequestKind::kAddVariable);
-  EXPECT_EQ(requests.asked[0].scope, VariableScope::kUserChoice);
+  EXPECT_EQ(requests.asked[0].number, kRequestVariableMissing);
+  EXPECT_EQ(requests.asked[0].name, "新变量");
 
-  // Agreed: each missing item is asked for once and reserved.
+  // Agreed: each missing item is asked for once, by the request of its kind, and reserved.
+  requests.answer = RecordingRequests::kAgree;
   requests.asked.clear();
-  requests.answer = RequestAnswer::kCreate;
-  requests.scope = VariableScope::kGlobal;
   r = Statement("新变量 = 新子程序(新变量) + #新常量 + 新命令@()");
   ASSERT_EQ(r.status, ParsedLine::Status::kParsed) << errors.Format();
   ASSERT_EQ(r.reservations.size(), 4u);
-  EXPECT_EQ(requests.asked.size(), 4u);
-  EXPECT_EQ(r.reservations[0].scope, VariableScope::kGlobal);
+  ASSERT_EQ(requests.asked.size(), 4u);
+  const std::pair<int32_t, const char*> expected[] = {{kRequestVariableMissing, "新变量"},
+                                                      {kRequestSubprogramMissing, "新子程序"},
+                                                      {kRequestConstantMissing, "新常量"},
+                                                      {kRequestDllCommandMissing, "新命令"}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(requests.asked[i].number, expected[i].first) << i;
+    EXPECT_EQ(requests.asked[i].name, expected[i].second) << i;
+  }
+  EXPECT_EQ(r.reservations[0].scope, VariableScope::kLocal);
+  // The variable question's three answers choose the table.
+  const std::pair<int32_t, VariableScope> scopes[] = {{kAnswerAddGlobal, VariableScope::kGlobal},
+                                                      {kAnswerAddSetVariable, VariableScope::kSetVariable},
+                                                      {kAnswerAddLocal, VariableScope::kLocal}};
+  for (const auto& [answer, scope] : scopes) {
+    requests.answer = answer;
+    ParsedLine v = Statement("又一个 = 1");
+    ASSERT_EQ(v.status, ParsedLine::Status::kParsed) << answer;
+    EXPECT_EQ(v.reservations[0].scope, scope) << answer;
+  }
   EXPECT_TRUE(parser.CreateReserved(f.sub, r.reservations));
-  EXPECT_TRUE(f.model.globals().FindIdByName("新变量").valid());
+  EXPECT_TRUE(f.model.subprograms().Find(f.sub)->locals.FindIdByName("新变量").valid());
   EXPECT_TRUE(f.model.subprograms().FindIdByName("新子程序").valid());
   EXPECT_TRUE(f.model.dllCommands().FindIdByName("新命令").valid());
   EXPECT_TRUE(f.model.constants().FindIdByName("新常量").valid());
@@ -268,11 +276,37 @@ TEST_F(Parser, MissingItemsAreOfferedAndReserved) {
   requests.asked.clear();
   EXPECT_EQ(Statement("新变量 = 新子程序(新变量) + #新常量 + 新命令@()").status, ParsedLine::Status::kParsed);
   EXPECT_TRUE(requests.asked.empty());
+  // A variable the row indexes becomes an array of one element.
+  requests.answer = RecordingRequests::kAgree;
+  r = Statement("新数组[1] = 新单值");
+  ASSERT_EQ(r.status, ParsedLine::Status::kParsed) << errors.Format();
+  ASSERT_TRUE(parser.CreateReserved(f.sub, r.reservations));
+  const ContainerTable& locals = f.model.subprograms().Find(f.sub)->locals;
+  for (const auto& [name, bounds] : {std::pair{"新数组", "1"}, std::pair{"新单值", ""}}) {
+    int32_t length = 0;
+    const uint8_t* record = locals.Find(locals.FindIdByName(name), &length);
+    ContainerRecord c;
+    ASSERT_TRUE(record && ContainerRecord::Parse(record, length, c)) << name;
+    EXPECT_EQ(FormatArrayBounds(c.bounds.data(), int32_t(c.bounds.size())), bounds) << name;
+  }
 
-  // A scope suffix decides where a variable goes; a lead ";" offers nothing.
-  r = Statement("集新@ = 1");
+  // A scope suffix decides where a variable goes and which question is asked; a lead ";"
+  // offers nothing. The answer of another request does not add the item.
+  requests.answer = RecordingRequests::kAgree;
+  requests.asked.clear();
+  r = Statement("集新@ = 全新# + 1");
   ASSERT_EQ(r.status, ParsedLine::Status::kParsed);
   EXPECT_EQ(r.reservations[0].scope, VariableScope::kSetVariable);
+  EXPECT_EQ(r.reservations[1].scope, VariableScope::kGlobal);
+  ASSERT_EQ(requests.asked.size(), 2u);
+  EXPECT_EQ(requests.asked[0].number, kRequestSetVariableMissing);
+  EXPECT_EQ(requests.asked[0].name, "集新");
+  EXPECT_EQ(requests.asked[1].number, kRequestGlobalMissing);
+  EXPECT_EQ(requests.asked[1].name, "全新");
+  requests.answer = kAnswerAddLocal;
+  EXPECT_EQ(Statement("集新@ = 1").status, ParsedLine::Status::kRefused);
+  requests.answer = kAnswerAddSubprogram;
+  EXPECT_EQ(Statement("新命令2@ ()").status, ParsedLine::Status::kRefused);
   EXPECT_EQ(ErrorOf("输出调试文本(;xin)"), kErrVariableMissing);
   // A member selection or a method call on a missing variable is an error, not a question.
   requests.asked.clear();
@@ -320,7 +354,7 @@ TEST_F(Parser, FrozenNamesFindTheSameItems) {
 }
 
 TEST_F(Parser, DraftAnswerAndPreviousRowContent) {
-  requests.answer = RequestAnswer::kDraft;
+  requests.answer = kAnswerStoreAsDraft;
   EXPECT_EQ(Statement("新东西()").status, ParsedLine::Status::kDraft);
   // The breakpoint, the comment and the expanded state of the row's old content carry over.
   std::vector<uint8_t> old;

@@ -19,19 +19,10 @@
 #include "model/program_model.h"
 #include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
+#include "recording_requests.h"
 
 namespace lumo::test {
 namespace {
-
-// Records the questions about missing items and refuses them.
-class RefusingRequests : public RequestService {
- public:
-  std::vector<Request> asked;
-  RequestReply Ask(const Request& r) override {
-    asked.push_back(r);
-    return {RequestAnswer::kRefuse, VariableScope::kLocal};
-  }
-};
 
 // Records what the candidate list was shown with and answers as told.
 class RecordingChooser : public CandidateChooser {
@@ -103,7 +94,7 @@ class NameResolution : public ::testing::Test {
   ItemId sub;
   ModelLibraryLookup libs{model};
   ErrorList errors;
-  RefusingRequests requests;
+  RecordingRequests requests;  // refuses every question
   RecordingChooser chooser;
   PinyinNameInput names{pinyin::InProcessPinyinCalls(), ';', true, &chooser};
   LineParser parser{model, libs, errors, requests, names};

@@ -75,7 +75,8 @@ TEST(EditorMenuCommands, WrapConvertAndInsertABranchThroughTheirActions) {
   EXPECT_FALSE(f.commands.Execute(kActionConvertFirst + 0));
   ASSERT_TRUE(f.commands.IsEnabled(kActionConvertFirst + 5));
   ASSERT_TRUE(f.commands.Execute(kActionConvertFirst + 5));
-  EXPECT_EQ(f.Code(), "计次循环首(, )\r\n    a ＝ 1\r\n    b ＝ 2\r\n计次循环尾()\r\na ＝ 3\r\n");
+  // (the else-branch's empty row joins the body)
+  EXPECT_EQ(f.Code(), "计次循环首(, )\r\n    a ＝ 1\r\n    b ＝ 2\r\n\r\n计次循环尾()\r\na ＝ 3\r\n");
   // … and into 判断, whose first branch takes the body.
   ASSERT_TRUE(f.commands.Execute(kActionConvertFirst + 2));
   const std::string asSwitch = f.Code();
@@ -84,7 +85,7 @@ TEST(EditorMenuCommands, WrapConvertAndInsertABranchThroughTheirActions) {
   // 插入判断分支 on the branch row: a new empty branch in front of it, the cursor on it.
   ASSERT_TRUE(f.commands.IsEnabled(kActionInsertBranch));
   ASSERT_TRUE(f.commands.Execute(kActionInsertBranch));
-  EXPECT_EQ(f.Code().rfind("判断()\r\n\r\n判断()\r\n    a ＝ 1\r\n", 0), 0u) << GbkToUtf8(f.Code());
+  EXPECT_EQ(f.Code().rfind("判断()\r\n判断()\r\n    a ＝ 1\r\n", 0), 0u) << GbkToUtf8(f.Code());
   EXPECT_EQ(f.view.cursorRow(), first);
 
   // On a plain statement none of them but wrapping applies.

@@ -276,6 +276,13 @@ class EditorTypingTest : public EditorViewTest {
     ASSERT_EQ(Row(), row);
   }
   std::wstring EditText() { return view_->editBox() ? uitest::WindowText(view_->editBox()) : L"<closed>"; }
+  // The menus open on the screen (a popup and its open submenus).
+  static int VisibleMenus() {
+    int n = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+      n += IsWindowVisible(w) ? 1 : 0;
+    return n;
+  }
 };
 
 TEST_F(EditorTypingTest, TypingABlockAndAStatementThenUndoAndRedo) {
@@ -589,13 +596,15 @@ TEST_F(EditorTypingTest, TheBlockCommandsAreReachedFromTheMenus) {
   ClickRow("a ＝ 1");
   Press(VK_DOWN, false, true);  // a ＝ 1 and 返回(0) selected
   ASSERT_EQ(view_->state().selection().size(), 1u);
+  // Each key waits for the menu it opens (a letter becomes its character only when the menu
+  // reads it, after keys posted with it).
+  int step = 0;
   uitest::DuringModalLoop([&] { PressKey(view_->hwnd(), 'E', false, false, true); },
                           [&] {
                             HWND popup = FindWindowW(L"#32768", nullptr);
-                            if (!popup || !IsWindowVisible(popup)) return false;
-                            PostMessageW(popup, WM_KEYDOWN, 'K', 1);
-                            PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
-                            return true;
+                            if (!popup || VisibleMenus() <= step) return false;
+                            PostMessageW(popup, WM_KEYDOWN, step == 0 ? 'K' : VK_RETURN, 1);
+                            return ++step == 2;
                           });
   PumpMessages(150);
   EXPECT_EQ(Code(), "如果()\r\n    a ＝ 1\r\n    返回(0)\r\n否则\r\n如果结束\r\n");
@@ -604,12 +613,17 @@ TEST_F(EditorTypingTest, TheBlockCommandsAreReachedFromTheMenus) {
   // The context menu's 转换为 offers the other kinds for the head row.
   ASSERT_EQ(view_->page().CodeText(Row()).text, "如果()") << "the cursor is on the new head";
   bool converted = false;
+  step = 0;
   uitest::DuringModalLoop(
       [&] { SendMessageW(view_->hwnd(), WM_CONTEXTMENU, WPARAM(view_->hwnd()), MAKELPARAM(-1, -1)); },
       [&] {
         HWND popup = FindWindowW(L"#32768", nullptr);
-        if (!popup || !IsWindowVisible(popup)) return false;
-        PostMessageW(popup, WM_KEYDOWN, 'Z', 1);  // &Z.转换为 ->
+        if (!popup || VisibleMenus() <= step) return false;
+        if (step == 0) {
+          PostMessageW(popup, WM_KEYDOWN, 'Z', 1);  // &Z.转换为 ->
+          step = 1;
+          return false;
+        }
         for (int i = 0; i < 5; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 1);  // past the separator
         PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
         converted = true;

@@ -596,6 +596,13 @@ RECT EditorView::EditBoxRect() const {
 
 void EditorView::ProgramChanged() {
   Refresh();
+  if (page_.kind() == PageKind::kProgramSet && !page_.exists() && hwnd_) {
+    // The page's program set is gone (an undone 新程序集): its window closes once the change
+    // is over.
+    HWND view = GetParent(hwnd_);
+    if (HWND child = view ? GetParent(view) : nullptr) PostMessageW(child, WM_CLOSE, 0, 0);
+    return;
+  }
   if (!edit_ || !commands_.editing()) return;
   // The program changed under the open edit box (a menu command, another window, an undo):
   // the box goes with its row, or closes when the row is gone.

@@ -20,6 +20,7 @@ bool EditingSession::Execute(EditorCommands& commands, PageViewState& view, uint
   // box too, whose commit would be refused).
   commands.SetReadOnly(readOnly());
   if (!IsModifyingEditorAction(action)) return commands.Execute(action, argument);
+  undo_.shifts().Clear();
   if (commands.readOnly()) return false;
   const std::vector<uint8_t> before = view.WriteEditState();
   undo_.Begin(before);
@@ -41,9 +42,12 @@ bool EditingSession::Redo(PageViewState* view) { return Step(true, view); }
 
 bool EditingSession::Step(bool forward, PageViewState* view) {
   std::vector<uint8_t> snapshot;
+  undo_.shifts().Clear();
   if (!(forward ? undo_.Redo(&snapshot) : undo_.Undo(&snapshot))) return false;
   NotifyChanged();  // the pages are built again before the snapshot's rows are looked up
-  if (view && !snapshot.empty()) view->RestoreEditState(snapshot.data(), snapshot.size());
+  if (snapshot.empty()) return true;
+  // The window of the step's page comes to the front and shows the state of the step.
+  if (!view || !view->RestoreEditState(snapshot.data(), snapshot.size())) pages_.ShowEditState(snapshot);
   return true;
 }
 

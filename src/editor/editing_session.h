@@ -4,10 +4,13 @@
 // window's edit state as the step's snapshots), undo and redo, and the notice to every window
 // after the program changed, so that each page showing it is built again.
 //
-//   EditingSession session(model, config.UndoMemoryKilobytes());
+// An undo or redo brings the window of the page it changed to the front (opening it when it is
+// closed) with the cursor and selection of the step, through the program's PageWindows.
+//
+//   EditingSession session(model, config.UndoMemoryKilobytes(), pages);
 //   document.SetUndoPosition(&session.position());    // the modified state reads the history
 //   session.Execute(commands, view, kActionCommitEdit);  // one step, or none when refused
-//   session.Undo(&view);                                  // the window gets its state back
+//   session.Undo(&view);                                  // the step's page shows its state
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,12 +32,30 @@ class EditingSession {
     virtual void ProgramChanged() = 0;
   };
 
-  EditingSession(ProgramModel& model, uint32_t undoLimitKilobytes)
-      : undo_(model, undoLimitKilobytes), position_(undo_.recorder()) {}
+  // The windows of the program's pages, as the session needs them.
+  class PageWindows {
+   public:
+    virtual ~PageWindows() = default;
+    // Brings the window of the page an edit-state block names to the front, opening it when it
+    // is not open, and puts its cursor and selection where the block has them. False when the
+    // page no longer exists.
+    virtual bool ShowEditState(const std::vector<uint8_t>& editState) = 0;
+    // Brings the window of a page to the front (opening it when needed) and carries out an
+    // editor action there: a new item of a page kind asked for on another page. False when the
+    // page does not exist or the action was not carried out.
+    virtual bool RunOnPage(PageKind kind, ItemId programSet, uint32_t action) = 0;
+  };
+
+  EditingSession(ProgramModel& model, uint32_t undoLimitKilobytes, PageWindows& pages)
+      : undo_(model, undoLimitKilobytes), position_(undo_.recorder()), pages_(pages) {}
   EditingSession(const EditingSession&) = delete;
   EditingSession& operator=(const EditingSession&) = delete;
 
   ProgramUndo& undo() { return undo_; }
+  PageWindows& pages() { return pages_; }
+  // The code ranges the last action, undo or redo replaced (windows follow their open edit
+  // boxes through them when they are told that the program changed).
+  const CodeShifts& lastCodeShifts() { return undo_.shifts(); }
   UndoPosition& position() { return position_; }
   // The edits the editor's commands make their changes through (recorded for undo).
   CodeEdits& codeEdits() { return undo_.codeEdits(); }
@@ -56,7 +77,8 @@ class EditingSession {
   bool CanUndo() const { return undo_.recorder().CanUndo(); }
   bool CanRedo() const { return undo_.recorder().CanRedo(); }
   // Undoes (redoes) one step; `view`, when given, gets the step's snapshot back when the
-  // snapshot is of its page. False when there was nothing to undo (redo).
+  // snapshot is of its page; otherwise the page the snapshot names is shown by the page
+  // windows. False when there was nothing to undo (redo).
   bool Undo(PageViewState* view);
   bool Redo(PageViewState* view);
 
@@ -66,6 +88,7 @@ class EditingSession {
 
   ProgramUndo undo_;
   UndoHistoryPosition position_;
+  PageWindows& pages_;
   std::vector<Window*> windows_;
   std::function<void()> changed_;
   std::function<bool()> readOnly_;

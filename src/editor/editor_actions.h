@@ -66,4 +66,43 @@ inline constexpr uint32_t kActionReprocess = 0x02020041;         // 重新处理
 inline constexpr uint32_t kActionExpandArguments = 0x02020042;   // Right on a collapsed row
 inline constexpr uint32_t kActionCollapseArguments = 0x02020043; // Left on an expanded row
 
+// ---- the block commands (modifying)
+// 加到当前块首尾: wraps the selected rows (or the cursor row) into a new block; 转换为: converts
+// the block headed by the cursor row. Each comes in seven forms, one per flow command, in the
+// order of the menus: 如果, 如果真, 判断, 判断循环首, 循环判断首, 计次循环首, 容器循环首.
+inline constexpr uint32_t kActionWrapFirst = 0x02020050;     // .. kActionWrapFirst + 6
+inline constexpr uint32_t kActionConvertFirst = 0x02020060;  // .. kActionConvertFirst + 6
+inline constexpr int kFlowMenuEntries = 7;
+// 插入判断分支: an empty 判断 branch before the cursor's branch (or before 默认).
+inline constexpr uint32_t kActionInsertBranch = 0x02020070;
+// The flow command code of the n-th entry of the block menus (1 如果, 2 如果真, 3 判断, then the
+// loop heads 4 判断循环首, 6 循环判断首, 10 计次循环首, 8 容器循环首).
+inline constexpr int32_t FlowMenuCommandCode(int n) {
+  constexpr int32_t kCodes[kFlowMenuEntries] = {1, 2, 3, 4, 6, 10, 8};
+  return n >= 0 && n < kFlowMenuEntries ? kCodes[n] : 0;
+}
+// The entry of a wrap or convert action (0..6), or -1 for other actions.
+inline constexpr int WrapEntryOf(uint32_t action) {
+  return action >= kActionWrapFirst && action < kActionWrapFirst + kFlowMenuEntries ? int(action - kActionWrapFirst) : -1;
+}
+inline constexpr int ConvertEntryOf(uint32_t action) {
+  return action >= kActionConvertFirst && action < kActionConvertFirst + kFlowMenuEntries
+             ? int(action - kActionConvertFirst)
+             : -1;
+}
+
+// ---- new items of the 插入 menu (group 0x0202; the frame's codes of its menu commands)
+// 新程序集: a new program set after the page's (its page opens).
+inline constexpr uint32_t kActionNewProgramSet = 0x02020037;
+// 新子程序, 新数据类型, 新全局容器 (Ctrl+G), 新Dll命令, 新常量, 新图片或图片组资源, 新声音资源:
+// a new item of one page kind. On its own page each is 新现行单元; from another page, that
+// page is brought to the front (opened when needed) and the item is added there.
+inline constexpr uint32_t kActionNewSubprogram = 0x0202000A;
+inline constexpr uint32_t kActionNewDataType = 0x0202000B;
+inline constexpr uint32_t kActionNewGlobal = 0x0202000C;
+inline constexpr uint32_t kActionNewDllCommand = 0x0202000D;
+inline constexpr uint32_t kActionNewConstant = 0x02020010;
+inline constexpr uint32_t kActionNewPicture = 0x02020011;
+inline constexpr uint32_t kActionNewSound = 0x02020012;
+
 }  // namespace lumo

@@ -206,8 +206,9 @@ bool EditorCommands::BeginCommentEdit() {
   return true;
 }
 
-// The call record is copied with only its comment string replaced: the statement is not
-// parsed again, so its flags, command, target and arguments stay byte for byte.
+// Only the comment string of the call record is replaced, in place: the statement is neither
+// parsed nor stored again, so its line kind, flags, command, target and arguments stay byte for
+// byte (a loop tail left alone by a deletion stays a plain line and builds no new loop).
 bool EditorCommands::CommitComment() {
   view_.SetCursor(view_.RowOfPosition(editPosition_), editCell_);
   CodeRowRef ref;
@@ -226,10 +227,13 @@ bool EditorCommands::CommitComment() {
   int32_t commentPos = draftPos + StoredStringLength(code, draftPos);
   int32_t commentEnd = commentPos + StoredStringLength(code, commentPos);
   if (commentEnd <= commentPos || commentEnd > call.end) return false;
-  std::vector<uint8_t> bytes(code.data + call.start, code.data + commentPos);
-  CodeWriter(bytes).String(editText_);
-  bytes.insert(bytes.end(), code.data + commentEnd, code.data + call.end);
-  if (!StoreCall(ref, bytes)) return false;
+  std::vector<uint8_t> comment;
+  CodeWriter(comment).String(editText_);
+  if (!edits_.ReplaceRange(ref.sub, commentPos, commentEnd - commentPos, comment.data(), int32_t(comment.size())))
+    return false;
+  SubprogramCode sc(*model_.subprograms().Find(ref.sub));
+  RebuildIndex(sc, ref.offset);
+  AfterChange(ref.row);
   CancelEdit();
   return true;
 }
@@ -387,6 +391,12 @@ bool EditorCommands::GoToDefinition() {
 void EditorCommands::RecordEditOpened(bool comment) {
   lastEditBeforeOpen_ = lastEdit_;
   lastEdit_ = {true, editPosition_, editCell_, selStart_, selEnd_, comment};
+  // What the edit follows while the program changes under the open box.
+  const RowInfo info = page_.Row(view_.RowOfPosition(editPosition_));
+  const bool code = info.rowClass == RowKind::kCode || info.rowClass == RowKind::kParameter;
+  editSub_ = code ? info.item : ItemId();
+  editOffset_ = code ? info.codeOffset : -1;
+  editHeadRow_ = info.dllHeadRow;
 }
 
 void EditorCommands::SetEditSelection(int32_t start, int32_t end) {

@@ -120,7 +120,52 @@ void EditorCommands::CancelEdit() {
   editingComment_ = false;
   editPosition_ = {};
   editItem_ = ItemId();
+  editSub_ = ItemId();
+  editOffset_ = -1;
   editText_.clear();
+}
+
+bool EditorCommands::FollowEdit(const CodeShifts& shifts) {
+  if (!editing_) return false;
+  int32_t row = -1;
+  if (editItem_.valid()) {
+    // A table cell's edit belongs to its item: the row that shows the item now.
+    for (int32_t r = 0; r < page_.RowCount() && row < 0; ++r) {
+      const RowInfo info = page_.Row(r);
+      if (info.rowClass == RowKind::kCode || info.rowClass == RowKind::kParameter) {
+        r = page_.SubprogramEndRow(info.subprogramIndex) - 1;  // code rows hold no items
+        continue;
+      }
+      if (info.rowClass == RowKind::kValue && info.item == editItem_ && info.dllHeadRow == editHeadRow_) row = r;
+    }
+  } else {
+    // A code row's edit: its row start followed through the replaced code ranges.
+    int32_t index = -1;
+    for (int32_t i = 0; i < page_.SubprogramCount() && index < 0; ++i)
+      if (page_.SubprogramId(i) == editSub_) index = i;
+    int32_t offset = editOffset_;
+    if (index >= 0 && offset >= 0 && shifts.Follow(editSub_, &offset)) {
+      const int32_t r = page_.CodeRowAtOrAfter(index, offset);
+      const RowInfo info = page_.Row(r);
+      if (r >= 0 && r < page_.SubprogramEndRow(index) && info.item == editSub_ && info.codeOffset == offset &&
+          (info.rowClass == RowKind::kCode || info.rowClass == RowKind::kParameter)) {
+        row = r;
+        editOffset_ = offset;
+      }
+    }
+  }
+  const bool recorded = lastEdit_.valid && lastEdit_.row == editPosition_ && lastEdit_.cell == editCell_;
+  if (row < 0) {
+    // The row is gone: so is its edit, which is then no last edit position either.
+    if (recorded) lastEdit_ = lastEditBeforeOpen_;
+    CancelEdit();
+    return false;
+  }
+  editPosition_ = view_.PositionOfRow(row);
+  if (recorded) lastEdit_.row = editPosition_;
+  view_.ClearSelection();
+  view_.SetCursor(row, editCell_);
+  return true;
 }
 
 bool EditorCommands::CommitEdit(bool asDraft) { return CommitEdit(asDraft, requests_); }
@@ -248,6 +293,7 @@ bool EditorCommands::CommitArgument(const CodeRowRef& ref, bool asDraft, Request
 bool EditorCommands::NewRow(bool after) {
   if (readOnly_) return false;
   CodeRowRef ref;
+  if (CursorCodeRow(&ref, true) && ref.parameter) return NewArgument(after);
   if (!CursorCodeRow(&ref)) return NewTableRow(after);
   CodeView code = CodeOf(*model_.subprograms().Find(ref.sub));
   int32_t at = ref.offset;
@@ -373,6 +419,8 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
     case kActionNewItem: return NewPageItem();
     case kActionNewLocal: return NewLocal();
     case kActionNewParameter: return NewParameter();
+    case kActionNewProgramSet: return NewProgramSet();
+    case kActionInsertBranch: return InsertBranch();
     // code-row and navigation commands (editor_code_commands.cpp)
     case kActionEditComment: return BeginCommentEdit();
     case kActionReprocess: return Reprocess();
@@ -386,7 +434,10 @@ bool EditorCommands::Execute(uint32_t action, uintptr_t argument) {
     case kActionResumeLastEdit: return ResumeLastEdit();
     case kActionToOwnerStatement: return MoveToOwnerStatement();
     case kActionSelectAll: return SelectAll();
-    default: return false;
+    default:
+      if (WrapEntryOf(action) >= 0) return WrapSelection(FlowMenuCommandCode(WrapEntryOf(action)));
+      if (ConvertEntryOf(action) >= 0) return ConvertCursorBlock(FlowMenuCommandCode(ConvertEntryOf(action)));
+      return false;
   }
 }
 
@@ -402,15 +453,23 @@ bool EditorCommands::IsEnabled(uint32_t action) const {
     case kActionSelectDown:
       return page_.RowCount() > 0;
     case kActionBeginEdit:
+      return !readOnly_ && (CursorCodeRow(&ref, true) || TableActionEnabled(action));
     case kActionNewRowAfter:
     case kActionNewRowBefore:
+      if (CursorCodeRow(&ref, true) && ref.parameter) return !readOnly_ && NewArgumentApplies();
       return !readOnly_ && (CursorCodeRow(&ref) || TableActionEnabled(action));
+    case kActionNewParameter:
+      if (CursorCodeRow(&ref, true)) return !readOnly_ && NewArgumentApplies();
+      return !readOnly_ && TableActionEnabled(action);
+    case kActionNewProgramSet:
+      return !readOnly_;
     case kActionCommitVerbatim:
     case kActionToggleCheck:
     case kActionNewItem:
     case kActionNewLocal:
-    case kActionNewParameter:
       return !readOnly_ && TableActionEnabled(action);
+    case kActionInsertBranch:
+      return !readOnly_ && BlockCommandApplies(action);
     case kActionMakeDraft:
       return !readOnly_ && CursorCodeRow(&ref);
     case kActionCancelEdit:
@@ -444,6 +503,7 @@ bool EditorCommands::IsEnabled(uint32_t action) const {
     case kActionSelectAll:
       return page_.RowCount() > 0;
     default:
+      if (WrapEntryOf(action) >= 0 || ConvertEntryOf(action) >= 0) return !readOnly_ && BlockCommandApplies(action);
       return false;
   }
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/code_shifts.h"
 #include "editor/page_model.h"
 #include "language/code_reader.h"
 #include "editor/page_view_state.h"
@@ -69,6 +70,13 @@ class EditorCommands {
   // A table cell is stored through its table's parser (`asDraft` does not apply there).
   bool CommitEdit(bool asDraft = false);
   void CancelEdit();
+  // After the program changed under an open edit (a command of the menu or of another window,
+  // an undo): the edit follows its row to where the change moved it (the cursor goes there
+  // too); when its row was removed, the edit is cancelled and false returned. `shifts` are the
+  // code ranges the change replaced; the page must have been rebuilt already.
+  bool FollowEdit(const CodeShifts& shifts);
+  // The row the open edit belongs to (-1 when no edit is open).
+  int32_t EditRow() const { return editing_ ? view_.RowOfPosition(editPosition_) : -1; }
   // The last command's message for the status line (the parser's errors), or empty.
   const std::string& status() const { return status_; }
 
@@ -90,8 +98,32 @@ class EditorCommands {
   // 新局部容器: a new local at the end of the cursor's subprogram's locals.
   bool NewLocal();
   // 新参数 on a subprogram's or DLL command's table rows: a new parameter (after the cursor's
-  // parameter, otherwise at the end).
+  // parameter, otherwise at the end). On a statement row: a new empty argument at the end of
+  // its call; on a parameter row: one after that argument (see NewArgument).
   bool NewParameter();
+  // 新程序集: a new program set after the page's, with a default name; its id is then
+  // newProgramSet() (the view opens its page).
+  bool NewProgramSet();
+  ItemId newProgramSet() const { return newProgramSet_; }
+
+  // ---- arguments (editor_argument_commands.cpp)
+  // Enter (after) and Ins (before) on a parameter row, and 新参数 on a statement or parameter
+  // row: an empty argument (0x16) in the call that owns the row's argument (the statement's
+  // call on a statement row, appended). Only calls that can take one more: a library command
+  // that repeats its last parameter, a subprogram or DLL command with fewer arguments than
+  // parameters. The call shows its arguments afterwards and the cursor goes onto the new one.
+  bool NewArgument(bool after);
+  bool NewArgumentApplies() const;
+
+  // ---- block commands (editor_block_commands.cpp)
+  // 加到当前块首尾 with the flow command `code` (1 如果, 2 如果真, 3 判断 or a loop head code):
+  // the selected rows (or the cursor row) become the body of a new block. On failure the
+  // reason is in status() and nothing changed.
+  bool WrapSelection(int32_t code);
+  // 转换为: the block headed by the cursor row becomes a block of the flow command `code`.
+  bool ConvertCursorBlock(int32_t code);
+  // 插入判断分支: an empty 判断 branch in front of the cursor's branch (or of 默认).
+  bool InsertBranch();
 
   // ---- code-row and navigation commands (editor_code_commands.cpp)
   // 修改备注: opens the edit box on the cursor statement row's comment (caret at the end);
@@ -176,6 +208,19 @@ class EditorCommands {
   void AfterChange(int32_t cursorRow);
   bool CommitComment();
   void RecordEditOpened(bool comment);
+  bool BlockCommandApplies(uint32_t action) const;
+  // The code row (statement or parameter row) at `row`; false on any other row.
+  bool CodeRowAt(int32_t row, CodeRowRef* ref) const;
+  // Where NewArgument puts the new argument: the subprogram, the line of the statement, the
+  // call record that takes it and the offset the 0x16 goes to. False where it does not apply.
+  struct ArgumentTarget {
+    ItemId sub;
+    int32_t line = -1;
+    int32_t callStart = -1;
+    uint16_t callFlags = 0;
+    int32_t at = -1;
+  };
+  bool FindArgumentTarget(bool after, ArgumentTarget* target) const;
   bool IsExpandable(bool expanded) const;
   bool IsCodeCommandApplicable(uint32_t action) const;
   int32_t RelatedRow(bool down) const;       // -1 when the cursor row has no such arrow
@@ -247,8 +292,14 @@ class EditorCommands {
   // table rows above it.
   RowPosition editPosition_;
   int32_t editCell_ = 0;
-  // A table cell's edit: the item of its row (invalid while a code row is edited).
+  // A table cell's edit: the item of its row (invalid while a code row is edited), and which
+  // head row of a DLL command it is.
   ItemId editItem_;
+  int32_t editHeadRow_ = 0;
+  // A code row's edit: its subprogram and the code offset of its row (followed through the
+  // changes made while the box is open).
+  ItemId editSub_;
+  int32_t editOffset_ = -1;
   std::string editText_;
   int32_t selStart_ = 0, selEnd_ = 0;
   std::string status_;
@@ -258,6 +309,7 @@ class EditorCommands {
   LastEditPosition lastEditBeforeOpen_;  // restored when the open edit is cancelled
   std::function<void(const DefinitionTarget&)> definitionOpener_;
   DefinitionTarget lastDefinition_;
+  ItemId newProgramSet_;
 };
 
 }  // namespace lumo

@@ -144,6 +144,7 @@ bool EditorCommands::BeginTableEdit(std::string_view typed) {
   bool caretAtEnd = !typed.empty() || IsRemarkColumn(column.id) || column.id == ColumnId::kConstValue;
   selStart_ = caretAtEnd ? int32_t(editText_.size()) : 0;
   selEnd_ = int32_t(editText_.size());
+  RecordEditOpened(false);
   return true;
 }
 
@@ -452,8 +453,23 @@ bool EditorCommands::NewTableRow(bool after) {
 }
 
 bool EditorCommands::NewParameter() {
+  // On the code rows a call gets the new argument.
+  CodeRowRef ref;
+  if (CursorCodeRow(&ref, true)) return NewArgument(true);
   InsertTarget target;
   return NewParameterTarget(&target) && InsertNewEntry(target);
+}
+
+bool EditorCommands::NewProgramSet() {
+  if (readOnly_) return false;
+  // After the page's program set (at the end from a definition page).
+  const int32_t current = page_.kind() == PageKind::kProgramSet ? model_.programSets().IndexOf(page_.programSet()) : -1;
+  auto set = std::make_unique<ProgramSet>(&model_);
+  set->name = UniqueName({&model_.programSets()}, kDefaultProgramSetName);
+  const ItemId id(model_.programSets().IdBits(kTagProgramSet) | model_.NextSerial());
+  if (!tables_.InsertProgramSet(current >= 0 ? current + 1 : -1, id, std::move(set))) return false;
+  newProgramSet_ = id;
+  return true;
 }
 
 bool EditorCommands::NewLocal() {

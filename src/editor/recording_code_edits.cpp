@@ -30,6 +30,7 @@ void RecordingCodeEdits::Emit(uint16_t kind) { recorder_.Record(kind, payload_);
 bool RecordingCodeEdits::Insert(ItemId owner, int32_t pos, const uint8_t* bytes, int32_t n) {
   bool append = pos == Code(model_, owner).size;
   if (!direct_.Insert(owner, pos, bytes, n)) return false;
+  shifts_.Note(owner, pos, 0, n);
   if (!recorder_.recording() || n == 0) return true;
   payload_.clear();
   ByteWriter w(payload_);
@@ -53,6 +54,7 @@ bool RecordingCodeEdits::Delete(ItemId owner, int32_t pos, int32_t n) {
     PutBytes(payload_, code.data + pos, n);
   }
   if (!direct_.Delete(owner, pos, n)) return false;
+  shifts_.Note(owner, pos, n, 0);
   if (recorder_.recording() && n > 0) Emit(kUndoCodeDelete);
   return true;
 }
@@ -93,20 +95,19 @@ bool RecordingCodeEdits::ReplaceRange(ItemId owner, int32_t pos, int32_t oldLeng
                                       const uint8_t* bytes, int32_t n) {
   CodeView code = Code(model_, owner);
   if (!code.Has(pos, oldLength) || n < 0 || (n > 0 && !bytes)) return false;
-  // Only the bytes that differ are recorded: the common beginning and end are left out.
+  // Only the bytes that differ are recorded (and noted as replaced): the common beginning and
+  // end are left out.
   std::vector<uint8_t> old;
   int32_t head = 0, tail = 0;
-  if (recorder_.recording()) {
-    const uint8_t* o = code.data + pos;
-    while (head < oldLength && head < n && o[head] == bytes[head]) ++head;
-    while (tail < oldLength - head && tail < n - head &&
-           o[oldLength - 1 - tail] == bytes[n - 1 - tail])
-      ++tail;
-    old.assign(o + head, o + oldLength - tail);
-  }
+  const uint8_t* o = code.data + pos;
+  while (head < oldLength && head < n && o[head] == bytes[head]) ++head;
+  while (tail < oldLength - head && tail < n - head && o[oldLength - 1 - tail] == bytes[n - 1 - tail])
+    ++tail;
+  if (recorder_.recording()) old.assign(o + head, o + oldLength - tail);
   if (!direct_.ReplaceRange(owner, pos, oldLength, bytes, n)) return false;
-  if (!recorder_.recording()) return true;
   int32_t oldMiddle = oldLength - head - tail, newMiddle = n - head - tail;
+  shifts_.Note(owner, pos + head, oldMiddle, newMiddle);
+  if (!recorder_.recording()) return true;
   if (oldMiddle == 0 && newMiddle == 0) return true;
   payload_.clear();
   ByteWriter w(payload_);
@@ -156,6 +157,7 @@ bool CodeRecordApplier::Apply(uint16_t kind, std::span<const uint8_t> payload, b
       if (kind == kUndoCodeAppend) pos = forward ? size : size - n;
       bool insert = (kind == kUndoCodeDelete) != forward;
       done = insert ? direct_.Insert(owner, pos, bytes, n) : direct_.Delete(owner, pos, n);
+      if (done) shifts_.Note(owner, pos, insert ? 0 : n, insert ? n : 0);
       break;
     }
     case kUndoCodeReplaceRange: {
@@ -165,6 +167,7 @@ bool CodeRecordApplier::Apply(uint16_t kind, std::span<const uint8_t> payload, b
       if (r.failed()) return true;
       done = forward ? direct_.ReplaceRange(owner, pos, oldLength, newBytes, newLength)
                      : direct_.ReplaceRange(owner, pos, newLength, oldBytes, oldLength);
+      if (done) shifts_.Note(owner, pos, forward ? oldLength : newLength, forward ? newLength : oldLength);
       break;
     }
     case kUndoCodeByte: {

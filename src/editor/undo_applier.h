@@ -19,7 +19,8 @@ inline constexpr const char kRedoCompletedText[] = "重复操作完毕";
 
 class ProgramUndoApplier : public UndoApplier {
  public:
-  explicit ProgramUndoApplier(ProgramModel& model) : code_(model), tables_(model) {}
+  // The code ranges it replaces are noted in `shifts`.
+  ProgramUndoApplier(ProgramModel& model, CodeShifts& shifts) : code_(model, shifts), tables_(model) {}
   // Records of other kinds (the designer's) are handed to `other` when set, otherwise skipped.
   void SetOtherApplier(UndoApplier* other) { other_ = other; }
 
@@ -51,13 +52,16 @@ class ProgramUndoApplier : public UndoApplier {
 class ProgramUndo {
  public:
   explicit ProgramUndo(ProgramModel& model, uint32_t limitKilobytes = 0)
-      : recorder_(limitKilobytes), code_(model, recorder_), tables_(model, recorder_), applier_(model) {}
+      : recorder_(limitKilobytes), code_(model, recorder_, shifts_), tables_(model, recorder_),
+        applier_(model, shifts_) {}
 
   UndoRecorder& recorder() { return recorder_; }
   const UndoRecorder& recorder() const { return recorder_; }
   CodeEdits& codeEdits() { return code_; }
   TableEdits& tableEdits() { return tables_; }
   ProgramUndoApplier& applier() { return applier_; }
+  // The code ranges replaced through the edits and by undo and redo since the last Clear.
+  CodeShifts& shifts() { return shifts_; }
 
   void Begin(std::span<const uint8_t> before) { recorder_.Begin(before); }
   bool End(std::span<const uint8_t> after) { return recorder_.End(after); }
@@ -68,6 +72,7 @@ class ProgramUndo {
 
  private:
   UndoRecorder recorder_;
+  CodeShifts shifts_;
   RecordingCodeEdits code_;
   RecordingTableEdits tables_;
   ProgramUndoApplier applier_;

@@ -20,6 +20,8 @@
 #include "programfile/program_import.h"
 #include "programfile/program_text.h"
 #include "records/core_library.h"
+#include "shell/frame_commands.h"
+#include "shell/menu_table.h"
 
 namespace lumo {
 namespace {
@@ -35,8 +37,42 @@ std::string ReadFixture(const std::string& name) {
   return s.str();
 }
 
-class EditorViewTest : public uitest::FrameTest {
+class EditorViewTest : public uitest::FrameTest, public EditingSession::PageWindows {
  protected:
+  // The page windows of the session: the views this test opened, brought to the front, and
+  // new ones for pages not open yet (as the program editor does).
+  EditorView* OpenPage(PageKind kind, ItemId set) {
+    if (kind != PageKind::kProgramSet) set = ItemId();
+    for (EditorView* v : views_) {
+      if (v->page().kind() != kind || v->page().programSet() != set) continue;
+      HWND child = GetParent(GetParent(v->hwnd()));
+      SendMessageW(GetParent(child), WM_MDIACTIVATE, WPARAM(child), 0);
+      SetFocus(v->hwnd());
+      return v;
+    }
+    const std::string title = PageTitle(model_, kind, set);
+    if (title.empty()) return nullptr;
+    auto view = std::make_unique<EditorView>(model_, session_, kind, set, EditorOptions{},
+                                             [this](const std::string& p) { prompts_.push_back(p); });
+    EditorView* made = view.get();
+    if (!frame_.OpenView(std::move(view), title)) return nullptr;
+    views_.push_back(made);
+    SetFocus(made->hwnd());
+    return made;
+  }
+  bool ShowEditState(const std::vector<uint8_t>& block) override {
+    PageKind kind{};
+    ItemId set;
+    if (!ReadEditStateTarget(block.data(), block.size(), &kind, &set)) return false;
+    EditorView* v = OpenPage(kind, set);
+    if (v && v->editBox()) SetFocus(v->editBox());
+    return v && (v->editBox() || v->RestoreEditState(block));
+  }
+  bool RunOnPage(PageKind kind, ItemId set, uint32_t action) override {
+    EditorView* v = OpenPage(kind, set);
+    return v && (action == 0 || v->HandleAction(action, kUserActionFlags, 0));
+  }
+
   // The program shown, as a program text in GBK (the literals of these tests are GBK already).
   virtual std::string ProgramText() { return Utf8ToGbk(ReadFixture("guess_number.txt")); }
 
@@ -52,10 +88,13 @@ class EditorViewTest : public uitest::FrameTest {
     ASSERT_TRUE(ImportProgramText(text, model_, libs, &error))
         << error.message << " line " << error.line;
     CreateFrame(SW_SHOWNORMAL);
+    frame_.SetBuiltFeatures(FeatureBit(Feature::kEditor));  // as the program editor installs it
     auto view = std::make_unique<EditorView>(model_, session_, PageKind::kProgramSet, model_.programSets().IdAt(0),
                                              requests_, EditorOptions{},
                                              [this](const std::string& p) { prompts_.push_back(p); });
     view_ = view.get();
+    views_.push_back(view_);
+    view_->SetCommandEnabledQuery([this](uint32_t command) { return frame_.IsCommandEnabled(command); });
     ASSERT_NE(frame_.OpenView(std::move(view), std::string(model_.programSets().NameAt(0))), nullptr);
     ASSERT_NE(view_->hwnd(), nullptr);
     SetFocus(view_->hwnd());
@@ -81,10 +120,11 @@ class EditorViewTest : public uitest::FrameTest {
   }
 
   ProgramModel model_;
-  EditingSession session_{model_, 0};
+  EditingSession session_{model_, 0, *this};
   // Every question returns to editing (the environment's dialogs have their own test).
   FixedRequests requests_{RequestAnswer::kRefuse};
   EditorView* view_ = nullptr;
+  std::vector<EditorView*> views_;
   std::vector<std::string> prompts_;
 };
 
@@ -238,6 +278,13 @@ class EditorTypingTest : public EditorViewTest {
     ASSERT_EQ(Row(), row);
   }
   std::wstring EditText() { return view_->editBox() ? uitest::WindowText(view_->editBox()) : L"<closed>"; }
+  // The menus open on the screen (a popup and its open submenus).
+  static int VisibleMenus() {
+    int n = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+      n += IsWindowVisible(w) ? 1 : 0;
+    return n;
+  }
 };
 
 TEST_F(EditorTypingTest, TypingABlockAndAStatementThenUndoAndRedo) {
@@ -481,6 +528,125 @@ TEST_F(EditorTypingTest, InputWordsBecomeNamesAndTheCandidateListChooses) {
   EXPECT_EQ(Code(), "a ＝ 取整(1.23)\r\nb ＝ 相除\r\n");
   view_->SetNameInputSupport(nullptr);
   FreeLibrary(core);
+}
+
+// The edit box stays with its row while a menu command or an undo in another window changes
+// the code around it, and closes when its row is deleted; Enter never writes into another row.
+TEST_F(EditorTypingTest, AnOpenEditFollowsItsRowThroughAMenuCommandAndAnUndoInAnotherWindow) {
+  ClickRow("返回(0)");
+  TypeChars(L"b = 2");
+  ASSERT_NE(view_->editBox(), nullptr);
+  const int32_t editRow = Row();
+
+  // 插入新行 from the frame's menu (as the frame routes the pick): a row above the edited one.
+  SendMessageW(frame_.hwnd(), WM_COMMAND, MAKEWPARAM(cmd::kNewRow, 0), 0);
+  PumpMessages(100);
+  ASSERT_NE(view_->editBox(), nullptr) << "the edit box stays open";
+  EXPECT_EQ(EditText(), L"b = 2");
+  EXPECT_EQ(Row(), editRow + 1);
+  // The box moved down with its row.
+  const CanvasRect cell = view_->layout().CellRect(view_->state().topRow(), Row(), 0);
+  RECT box{};
+  GetWindowRect(view_->editBox(), &box);
+  MapWindowPoints(nullptr, view_->hwnd(), reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.top, cell.top);
+  uitest::SaveScreenshot(L"editor_edit_follows_its_row");
+  SetFocus(view_->editBox());
+  Press(VK_RETURN);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  EXPECT_EQ(Code(), "a ＝ 1\r\n\r\nb ＝ 2\r\n");
+
+  // An edit open here, Ctrl+Z pressed in the window of another page: the undone step's page
+  // comes to the front and shows it; the edit box follows its row up as the row above goes.
+  ASSERT_EQ(view_->page().CodeText(Row()).text, "b ＝ 2");  // the cursor stayed on the stored row
+  TypeChars(L"b = 3");
+  ASSERT_NE(view_->editBox(), nullptr);
+  ASSERT_TRUE(RunOnPage(PageKind::kConstants, ItemId(), 0));
+  EditorView* constants = views_.back();
+  ASSERT_EQ(frame_.ActiveContent(), constants);
+  PressKey(constants->hwnd(), 'Z', true, false, false);  // undoes the typed statement: 返回(0)
+  EXPECT_EQ(frame_.ActiveContent(), view_) << "the page of the undone step comes to the front";
+  EXPECT_EQ(Code(), "a ＝ 1\r\n\r\n返回(0)\r\n");
+  ASSERT_NE(view_->editBox(), nullptr);
+  EXPECT_EQ(EditText(), L"b = 3");
+  ASSERT_TRUE(RunOnPage(PageKind::kConstants, ItemId(), 0));
+  PressKey(constants->hwnd(), 'Z', true, false, false);  // undoes the new row above the edit
+  EXPECT_EQ(Code(), "a ＝ 1\r\n返回(0)\r\n");
+  ASSERT_NE(view_->editBox(), nullptr);
+  EXPECT_EQ(Row(), editRow);
+  // Nothing left to undo: a beep, and nothing changes.
+  ASSERT_TRUE(RunOnPage(PageKind::kConstants, ItemId(), 0));
+  PressKey(constants->hwnd(), 'Z', true, false, false);
+  EXPECT_EQ(Code(), "a ＝ 1\r\n返回(0)\r\n");
+  ASSERT_TRUE(RunOnPage(PageKind::kProgramSet, view_->page().programSet(), 0));
+  SetFocus(view_->editBox());
+  Press(VK_RETURN);
+  EXPECT_EQ(Code(), "a ＝ 1\r\nb ＝ 3\r\n");
+
+  // 删除 from the menu deletes the edited row itself: the box closes, its text is not stored.
+  ClickRow("a ＝ 1");
+  TypeChars(L"a = 9");
+  SendMessageW(frame_.hwnd(), WM_COMMAND, MAKEWPARAM(cmd::kDelete, 0), 0);
+  PumpMessages(100);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  EXPECT_EQ(Code(), "b ＝ 3\r\n");
+}
+
+// 加到当前块首尾 → 如果 from the main menu with the keyboard (Alt+E, K, Enter), then
+// 转换为 → 计次循环首 from the context menu: the selected rows get their block.
+TEST_F(EditorTypingTest, TheBlockCommandsAreReachedFromTheMenus) {
+  ClickRow("a ＝ 1");
+  Press(VK_DOWN, false, true);  // a ＝ 1 and 返回(0) selected
+  ASSERT_EQ(view_->state().selection().size(), 1u);
+  // Each key waits for the menu it opens (a letter becomes its character only when the menu
+  // reads it, after keys posted with it).
+  int step = 0;
+  uitest::DuringModalLoop([&] { PressKey(view_->hwnd(), 'E', false, false, true); },
+                          [&] {
+                            HWND popup = FindWindowW(L"#32768", nullptr);
+                            if (!popup || VisibleMenus() <= step) return false;
+                            PostMessageW(popup, WM_KEYDOWN, step == 0 ? 'K' : VK_RETURN, 1);
+                            return ++step == 2;
+                          });
+  PumpMessages(150);
+  EXPECT_EQ(Code(), "如果()\r\n    a ＝ 1\r\n    返回(0)\r\n否则\r\n如果结束\r\n");
+  uitest::SaveScreenshot(L"editor_wrapped_by_the_menu");
+
+  // The context menu's 转换为 offers the other kinds for the head row.
+  ASSERT_EQ(view_->page().CodeText(Row()).text, "如果()") << "the cursor is on the new head";
+  bool converted = false;
+  step = 0;
+  uitest::DuringModalLoop(
+      [&] { SendMessageW(view_->hwnd(), WM_CONTEXTMENU, WPARAM(view_->hwnd()), MAKELPARAM(-1, -1)); },
+      [&] {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        if (!popup || VisibleMenus() <= step) return false;
+        if (step == 0) {
+          PostMessageW(popup, WM_KEYDOWN, 'Z', 1);  // &Z.转换为 ->
+          step = 1;
+          return false;
+        }
+        for (int i = 0; i < 5; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 1);  // past the separator
+        PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
+        converted = true;
+        return true;
+      });
+  PumpMessages(150);
+  ASSERT_TRUE(converted);
+  EXPECT_NE(Code().find("循环"), std::string::npos) << Code();
+}
+
+// A click on the cell that holds the cursor edits it; a click elsewhere only moves.
+TEST_F(EditorTypingTest, AClickOnTheCursorCellOpensTheEditBox) {
+  ClickRow("a ＝ 1");
+  EXPECT_EQ(view_->editBox(), nullptr) << "the first click only moves the cursor";
+  ClickRow("a ＝ 1");
+  ASSERT_NE(view_->editBox(), nullptr);
+  EXPECT_EQ(EditText(), WideFromGbk("a ＝ 1"));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(view_->editBox(), nullptr);
+  ClickRow("返回(0)");
+  EXPECT_EQ(view_->editBox(), nullptr);
 }
 
 }  // namespace

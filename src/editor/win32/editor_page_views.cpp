@@ -28,7 +28,7 @@ HWND ChildFrameOf(HWND content) {
 ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
     : app_(app),
       environment_(environment),
-      session_(environment.model(), uint32_t(std::max(0, app.config().UndoMemoryKilobytes()))),
+      session_(environment.model(), uint32_t(std::max(0, app.config().UndoMemoryKilobytes())), *this),
       candidates_([&app] { return app.frame().hwnd(); }, [&app] { return app.frame().PromptText(); },
                   [&app](const std::string& p) { app.frame().SetPromptText(p); }),
       requestUi_(app.frame(), candidates_),
@@ -123,6 +123,26 @@ EditorView* ProgramEditor::OpenPage(PageKind kind, ItemId programSet) {
   if (!frame.OpenView(std::move(made), title)) return nullptr;
   if (view->hwnd()) SetFocus(view->hwnd());
   return view;
+}
+
+bool ProgramEditor::ShowEditState(const std::vector<uint8_t>& editState) {
+  PageKind kind{};
+  ItemId set;
+  if (!ReadEditStateTarget(editState.data(), editState.size(), &kind, &set)) return false;
+  EditorView* view = OpenPage(kind, set);
+  if (!view) return false;
+  // A window with an open edit box keeps its cursor on the edited row, and the box the focus.
+  if (HWND box = view->editBox()) {
+    SetFocus(box);
+    return true;
+  }
+  return view->RestoreEditState(editState);
+}
+
+bool ProgramEditor::RunOnPage(PageKind kind, ItemId programSet, uint32_t action) {
+  EditorView* view = OpenPage(kind, programSet);
+  if (!view) return false;
+  return action == 0 || view->HandleAction(action, kUserActionFlags, 0);
 }
 
 void ProgramEditor::OpenDefinition(const EditorCommands::DefinitionTarget& target) {

@@ -25,7 +25,7 @@
 
 namespace lumo {
 
-class ProgramEditor {
+class ProgramEditor : public EditingSession::PageWindows {
  public:
   ProgramEditor(CLumoApp& app, CEnvironment& environment);
   ~ProgramEditor();
@@ -44,6 +44,11 @@ class ProgramEditor {
   void EditPhrases();
   // Fills the page list with the program's pages.
   void RefreshPageList();
+
+  // EditingSession::PageWindows: the window of a page brought to the front (opened when
+  // needed), with an undo step's cursor and selection, or carrying out an action.
+  bool ShowEditState(const std::vector<uint8_t>& editState) override;
+  bool RunOnPage(PageKind kind, ItemId programSet, uint32_t action) override;
 
  private:
   struct ListedPage {

@@ -49,27 +49,42 @@ constexpr MenuAction kMenuActions[] = {
     {cmd::kNewLocal, kActionNewLocal},
     {cmd::kNewParameter, kActionNewParameter},
     {cmd::kGoToDefinition, kActionGoToDefinition},
+    {cmd::kInsertBranch, kActionInsertBranch},
 };
 
-// The frame's actions of the 插入 menu's new items, each carried out only on its own page kind.
+// The frame's actions of the 插入 menu's new items and the page kind each belongs to.
 struct NewItemAction {
   uint32_t action;
   PageKind kind;
 };
 constexpr NewItemAction kNewItemActions[] = {
-    {0x0202000A, PageKind::kProgramSet}, {0x0202000B, PageKind::kDataTypes},
-    {0x0202000C, PageKind::kGlobals},    {0x0202000D, PageKind::kDllCommands},
-    {0x02020010, PageKind::kConstants},  {0x02020011, PageKind::kPictures},
-    {0x02020012, PageKind::kSounds},
+    {kActionNewSubprogram, PageKind::kProgramSet}, {kActionNewDataType, PageKind::kDataTypes},
+    {kActionNewGlobal, PageKind::kGlobals},        {kActionNewDllCommand, PageKind::kDllCommands},
+    {kActionNewConstant, PageKind::kConstants},    {kActionNewPicture, PageKind::kPictures},
+    {kActionNewSound, PageKind::kSounds},
 };
 
-// The editor action of a menu command or frame action on a page of `kind`; 0 for a new-item
-// action of another page kind; the action itself otherwise.
+// The page kind a new-item action of the 插入 menu belongs to; false for other actions.
+bool NewItemPageOf(uint32_t action, PageKind* kind) {
+  for (const NewItemAction& n : kNewItemActions)
+    if (n.action == action) {
+      *kind = n.kind;
+      return true;
+    }
+  return false;
+}
+
+// The editor action of a menu command or frame action on a page of `kind` (a new item of the
+// page's own kind is 新现行单元); the action itself otherwise.
 uint32_t EditorActionOf(uint32_t action, PageKind kind) {
   for (const MenuAction& m : kMenuActions)
     if (m.command == action) return m.action;
-  for (const NewItemAction& n : kNewItemActions)
-    if (n.action == action) return n.kind == kind ? kActionNewItem : 0;
+  if (action >= cmd::kWrapFirst && action < cmd::kWrapFirst + kFlowMenuEntries)
+    return kActionWrapFirst + (action - cmd::kWrapFirst);
+  if (action >= cmd::kConvertFirst && action < cmd::kConvertFirst + kFlowMenuEntries)
+    return kActionConvertFirst + (action - cmd::kConvertFirst);
+  PageKind itemKind{};
+  if (NewItemPageOf(action, &itemKind) && itemKind == kind) return kActionNewItem;
   return action;
 }
 
@@ -219,12 +234,24 @@ LRESULT EditorView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       SetFocus(hwnd_);
       return MA_ACTIVATE;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       // A click first ends an open edit as leaving the cell does; a failed commit keeps it.
+      const bool wasEditing = edit_ != nullptr;
       if (edit_ && !CommitEditBox(kActionCommitEdit)) return 0;
       SetFocus(hwnd_);
-      OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_SHIFT) != 0);
+      const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      const bool shift = (wParam & MK_SHIFT) != 0;
+      const PageLayout::Hit hit = layout_->HitTest(state_.topRow(), x, y);
+      const bool onCursorCell = !wasEditing && !shift && hit.row >= 0 && hit.row == state_.cursorRow() &&
+                                hit.cell >= 0 && hit.cell == state_.cursorCell();
+      OnClick(x, y, shift);
+      // A click on the cell that holds the cursor edits it (or resumes the last edit there).
+      if (onCursorCell) {
+        if (commands_.AtLastEditPosition()) Run(kActionResumeLastEdit);
+        else BeginEdit();
+      }
       return 0;
+    }
     case WM_LBUTTONDBLCLK:
       if (!edit_) BeginEdit();
       return 0;
@@ -478,6 +505,14 @@ bool EditorView::HandleAction(uint32_t action, uint32_t /*flags*/, uintptr_t arg
   if (action == kFrameRedo) return UndoOrRedo(true);
   if (action == kShowPromptAction) return edit_ && BrowseFileIntoEditBox();
   action = EditorActionOf(action, page_.kind());
+  PageKind itemKind{};
+  if (NewItemPageOf(action, &itemKind)) return NewItemOnPage(itemKind);
+  if (action == kActionNewProgramSet) {
+    // The new program set's page opens.
+    if (!Run(action)) return false;
+    session_.pages().RunOnPage(PageKind::kProgramSet, commands_.newProgramSet(), 0);
+    return true;
+  }
   if (!IsEditorEditAction(action) && (action >> 16) != 0x0101 && (action >> 16) != 0x0102) return false;
   if (action == kActionBeginEdit) return BeginEdit();
   return Run(action, argument);
@@ -488,6 +523,11 @@ bool EditorView::IsActionEnabled(uint32_t action) const {
   if (action == kFrameRedo) return !edit_ && session_.CanRedo() && !session_.readOnly();
   if (action == kShowPromptAction) return edit_ != nullptr;
   action = EditorActionOf(action, page_.kind());
+  PageKind itemKind{};
+  if (NewItemPageOf(action, &itemKind)) {
+    // An item of another page's kind is added on that page; a subprogram needs a program set.
+    return !session_.readOnly() && (itemKind != PageKind::kProgramSet || model_.programSets().Count() > 0);
+  }
   if (IsModifyingEditorAction(action) && session_.readOnly()) return false;
   return commands_.IsEnabled(action);
 }
@@ -511,9 +551,25 @@ bool EditorView::Run(uint32_t action, uintptr_t argument) {
   return done;
 }
 
+bool EditorView::NewItemOnPage(PageKind kind) {
+  if (edit_ && !CommitEditBox(kActionCommitEdit)) return false;
+  // A subprogram from a definition page goes into the first program set.
+  const ItemId set = kind != PageKind::kProgramSet      ? ItemId()
+                     : page_.kind() == PageKind::kProgramSet ? page_.programSet()
+                     : model_.programSets().Count() > 0      ? model_.programSets().IdAt(0)
+                                                             : ItemId();
+  if (kind == PageKind::kProgramSet && !set.valid()) return false;
+  return session_.pages().RunOnPage(kind, set, kActionNewItem);
+}
+
 bool EditorView::UndoOrRedo(bool redo) {
   if (edit_) return false;  // the edit box's own text is not the program's history
   if (session_.readOnly()) return false;
+  if (!(redo ? session_.CanRedo() : session_.CanUndo())) {
+    // Nothing to undo (redo): a beep, and nothing changes.
+    MessageBeep(MB_OK);
+    return true;
+  }
   if (!(redo ? session_.Redo(&state_) : session_.Undo(&state_))) return false;
   anchor_ = state_.cursorRow();
   state_.ScrollCursorIntoView(*layout_, height_);
@@ -533,16 +589,48 @@ bool EditorView::BeginEdit(const std::string& typed) {
   return true;
 }
 
+RECT EditorView::EditBoxRect() const {
+  const CanvasRect c = layout_->CellRect(state_.topRow(), state_.cursorRow(), std::max(0, state_.cursorCell()));
+  const int32_t height = std::max<int32_t>(c.bottom - c.top, metrics_.height + 4);
+  return {c.left, c.top, c.left + std::max<int32_t>(c.right - c.left, 60), c.top + height};
+}
+
+void EditorView::ProgramChanged() {
+  Refresh();
+  if (page_.kind() == PageKind::kProgramSet && !page_.exists() && hwnd_) {
+    // The page's program set is gone (an undone 新程序集): its window closes once the change
+    // is over.
+    HWND view = GetParent(hwnd_);
+    if (HWND child = view ? GetParent(view) : nullptr) PostMessageW(child, WM_CLOSE, 0, 0);
+    return;
+  }
+  if (!edit_ || !commands_.editing()) return;
+  // The program changed under the open edit box (a menu command, another window, an undo):
+  // the box goes with its row, or closes when the row is gone.
+  if (!commands_.FollowEdit(session_.lastCodeShifts())) {
+    CloseEditBox();
+    return;
+  }
+  if (typeList_) {  // opened below the box where it was
+    const bool listFocused = GetFocus() == typeList_;
+    CloseTypeList();
+    if (listFocused) SetFocus(edit_);
+  }
+  state_.ScrollCursorIntoView(*layout_, height_);
+  UpdateScrollBar();
+  const RECT r = EditBoxRect();
+  MoveWindow(edit_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
 void EditorView::OpenEditBox() {
   state_.ScrollCursorIntoView(*layout_, height_);
   UpdateScrollBar();
-  const CanvasRect c = layout_->CellRect(state_.topRow(), state_.cursorRow(), std::max(0, state_.cursorCell()));
-  const int32_t height = std::max<int32_t>(c.bottom - c.top, metrics_.height + 4);
+  const RECT r = EditBoxRect();
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   const std::string& text = commands_.editText();
   edit_ = CreateWindowExW(0, L"EDIT", WideFromGbk(text).c_str(),
-                          WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, c.left, c.top,
-                          std::max<int32_t>(c.right - c.left, 60), height, hwnd_, nullptr, instance, nullptr);
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top, hwnd_, nullptr, instance, nullptr);
   if (!edit_) {
     commands_.CancelEdit();
     return;
@@ -563,6 +651,10 @@ void EditorView::OpenEditBox() {
 }
 
 void EditorView::CloseEditBox() {
+  // The focus comes back to the page only when the box (or its type list) had it: a box closed
+  // because another window changed its row leaves the focus where the user works.
+  const HWND focus = GetFocus();
+  const bool hadFocus = focus && (focus == edit_ || focus == typeList_ || focus == hwnd_);
   CloseTypeList();
   if (!edit_) return;
   HWND edit = edit_;
@@ -573,7 +665,7 @@ void EditorView::CloseEditBox() {
     DeleteObject(editBrush_);
     editBrush_ = nullptr;
   }
-  SetFocus(hwnd_);
+  if (hadFocus) SetFocus(hwnd_);
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

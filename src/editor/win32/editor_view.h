@@ -82,8 +82,9 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   // menu commands of the editor that reach the view by their command ID.
   bool HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) override;
   bool IsActionEnabled(uint32_t action) const override;
-  // EditingSession::Window
-  void ProgramChanged() override { Refresh(); }
+  // EditingSession::Window: the page is built again; an open edit box follows its row (or
+  // closes when the row is gone).
+  void ProgramChanged() override;
 
   HWND hwnd() const { return hwnd_; }
   const Page& page() const { return page_; }
@@ -138,6 +139,10 @@ class EditorView : public ViewContent, public ActionHandler, public EditingSessi
   // Runs an editor action through the session and shows its outcome (page, scroll bar, prompt).
   bool Run(uint32_t action, uintptr_t argument = 0);
   bool UndoOrRedo(bool redo);
+  // A new item of a page kind's table (the 插入 menu): on that page, brought to the front.
+  bool NewItemOnPage(PageKind kind);
+  // Where the edit box lies over the cursor cell.
+  RECT EditBoxRect() const;
   // Opens the edit box after the commands opened their edit session (`typed`: its first text).
   bool BeginEdit(const std::string& typed = {});
   void OpenEditBox();

@@ -26,6 +26,20 @@ struct CountingWindow : EditingSession::Window {
   int changes = 0;
 };
 
+// The page windows as the session sees them: what it asked to show or run.
+struct RecordingPages : EditingSession::PageWindows {
+  bool ShowEditState(const std::vector<uint8_t>& editState) override {
+    shown.push_back(editState);
+    return true;
+  }
+  bool RunOnPage(PageKind kind, ItemId, uint32_t action) override {
+    runs.push_back({kind, action});
+    return true;
+  }
+  std::vector<std::vector<uint8_t>> shown;
+  std::vector<std::pair<PageKind, uint32_t>> runs;
+};
+
 struct SessionFixture {
   SessionFixture() {
     std::string error;
@@ -53,7 +67,8 @@ struct SessionFixture {
 
   UndoProgram program;
   bool imported = false;
-  EditingSession session{program.model, 0};
+  RecordingPages pages;
+  EditingSession session{program.model, 0, pages};
   CountingWindow window;
   RecordingRequests requests;
   std::unique_ptr<Page> page;
@@ -145,6 +160,92 @@ TEST(EditingSession, AReadOnlyProgramRefusesEditingButNotMoving) {
   readOnly = false;
   EXPECT_TRUE(f.Run(kActionNewRowAfter));
   EXPECT_TRUE(f.session.CanUndo());
+}
+
+// A window of the program as the editor view is one: its page is built again after every
+// change, and an open edit follows its row.
+struct EditorWindow : EditingSession::Window {
+  EditorWindow(SessionFixture& f, PageKind kind)
+      : session(f.session),
+        page(f.program.model, f.program.libs, kind, f.program.model.programSets().IdAt(0)),
+        view(page),
+        commands(f.program.model, f.program.libs, page, view, f.session.codeEdits(), f.session.tableEdits()) {
+    session.AddWindow(this);
+  }
+  ~EditorWindow() override { session.RemoveWindow(this); }
+  void ProgramChanged() override {
+    page.Rebuild();
+    view.AfterRebuild();
+    if (commands.editing()) followed = commands.FollowEdit(session.lastCodeShifts());
+  }
+  bool Run(uint32_t action) { return session.Execute(commands, view, action); }
+  void CursorOn(const char* gbk) {
+    int32_t row = -1;
+    for (int32_t r = page.SubprogramFirstCodeRow(0); r < page.RowCount() && row < 0; ++r)
+      if (page.Cell(r, 0).text == gbk) row = r;
+    ASSERT_GE(row, 0) << GbkToUtf8(gbk);
+    view.SetCursor(row, 0);
+  }
+  EditingSession& session;
+  Page page;
+  PageViewState view;
+  EditorCommands commands;
+  bool followed = false;
+};
+
+TEST(EditingSession, AnOpenEditFollowsItsRowThroughOtherWindowsChangesAndUndo) {
+  SessionFixture f;
+  ASSERT_TRUE(f.imported);
+  EditorWindow a(f, PageKind::kProgramSet), b(f, PageKind::kProgramSet);
+  // Window a edits the row of b ＝ 2.
+  a.CursorOn("b ＝ 2");
+  ASSERT_TRUE(a.Run(kActionBeginEdit));
+  a.commands.SetEditText("b = 7");
+  const int32_t editRow = a.commands.EditRow();
+
+  // Window b inserts a row above it (插入新行): the edit moves down with its row.
+  b.CursorOn("a ＝ 1");
+  ASSERT_TRUE(b.Run(kActionNewRowBefore));
+  EXPECT_TRUE(a.followed);
+  EXPECT_EQ(a.commands.EditRow(), editRow + 1);
+  EXPECT_EQ(a.view.cursorRow(), editRow + 1);
+  // Undone in window b: the row above goes again, and the edit with its row.
+  ASSERT_TRUE(f.session.Undo(&b.view));
+  EXPECT_TRUE(a.followed);
+  EXPECT_EQ(a.commands.EditRow(), editRow);
+  ASSERT_TRUE(f.session.Redo(&b.view));
+  // Enter stores the text into its own row, not into the row now at its old place.
+  ASSERT_TRUE(a.Run(kActionCommitEdit)) << a.commands.status();
+  EXPECT_EQ(f.Code(), "\r\na ＝ 1\r\nb ＝ 7\r\n");
+
+  // Window b deletes the row window a edits: the edit is given up, nothing is written.
+  a.CursorOn("a ＝ 1");
+  ASSERT_TRUE(a.Run(kActionBeginEdit));
+  a.commands.SetEditText("a = 9");
+  b.CursorOn("a ＝ 1");
+  ASSERT_TRUE(b.Run(kActionDelete));
+  EXPECT_FALSE(a.followed);
+  EXPECT_FALSE(a.commands.editing());
+  EXPECT_EQ(f.Code(), "\r\nb ＝ 7\r\n");
+}
+
+TEST(EditingSession, UndoInAWindowOfAnotherPageShowsThePageOfTheStep) {
+  SessionFixture f;
+  ASSERT_TRUE(f.imported);
+  EditorWindow constants(f, PageKind::kConstants);
+  f.view->SetCursor(f.page->SubprogramFirstCodeRow(0) + 1, 0);
+  ASSERT_TRUE(f.Type("b = 3")) << f.commands->status();
+  ASSERT_TRUE(f.session.Undo(&constants.view));
+  ASSERT_EQ(f.pages.shown.size(), 1u);
+  PageKind kind{};
+  ItemId set;
+  ASSERT_TRUE(ReadEditStateTarget(f.pages.shown[0].data(), f.pages.shown[0].size(), &kind, &set));
+  EXPECT_EQ(kind, PageKind::kProgramSet);
+  EXPECT_EQ(set, f.program.model.programSets().IdAt(0));
+  // In the window of the step's own page the snapshot is restored there.
+  ASSERT_TRUE(f.session.Redo(f.view.get()));
+  EXPECT_EQ(f.pages.shown.size(), 1u);
+  EXPECT_EQ(f.view->cursorRow(), f.page->SubprogramFirstCodeRow(0) + 1);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 namespace lumo {
 
-class ProgramEditor {
+class ProgramEditor : private ProgramPages {
  public:
   ProgramEditor(CLumoApp& app, CEnvironment& environment);
   ~ProgramEditor();
@@ -37,14 +37,18 @@ class ProgramEditor {
   // The phrase editor on the phrase file beside the environment; the phrases are read again
   // when it was saved. (The system configuration dialog's 编辑名称输入词组 button calls this.)
   void EditPhrases();
-  // Fills the page list with the program's pages.
-  void RefreshPageList();
+  // Fills the page list with the program's pages (with no program open: the "no program" node).
+  void RefreshPageList() override;
 
  private:
   struct ListedPage {
     PageKind kind;
     ItemId set;
   };
+  // ProgramPages
+  std::unique_ptr<ViewContent> PageView(ItemId programSet) override;
+  std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>& editState, std::string* gbkTitle) override;
+
   std::unique_ptr<EditorView> MakeView(PageKind kind, ItemId programSet);
   // Name input's settings and the core library's pinyin comparison, taken when a view is made
   // (the libraries are loaded by then).

@@ -346,7 +346,7 @@ TEST_F(EnvironmentTest, AFileOnTheCommandLineThatCannotBeOpenedIsReportedAndANew
     DialogScript script;
     script.Then(kAppTitleW, [&](HWND box) {
       message = uitest::MessageBoxText(box);
-      EXPECT_TRUE(uitest::SaveScreenshot(L"environment_command_line_file_missing"));
+      EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_command_line_file_missing")));
       ClickButton(box, IDOK);
     });
     script.Then(kWelcomeTitle, [](HWND dialog) { ClickButton(dialog, IDOK); });
@@ -390,7 +390,7 @@ TEST_F(EnvironmentTest, ASaveThatFailsWhileTheFrameClosesIsReportedAndTheFrameSt
     });
     script.Then(kAppTitleW, [&](HWND box) {
       error = uitest::MessageBoxText(box);
-      EXPECT_TRUE(uitest::SaveScreenshot(L"environment_failed_save_at_close"));
+      EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_failed_save_at_close")));
       ClickButton(box, IDOK);
     });
     SendMessageW(frame, WM_CLOSE, 0, 0);
@@ -456,7 +456,7 @@ TEST_F(EnvironmentTest, NewAndCloseRefreshThePageListAndOpenTheNewProgramsPage) 
   std::vector<std::wstring> expected = {WideFromGbk(environment.model().programSets().NameAt(0))};
   expected.insert(expected.end(), definitionPages.begin(), definitionPages.end());
   EXPECT_EQ(TreeTexts(tree), expected);
-  EXPECT_TRUE(uitest::SaveScreenshot(L"environment_new_program_pages"));
+  EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_new_program_pages")));
 
   SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
   PumpMessages(300);

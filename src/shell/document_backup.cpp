@@ -1,6 +1,7 @@
 #include "shell/document_backup.h"
 
 #include "platform/files.h"
+#include "shell/startup_rules.h"
 
 namespace lumo {
 
@@ -12,5 +13,8 @@ std::string BackupPathFor(const std::string& path) {
   return path.substr(0, dot + 1) + "bak";
 }
 
+std::string AutoBackupPathIn(std::string_view tempDirectory) {
+  return WithTrailingSeparator(std::string(tempDirectory)) + kAutoBackupFileName;
+}
 
 }  // namespace lumo

@@ -110,7 +110,8 @@ std::string ExternalToolPath(std::string_view exeDirectory, const ExternalTool& 
 }
 
 std::string ExternalToolCommandLine(std::string_view exeDirectory, const ExternalTool& tool) {
-  std::string line = ExternalToolPath(exeDirectory, tool);
+  // Quoted: an installation directory with blanks in its name is still one program name.
+  std::string line = "\"" + ExternalToolPath(exeDirectory, tool) + "\"";
   if (tool.arguments && tool.arguments[0]) {
     line += ' ';
     line += tool.arguments;

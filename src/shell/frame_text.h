@@ -44,8 +44,8 @@ struct ExternalTool {
 // The tool of a shell action (0x4020019 structure editor, 0x402001A record editor, 0x402001C
 // database conversion, 0x402001D report editor, 0x4020021 library installer), or null.
 const ExternalTool* ExternalToolForAction(uint32_t action);
-// `exeDirectory` ends with a backslash: directory + "tools\" + file, then " " + arguments when
-// there are any. The second form is the path of the file alone.
+// `exeDirectory` ends with a backslash: directory + "tools\" + file in double quotes, then " " +
+// arguments when there are any. The second form is the path of the file alone, unquoted.
 std::string ExternalToolCommandLine(std::string_view exeDirectory, const ExternalTool& tool);
 std::string ExternalToolPath(std::string_view exeDirectory, const ExternalTool& tool);
 // The messages: the file is missing; starting it failed.

@@ -12,9 +12,14 @@
 #include "programfile/program_file.h"
 #include "programfile/removed_names_rebuild.h"
 #include "shell/program_file_options.h"
+#include "shell/startup_rules.h"
 #include "shell/system_config.h"
 
 namespace lumo {
+
+std::string document_text::BackupKeptMessage(const std::string& path) {
+  return "自动备份的程序数据文件未能调入，该文件已被保留：“" + path + "”";
+}
 
 namespace {
 
@@ -49,7 +54,7 @@ ProgramDocument::ProgramDocument(ProgramModel& model, LibraryManager& libraries,
       errors_(errors),
       messages_(messages),
       ui_(ui),
-      autoBackupPath_(TemporaryDirectory() + kAutoBackupFileName) {}
+      autoBackupPath_(AutoBackupPathIn(TemporaryDirectory())) {}
 
 void ProgramDocument::SetUndoPosition(UndoPosition* position) {
   undo_ = position ? position : &counter_;
@@ -138,13 +143,18 @@ void ProgramDocument::AddRecent(const std::string& path) {
 
 // ---- closing
 
-void ProgramDocument::CleanUpAutoBackup() {
-  if (!makesAutoBackups_ || autoBackupCleanedUp_) return;
+void ProgramDocument::DeleteAutoBackup() {
   RemoveFile(autoBackupPath_);
   autoBackupCleanedUp_ = true;
 }
 
-void ProgramDocument::OnExit() { CleanUpAutoBackup(); }
+void ProgramDocument::CleanUpAutoBackup() {
+  if (makesAutoBackups_ && !autoBackupCleanedUp_) DeleteAutoBackup();
+}
+
+void ProgramDocument::OnExit(bool endedAbnormally) {
+  if (ShouldDeleteAutoBackup(makesAutoBackups_, endedAbnormally)) CleanUpAutoBackup();
+}
 
 bool ProgramDocument::QueryClose() {
   if (DebugState() != 0) {
@@ -182,14 +192,25 @@ FirstView ProgramDocument::FirstViewForNewProgram(bool module) const {
                                                                   : FirstView::kDesigner;
 }
 
-bool ProgramDocument::New(bool atStartup) {
-  if (atStartup && makesAutoBackups_ && FileExists(autoBackupPath_) &&
-      ui_.AskYesNo(document_text::kRecoverBackup, false) == Answer::kYes &&
-      OpenProgram(autoBackupPath_, true)) {
-    model_.backupPending = false;
-    forcedModified_ = true;
-    return true;
+Recovery ProgramDocument::OfferRecovery() {
+  if (recoveryOffered_ || !makesAutoBackups_ || !FileExists(autoBackupPath_)) return Recovery::kNone;
+  recoveryOffered_ = true;
+  if (ui_.AskYesNo(document_text::kRecoverBackup, false) != Answer::kYes) return Recovery::kDeclined;
+  if (!OpenProgram(autoBackupPath_, true)) {
+    // The user wanted it back: it may still be rescued by other means, so it is neither
+    // deleted now nor by this instance's first save or close. This instance's own first
+    // automatic backup replaces it.
+    autoBackupCleanedUp_ = true;
+    messages_.Error(document_text::BackupKeptMessage(autoBackupPath_));
+    return Recovery::kFailed;
   }
+  model_.backupPending = false;
+  forcedModified_ = true;
+  return Recovery::kLoaded;
+}
+
+bool ProgramDocument::New(bool atStartup) {
+  if (atStartup && OfferRecovery() == Recovery::kLoaded) return true;
 
   NewProgramChoice choice;
   if (!(atStartup && config_.showNewProgramDialog == 0)) {
@@ -236,6 +257,11 @@ bool ProgramDocument::Open() {
 bool ProgramDocument::OpenByName(const std::string& path) {
   if (!QueryClose()) return false;
   return OpenProgram(path, false);
+}
+
+bool ProgramDocument::OpenAtStartup(const std::string& path) {
+  if (OfferRecovery() == Recovery::kLoaded) return true;
+  return OpenByName(path);
 }
 
 bool ProgramDocument::OpenRecent(size_t index) {
@@ -379,8 +405,7 @@ void ProgramDocument::AutoBackup() {
     autoBackupCleanedUp_ = false;
   } else {
     ui_.SetStatusText(document_text::kAutoSaveFailed);
-    RemoveFile(autoBackupPath_);
-    autoBackupCleanedUp_ = true;
+    DeleteAutoBackup();
   }
 }
 

@@ -8,10 +8,12 @@
 //
 // Wiring: construct it over the application's model, library manager, configuration, error list
 // and message sink, with a DocumentUi; register it with the frame for kActionGroupDocument;
-// at start-up call SetMakesAutoBackups (first instance only) and HandleAction(kActionNew, 0,
-// kNewAtStartup) (or OpenByName with the command-line file); the application's one-minute
-// tick (AutoSaveTicker) posts kActionAutoBackup; call QueryClose before the environment exits
-// and OnExit afterwards.
+// at start-up call SetMakesAutoBackups (first instance only) and SetAutoBackupPath (start-up's
+// path), then HandleAction(kActionNew, 0, kNewAtStartup) (or OpenAtStartup with the
+// command-line file); the application's one-minute tick (AutoSaveTicker) posts
+// kActionAutoBackup; call QueryClose before the environment exits and OnExit afterwards.
+//
+// The automatic backup file is written and deleted here only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,7 +55,18 @@ inline constexpr const char* kSaving = "正在保存文件，请稍候...";
 inline constexpr const char* kAutoSaving = "正在自动保存当前编辑现场，请稍候...";
 inline constexpr const char* kAutoSaved = "自动保存当前编辑现场成功。";
 inline constexpr const char* kAutoSaveFailed = "警告：自动保存当前编辑现场失败!";
+// After the backup of an earlier run could not be loaded (the reader's reasons come first):
+// the file is kept where it is, for the user to keep or send away.
+std::string BackupKeptMessage(const std::string& path);
 }  // namespace document_text
+
+// What became of the backup an earlier run left behind, offered once at start-up.
+enum class Recovery {
+  kNone,      // nothing to offer (no backup, a second instance, or offered already)
+  kLoaded,    // the user agreed and the backup is the program now
+  kDeclined,  // the user declined: the first save, close or agreed QueryClose deletes it
+  kFailed,    // the user agreed but it could not be loaded: it is kept, the user was told
+};
 
 class ProgramDocument : public ActionHandler {
  public:
@@ -90,9 +103,16 @@ class ProgramDocument : public ActionHandler {
   bool SaveProgram(bool saveAs);
   void AutoBackup();
   bool OpenByName(const std::string& path);
+  // The file named on the command line: the backup of an earlier run is offered first (when
+  // it is loaded, the file is not opened), then OpenByName.
+  bool OpenAtStartup(const std::string& path);
   bool OpenRecent(size_t index);
-  // At exit: deletes a backup file this instance has not cleaned up yet.
-  void OnExit();
+  // Offers the backup an earlier run left (first instance, once per run); New at start-up and
+  // OpenAtStartup call it.
+  Recovery OfferRecovery();
+  // At exit: deletes a backup file this instance has not cleaned up yet, unless the environment
+  // ends abnormally (the next start offers it then).
+  void OnExit(bool endedAbnormally);
 
   // ---- state
   bool isOpen() const;
@@ -115,6 +135,7 @@ class ProgramDocument : public ActionHandler {
  private:
   int DebugState() const { return debugState_ ? debugState_() : 0; }
   void CleanUpAutoBackup();
+  void DeleteAutoBackup();
   void KeepBackupCopy(const std::string& path);
   bool WriteTo(const std::string& path, MessageSink& sink);
   void AddRecent(const std::string& path);
@@ -132,6 +153,7 @@ class ProgramDocument : public ActionHandler {
   bool forcedModified_ = false;
   bool makesAutoBackups_ = false;
   bool autoBackupCleanedUp_ = false;  // false at start: a backup left by an earlier run goes
+  bool recoveryOffered_ = false;
   std::string autoBackupPath_;
   std::function<int()> debugState_;
   std::function<void()> stopDebugging_;

@@ -28,6 +28,18 @@ void ClearRecentFiles(SettingsStore& store) {
     store.DeleteValue(kRecentFileSection, RecentFileValue(i));
 }
 
+void SaveRecentFiles(SettingsStore& store, const std::vector<std::string>& paths) {
+  int written = 0;
+  for (const std::string& path : paths) {
+    if (written == kRecentFileCount) break;
+    if (path.empty()) continue;
+    store.WriteText(kRecentFileSection, RecentFileValue(written++), path);
+  }
+  // Entries of a longer list written before are not left behind.
+  for (int i = written; i < kRecentFileCount; ++i)
+    store.DeleteValue(kRecentFileSection, RecentFileValue(i));
+}
+
 std::string ShellIconLocation(const std::string& executablePath) {
   return executablePath + ",-127";
 }
@@ -51,7 +63,7 @@ bool StartupSequence::Run() {
     return false;
   }
   tempDirectory_ = WithTrailingSeparator(tempDirectory_);
-  autoBackupPath_ = tempDirectory_ + kAutoBackupFileName;
+  autoBackupPath_ = AutoBackupPathIn(tempDirectory_);
 
   // 4
   const std::string probe = tempDirectory_ + kTempProbeFileName;
@@ -113,22 +125,22 @@ bool StartupSequence::Run() {
   if (firstInstance_) effects_.StartAutoSaveTick();
 
   // 17, 18
-  const bool opened = commandLine_.fileName.empty() ? effects_.NewProgram()
-                                                    : effects_.OpenFile(commandLine_.fileName);
+  // A named file that cannot be opened does not end the environment: its message has been
+  // shown over the frame, and the user goes on as if no file had been named.
+  bool opened = !commandLine_.fileName.empty() && effects_.OpenFile(commandLine_.fileName);
+  if (!opened) opened = effects_.NewProgram();
   if (!opened) return false;
   effects_.FinishStartup();
   return true;
 }
 
-void StartupSequence::Exit(bool endedAbnormally) {
+void StartupSequence::Exit() {
   effects_.FreeSupportLibraries();
   SaveSystemConfig(store_, config_, lists_, effects_.TickCount());
+  SaveRecentFiles(store_, recentFiles_);
   store_.WriteInt(kInstallInfoSection, kInstallVersionValue, kInstallVersion);
   store_.WriteInt(kInstallInfoSection, kInstallTypeValue, kInstallType);
   store_.WriteInt(kInstallInfoSection, kInstallLanguageValue, kInstallLanguage);
-  if (ShouldDeleteAutoBackup(firstInstance_, endedAbnormally) && !autoBackupPath_.empty()) {
-    effects_.RemoveFileAt(autoBackupPath_);
-  }
   effects_.FreeAuxiliaryLibrary();
 }
 

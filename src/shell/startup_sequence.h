@@ -21,9 +21,12 @@
 //  14 register the shell file type Lumo.Document with the icon "<exe path>,-127"
 //  15 show the frame at the placement decided from the stored text
 //  16 in the first instance, start the automatic-backup tick
-//  17 open the file named on the command line, or start a new program
+//  17 open the file named on the command line; without one, or when it cannot be opened (its
+//     message is shown), start a new program
 //  18 finish (splash, prompt line)
-// Every failure shows its message and stops the sequence before the frame is shown.
+// Every other failure shows its message and stops the sequence before the frame is shown.
+// Exit writes back the settings record, the remembered lists and the recent files. The
+// automatic backup file is the document handling's alone (ProgramDocument::OnExit).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -67,6 +70,8 @@ class StartupEffects {
   virtual int32_t ScreenHeight() = 0;
   virtual void ShowMainFrame(const FramePlacement& placement) = 0;
   virtual void StartAutoSaveTick() = 0;
+  // Opens the file named on the command line; when it cannot, shows why (the frame is up) and
+  // returns false.
   virtual bool OpenFile(const std::string& fileName) = 0;
   virtual bool NewProgram() = 0;
   virtual void FinishStartup() = 0;
@@ -83,6 +88,8 @@ inline constexpr const char* kRecentFileSection = "Recent File List";
 inline constexpr int kRecentFileCount = 8;
 std::vector<std::string> LoadRecentFiles(SettingsStore& store);
 void ClearRecentFiles(SettingsStore& store);
+// Writes File1.. in order (at most 8, empty paths left out) and removes the values beyond.
+void SaveRecentFiles(SettingsStore& store, const std::vector<std::string>& paths);
 
 // The shell's document type and its icon (the executable's icon resource 127).
 inline constexpr const char* kShellDocumentType = "Lumo.Document";
@@ -95,10 +102,9 @@ class StartupSequence {
 
   // Runs start-up; false when a step failed (its message was shown).
   bool Run();
-  // Exit: frees the libraries, saves the settings record and lists, writes the LumoInf values,
-  // deletes the auto-backup file (first instance ending normally) and frees the auxiliary
-  // library.
-  void Exit(bool endedAbnormally);
+  // Exit: frees the libraries, saves the settings record and lists and the recent files, writes
+  // the LumoInf values and frees the auxiliary library.
+  void Exit();
 
   // State start-up established.
   bool resetRequested() const { return reset_; }
@@ -108,7 +114,10 @@ class StartupSequence {
   const std::string& autoBackupPath() const { return autoBackupPath_; }
   bool firstInstance() const { return firstInstance_; }
   const std::string& debugChannelName() const { return channelName_; }
+  // The recent files: as read at start-up, then as the document handling keeps them (most
+  // recent first); exit writes them back.
   const std::vector<std::string>& recentFiles() const { return recentFiles_; }
+  std::vector<std::string>& recentFiles() { return recentFiles_; }
   SystemConfig& config() { return config_; }
   RememberedLists& lists() { return lists_; }
 

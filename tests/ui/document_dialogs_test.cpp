@@ -69,6 +69,24 @@ void RemoveTree(const std::string& dir) {
   RemoveDirectoryW(W(dir).c_str());
 }
 
+// The dialogs of the document handling over a bare frame: the frame's side (status text, title)
+// is recorded, and the program has no windows here.
+struct BareFrameDocumentUi : Win32DocumentUi {
+  using Win32DocumentUi::Win32DocumentUi;
+  std::string status;
+  std::string title;
+  std::string StatusText() override { return status; }
+  void SetStatusText(const std::string& text) override { status = text; }
+  void ShowDocumentTitle(const std::string& path) override { title = path; }
+  void RecentFilesChanged(const std::vector<std::string>&) override {}
+  void CloseProgramWindows() override {}
+  void OpenProgramWindows(const EditStates&, FirstView) override {}
+  EditStates EditStatesToSave() override { return {}; }
+  void RefreshWorkPanel() override {}
+  void RefreshViews() override {}
+  void RunWizard(const std::string&) override {}
+};
+
 // Selects row `row` of the list view `id` in `dialog`.
 void SelectRow(HWND dialog, int id, int row) {
   HWND list = GetDlgItem(dialog, id);
@@ -83,7 +101,6 @@ class DocumentDialogsTest : public ::testing::Test {
     ASSERT_TRUE(frame_.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL));
     SetWindowPos(frame_.hwnd(), nullptr, 0, 0, 900, 650, SWP_NOZORDER);
     ui_.SetOwner(frame_.hwnd());
-    ui_.hooks.showTitle = [this](const std::string& path) { title_ = path; };
     dir_ = MakeTempDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
     doc_.SetAutoBackupPath(dir_ + "~~AutoBak.tmp");
     // The file dialogs open in the current directory: the small temporary one, not the build
@@ -120,9 +137,8 @@ class DocumentDialogsTest : public ::testing::Test {
   ErrorList errors_;
   CollectingSink messages_;
   std::string dir_;
-  Win32DocumentUi ui_{nullptr, config_, ExecutableDirectory()};
+  BareFrameDocumentUi ui_{nullptr, config_, ExecutableDirectory()};
   ProgramDocument doc_{model_, libraries_, config_, errors_, messages_, ui_};
-  std::string title_;
   wchar_t previousDirectory_[MAX_PATH] = {};
 };
 
@@ -177,7 +193,7 @@ TEST_F(DocumentDialogsTest, SaveQuestionAnsweredCancelNoAndYesThroughTheSaveDial
   EXPECT_TRUE(FileExists(target));
   EXPECT_FALSE(doc_.IsModified());
   EXPECT_EQ(model_.filePath, target);
-  EXPECT_EQ(title_, target);
+  EXPECT_EQ(ui_.title, target);
 }
 
 TEST_F(DocumentDialogsTest, OpenSaveAsAndCloseThroughTheFileDialogs) {
@@ -229,7 +245,7 @@ TEST_F(DocumentDialogsTest, AutomaticBackupIsOfferedAtTheNextStart) {
 
   // The next start of the environment (a second document over a fresh model).
   ProgramModel next;
-  Win32DocumentUi nextUi(frame_.hwnd(), config_, ExecutableDirectory());
+  BareFrameDocumentUi nextUi(frame_.hwnd(), config_, ExecutableDirectory());
   ProgramDocument restarted(next, libraries_, config_, errors_, messages_, nextUi);
   restarted.SetMakesAutoBackups(true);
   restarted.SetAutoBackupPath(doc_.autoBackupPath());
@@ -275,7 +291,7 @@ TEST_F(DocumentDialogsTest, NewProgramDialogChoosesModuleAndSample) {
     ASSERT_TRUE(SaveProgram(model_, install + "samples\\a.lumo", true, payloads, ProgramFileOptions{}, sink));
   }
   doc_.MarkSaved();
-  Win32DocumentUi sampleUi(frame_.hwnd(), config_, install);
+  BareFrameDocumentUi sampleUi(frame_.hwnd(), config_, install);
   ProgramDocument sampleDoc(model_, libraries_, config_, errors_, messages_, sampleUi);
   std::wstring remark;
   {

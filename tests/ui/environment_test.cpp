@@ -16,6 +16,7 @@
 #include "programfile/new_program.h"
 #include "programfile/program_file.h"
 #include "shell/config_store.h"
+#include "shell/frame_commands.h"
 #include "shell/program_document.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
@@ -44,6 +45,24 @@ std::wstring FrameTitle(HWND frame) {
   GetWindowTextW(frame, text, 512);
   return text;
 }
+
+// The texts of the top-level items of a tree view, in order.
+std::vector<std::wstring> TreeTexts(HWND tree) {
+  std::vector<std::wstring> texts;
+  for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+    wchar_t text[256] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = 256;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+const std::wstring kWelcomeTitle = L"欢迎使用全中文全可视Lumo语言";
 
 class EnvironmentTest : public ::testing::Test {
  protected:
@@ -273,6 +292,171 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   ASSERT_TRUE(doc->OpenByName(path_));
   PumpMessages(200);
   checkPage();
+
+  SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
+  PumpMessages(300);
+  app.Exit(false);
+}
+
+// The recent files are written back at exit: after a restart 最近文件 lists the program the
+// last run opened, and choosing it opens the program again.
+TEST_F(EnvironmentTest, RecentFilesAreWrittenBackAndOfferedAfterARestart) {
+  {
+    CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+    CEnvironment environment(app);
+    ASSERT_TRUE(app.Start());
+    PumpMessages(200);
+    ASSERT_EQ(environment.model().filePath, path_);
+    SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
+    PumpMessages(200);
+    app.Exit(false);
+  }
+  LumoAppOptions again = Options();
+  again.arguments.clear();  // started without a file: the new-program dialog greets
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, again);
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  {
+    DialogScript script;
+    script.Then(kWelcomeTitle, [](HWND dialog) { ClickButton(dialog, IDCANCEL); });
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  PumpMessages(200);
+  wchar_t entry[512] = {};
+  GetMenuStringW(app.frame().menu(), cmd::kFirstRecentFile, entry, 512, MF_BYCOMMAND);
+  EXPECT_EQ(std::wstring(entry), L"&1 " + WideFromGbk(path_));
+  ASSERT_TRUE(app.frame().ExecuteCommand(cmd::kFirstRecentFile));
+  PumpMessages(200);
+  EXPECT_EQ(environment.model().filePath, path_);
+  SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
+  PumpMessages(200);
+  app.Exit(false);
+}
+
+// A file named on the command line that cannot be opened: the user reads why over the frame,
+// and the environment stays up with a new program instead of vanishing.
+TEST_F(EnvironmentTest, AFileOnTheCommandLineThatCannotBeOpenedIsReportedAndANewProgramStarts) {
+  DeleteFileW(WideFromGbk(path_).c_str());
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  std::wstring message;
+  {
+    DialogScript script;
+    script.Then(kAppTitleW, [&](HWND box) {
+      message = uitest::MessageBoxText(box);
+      EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_command_line_file_missing")));
+      ClickButton(box, IDOK);
+    });
+    script.Then(kWelcomeTitle, [](HWND dialog) { ClickButton(dialog, IDOK); });
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_NE(message.find(L"打开程序“" + WideFromGbk(path_) + L"”失败!"), std::wstring::npos) << message;
+  HWND frame = app.frame().hwnd();
+  ASSERT_TRUE(IsWindow(frame));
+  EXPECT_TRUE(IsWindowVisible(frame));
+  ASSERT_NE(environment.document(), nullptr);
+  EXPECT_TRUE(environment.document()->isOpen());
+  EXPECT_EQ(environment.model().filePath, "");
+  EXPECT_EQ(FrameTitle(frame), kAppTitleW);
+  SendMessageW(frame, WM_CLOSE, 0, 0);
+  PumpMessages(200);
+  EXPECT_FALSE(IsWindow(frame));
+  app.Exit(false);
+}
+
+// A save that fails while the frame closes: the user is told, the frame stays, and the program
+// stays open and modified, so nothing is lost.
+TEST_F(EnvironmentTest, ASaveThatFailsWhileTheFrameClosesIsReportedAndTheFrameStays) {
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  HWND frame = app.frame().hwnd();
+  ProgramDocument* doc = environment.document();
+  ASSERT_NE(doc, nullptr);
+  // The program's place cannot be written any more: its directory does not exist.
+  environment.model().filePath = TemporaryDirectory() + "lumo gone " + std::to_string(GetCurrentProcessId()) + "\\x.lumo";
+  environment.model().userInfo.remark = "改过";
+  doc->NoteChange();
+  std::wstring error;
+  {
+    DialogScript script;
+    script.Then(kAppTitleW, [](HWND box) {
+      EXPECT_EQ(uitest::MessageBoxText(box), L"当前程序已经被修改，请问是否保存？");
+      ClickButton(box, IDYES);
+    });
+    script.Then(kAppTitleW, [&](HWND box) {
+      error = uitest::MessageBoxText(box);
+      EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_failed_save_at_close")));
+      ClickButton(box, IDOK);
+    });
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+    PumpMessages(600);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_NE(error.find(L"保存程序失败!"), std::wstring::npos) << error;
+  ASSERT_TRUE(IsWindow(frame));
+  EXPECT_TRUE(doc->isOpen());
+  EXPECT_TRUE(doc->IsModified());
+  // Answered "否" this time, the frame goes without saving.
+  {
+    DialogScript script;
+    script.Then(kAppTitleW, [](HWND box) { ClickButton(box, IDNO); });
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+    PumpMessages(300);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  EXPECT_FALSE(IsWindow(frame));
+  app.Exit(false);
+}
+
+// The 程序 tab follows the program: closing it leaves the "no program" node and no window; a
+// new program made only of a window lists its definition pages; a new program started through
+// its start subprogram opens that program set's page and lists it first.
+TEST_F(EnvironmentTest, NewAndCloseRefreshThePageListAndOpenTheNewProgramsPage) {
+  WriteProgram(2);
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  HWND tree = app.frame().workDialog().programTree();
+  ASSERT_NE(tree, nullptr);
+  const std::vector<std::wstring> definitionPages = {L"自定义数据类型", L"全局容器", L"Dll命令",
+                                                     L"常量", L"图片资源", L"声音资源"};
+  ASSERT_EQ(TreeTexts(tree).size(), 7u);
+
+  ASSERT_TRUE(app.frame().DispatchAction(kActionClose));
+  PumpMessages(100);
+  EXPECT_EQ(app.frame().childCount(), 0u);
+  EXPECT_EQ(TreeTexts(tree), std::vector<std::wstring>{L"--- 当前未打开程序 --"});
+
+  auto newThroughDialog = [&] {
+    DialogScript script;
+    script.Then(L"新建", [](HWND dialog) { ClickButton(dialog, IDOK); });
+    ASSERT_TRUE(app.frame().DispatchAction(kActionNew));
+    EXPECT_EQ(script.pending(), 0u);
+    PumpMessages(200);
+  };
+  app.config().startupMode = kStartThroughWindow;
+  newThroughDialog();
+  EXPECT_EQ(environment.model().windows().Count(), 1);
+  EXPECT_EQ(TreeTexts(tree), definitionPages);
+
+  app.config().startupMode = kStartThroughSubprogram;
+  newThroughDialog();
+  ASSERT_EQ(environment.model().programSets().Count(), 1);
+  ASSERT_EQ(app.frame().childCount(), 1u);
+  auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->page().programSet(), environment.model().programSets().IdAt(0));
+  std::vector<std::wstring> expected = {WideFromGbk(environment.model().programSets().NameAt(0))};
+  expected.insert(expected.end(), definitionPages.begin(), definitionPages.end());
+  EXPECT_EQ(TreeTexts(tree), expected);
+  EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_new_program_pages")));
 
   SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
   PumpMessages(300);

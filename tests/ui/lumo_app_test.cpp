@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -191,6 +192,40 @@ TEST_F(LumoAppTest, StartWritesInstallPathAndShellTypeAndExitWritesTheGeneration
   EXPECT_EQ(value, 1);
   ASSERT_TRUE(store_.ReadInt("LumoInf", "Language", value));
   EXPECT_EQ(value, 1);
+}
+
+// The environment's icon is icon resource 127: lumo.exe carries it (the shell shows it for the
+// executable and, through "lumo.exe,-127", for program files), and the frame and its child
+// frames show it instead of the system's default application icon.
+TEST_F(LumoAppTest, TheIconIsResource127OfLumoExeAndShowsOnTheFrameAndItsChildren) {
+  for (const std::string& exe : {ExecutableDirectory() + "lumo.exe", ExecutablePath()}) {
+    HICON large = nullptr, small = nullptr;
+    EXPECT_GT(ExtractIconExW(WideFromGbk(exe).c_str(), -127, &large, &small, 1), 0u) << exe;
+    EXPECT_NE(large, nullptr);
+    EXPECT_NE(small, nullptr);
+    if (large) DestroyIcon(large);
+    if (small) DestroyIcon(small);
+  }
+
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  app.frame().splash().Close();
+  CChildFrame* child = app.frame().OpenView(nullptr, "程序集1");
+  ASSERT_NE(child, nullptr);
+  ShowWindow(child->hwnd(), SW_SHOWNORMAL);
+  PumpMessages(200);
+  const HICON systemDefault = LoadIconW(nullptr, IDI_APPLICATION);
+  for (HWND window : {app.frame().hwnd(), child->hwnd()}) {
+    const HICON icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
+    const HICON smallIcon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
+    EXPECT_NE(icon, nullptr);
+    EXPECT_NE(icon, systemDefault);
+    EXPECT_NE(smallIcon, nullptr);
+    EXPECT_NE(smallIcon, systemDefault);
+  }
+  SaveScreenshot(L"lumo_app_icon.bmp");
+  Close(app);
 }
 
 TEST_F(LumoAppTest, AnotherGenerationsSettingsEmptyTheRecentFiles) {

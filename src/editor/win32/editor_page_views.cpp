@@ -8,6 +8,7 @@
 #include "libraries/library_manager.h"
 #include "libraries/pinyin_name_input.h"
 #include "platform/files.h"
+#include "shell/win32/program_tree.h"
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -53,29 +54,28 @@ ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
   environment.SetUndoPosition(&session_.position());
   environment.SetLinkFailureOpener([this](const LinkFailure& failure) { OpenLinkFailure(failure); });
   environment.AddBuiltFeatures(FeatureBit(Feature::kEditor));
-  environment.SetPageViewFactory([this](ProgramModel&, ItemId programSet) -> std::unique_ptr<ViewContent> {
-    RefreshPageList();
-    return MakeView(PageKind::kProgramSet, programSet);
-  });
-  environment.SetSavedViewFactory([this](ProgramModel& model, const std::vector<uint8_t>& state,
-                                         std::string* title) -> std::unique_ptr<ViewContent> {
-    RefreshPageList();
-    PageKind kind{};
-    ItemId set;
-    if (!ReadEditStateTarget(state.data(), state.size(), &kind, &set)) return nullptr;
-    *title = PageTitle(model, kind, set);
-    if (title->empty()) return nullptr;  // a program set no longer there
-    auto view = MakeView(kind, set);
-    view->RestoreEditState(state);
-    return view;
-  });
+  environment.InstallPages(this);
+}
+
+std::unique_ptr<ViewContent> ProgramEditor::PageView(ItemId programSet) {
+  return MakeView(PageKind::kProgramSet, programSet);
+}
+
+std::unique_ptr<ViewContent> ProgramEditor::SavedView(const std::vector<uint8_t>& state, std::string* title) {
+  PageKind kind{};
+  ItemId set;
+  if (!ReadEditStateTarget(state.data(), state.size(), &kind, &set)) return nullptr;
+  *title = PageTitle(environment_.model(), kind, set);
+  if (title->empty()) return nullptr;  // a program set no longer there
+  auto view = MakeView(kind, set);
+  view->RestoreEditState(state);
+  return view;
 }
 
 ProgramEditor::~ProgramEditor() {
   // The pages' windows hold the session: they go first.
   app_.frame().CloseAllViews();
-  environment_.SetPageViewFactory(nullptr);
-  environment_.SetSavedViewFactory(nullptr);
+  environment_.InstallPages(nullptr);
   environment_.SetUndoPosition(nullptr);
   environment_.SetLinkFailureOpener(nullptr);
   if (pageList_ && IsWindow(pageList_)) {
@@ -214,10 +214,14 @@ void ProgramEditor::RefreshPageList() {
   }
   const ProgramModel& model = environment_.model();
   listed_.clear();
+  if (!(model.state & ProgramModel::kStateComplete)) {
+    ShowNoProgram(tree);
+    return;
+  }
+  // Every open program has the definition pages, also one made only of a window.
   for (int32_t i = 0; i < model.programSets().Count(); ++i)
     listed_.push_back({PageKind::kProgramSet, model.programSets().IdAt(i)});
-  if (model.programSets().Count() > 0)
-    for (PageKind kind : kDefinitionPages) listed_.push_back({kind, ItemId()});
+  for (PageKind kind : kDefinitionPages) listed_.push_back({kind, ItemId()});
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(tree);
   for (size_t i = 0; i < listed_.size(); ++i) {

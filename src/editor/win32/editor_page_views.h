@@ -25,7 +25,7 @@
 
 namespace lumo {
 
-class ProgramEditor : public EditingSession::PageWindows {
+class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
  public:
   ProgramEditor(CLumoApp& app, CEnvironment& environment);
   ~ProgramEditor();
@@ -42,8 +42,8 @@ class ProgramEditor : public EditingSession::PageWindows {
   // The phrase editor on the phrase file beside the environment; the phrases are read again
   // when it was saved. (The system configuration dialog's 编辑名称输入词组 button calls this.)
   void EditPhrases();
-  // Fills the page list with the program's pages.
-  void RefreshPageList();
+  // Fills the page list with the program's pages (with no program open: the "no program" node).
+  void RefreshPageList() override;
 
   // EditingSession::PageWindows: the window of a page brought to the front (opened when
   // needed), with an undo step's cursor and selection, or carrying out an action.
@@ -55,6 +55,10 @@ class ProgramEditor : public EditingSession::PageWindows {
     PageKind kind;
     ItemId set;
   };
+  // ProgramPages
+  std::unique_ptr<ViewContent> PageView(ItemId programSet) override;
+  std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>& editState, std::string* gbkTitle) override;
+
   std::unique_ptr<EditorView> MakeView(PageKind kind, ItemId programSet);
   // Name input's settings and the core library's pinyin comparison, taken when a view is made
   // (the libraries are loaded by then).

@@ -1,5 +1,6 @@
 #include "shell/win32/child_frame.h"
 
+#include "shell/win32/app_icon.h"
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -15,7 +16,8 @@ bool RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HBRUSH 
   wc.lpfnWndProc = proc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  wc.hIcon = LoadAppIcon(instance, false);
+  wc.hIconSm = LoadAppIcon(instance, true);
   wc.hbrBackground = background;
   wc.lpszClassName = name;
   return RegisterClassExW(&wc) != 0;

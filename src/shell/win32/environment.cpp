@@ -80,12 +80,71 @@ class CEnvironment::ProgramActions : public ActionHandler {
   CEnvironment& env_;
 };
 
-CEnvironment::CEnvironment(CLumoApp& app) : app_(app) {
+// The shell without the editor: no page windows, and the 程序 tab lists nothing of a program.
+class CEnvironment::NoProgramPages : public ProgramPages {
+ public:
+  std::unique_ptr<ViewContent> PageView(ItemId) override { return nullptr; }
+  std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>&, std::string*) override { return nullptr; }
+  void RefreshPageList() override {}
+};
+
+// The frame's and the views' side of the document handling's user interface; the dialogs are
+// Win32DocumentUi's.
+class CEnvironment::DocumentWindows : public Win32DocumentUi {
+ public:
+  explicit DocumentWindows(CEnvironment& env)
+      : Win32DocumentUi(env.app_.frame().hwnd(), env.app_.config(), env.app_.startup().executableDirectory()),
+        env_(env),
+        frame_(env.app_.frame()) {}
+
+  std::string StatusText() override { return frame_.StatusText(); }
+  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
+  void ShowDocumentTitle(const std::string& path) override { frame_.SetDocumentTitle(path); }
+  void RecentFilesChanged(const std::vector<std::string>& paths) override {
+    env_.app_.recentFiles() = paths;  // written back at exit
+    frame_.SetRecentFiles(paths, [this](int i) {
+      env_.document_->OpenRecent(size_t(i));
+      env_.ShowModified();
+      env_.ShowQueuedErrors();
+    });
+  }
+  void CloseProgramWindows() override { frame_.CloseAllViews(); }
+  void OpenProgramWindows(const EditStates& saved, FirstView) override { env_.OpenProgramWindows(saved); }
+  EditStates EditStatesToSave() override {
+    // In the order the views open again: the active one last, so it is in front again.
+    std::vector<ViewContent*> contents = frame_.ViewContents();
+    ViewContent* active = frame_.ActiveContent();
+    std::stable_partition(contents.begin(), contents.end(), [active](ViewContent* c) { return c != active; });
+    EditStates states;
+    for (ViewContent* content : contents) {
+      std::vector<uint8_t> state = content->EditState();
+      if (!state.empty()) states.push_back(std::move(state));
+    }
+    return states;
+  }
+  void RefreshWorkPanel() override { env_.pages_->RefreshPageList(); }
+  void RefreshViews() override {
+    RedrawWindow(frame_.mdiClient(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  void RunWizard(const std::string& path) override {
+    // Wizard programs are not run by this version: say so rather than do nothing.
+    frame_.PostDeferredMessage("本版本尚不能运行向导程序“" + path + "”。", MB_ICONINFORMATION | MB_OK);
+  }
+
+ private:
+  CEnvironment& env_;
+  CMainFrame& frame_;
+};
+
+CEnvironment::CEnvironment(CLumoApp& app)
+    : app_(app), noPages_(std::make_unique<NoProgramPages>()), pages_(noPages_.get()) {
   app_.openByName = [this](const std::string& path) {
     Connect();
-    const bool opened = document_->OpenByName(path);
+    const bool opened = document_->OpenAtStartup(path);
     ShowModified();
-    ShowQueuedErrors();
+    // A file that cannot be opened: the reasons are shown now, before start-up goes on with a
+    // new program (whose dialog would otherwise come first).
+    ShowQueuedErrors(!opened);
     return opened;
   };
   app_.newProgram = [this] {
@@ -115,7 +174,7 @@ CEnvironment::CEnvironment(CLumoApp& app) : app_(app) {
 }
 
 CEnvironment::~CEnvironment() {
-  if (document_) document_->OnExit();
+  if (document_) document_->OnExit(app_.endedAbnormally());
   // The application object outlives the environment (its exit frees the libraries): nothing it
   // or its frame calls later may reach into this object.
   app_.openByName = nullptr;
@@ -143,35 +202,11 @@ CEnvironment::~CEnvironment() {
 void CEnvironment::Connect() {
   if (document_) return;
   CMainFrame& frame = app_.frame();
-  ui_ = std::make_unique<Win32DocumentUi>(frame.hwnd(), app_.config(), app_.startup().executableDirectory());
-  Win32DocumentUi::Hooks& hooks = ui_->hooks;
-  hooks.statusText = [&frame] { return frame.StatusText(); };
-  hooks.setStatusText = [&frame](const std::string& text) { frame.SetStatusText(text); };
-  hooks.showTitle = [&frame](const std::string& title) { frame.SetDocumentTitle(title); };
-  hooks.recentFilesChanged = [this, &frame](const std::vector<std::string>& paths) {
-    frame.SetRecentFiles(paths, [this](int i) {
-      document_->OpenRecent(size_t(i));
-      ShowModified();
-      ShowQueuedErrors();
-    });
-  };
-  hooks.closeProgramWindows = [&frame] { frame.CloseAllViews(); };
-  hooks.openProgramWindows = [this](const EditStates& saved, FirstView) { OpenProgramWindows(saved); };
-  hooks.editStatesToSave = [&frame] {
-    // In the order the views open again: the active one last, so it is in front again.
-    std::vector<ViewContent*> contents = frame.ViewContents();
-    ViewContent* active = frame.ActiveContent();
-    std::stable_partition(contents.begin(), contents.end(), [active](ViewContent* c) { return c != active; });
-    EditStates states;
-    for (ViewContent* content : contents) {
-      std::vector<uint8_t> state = content->EditState();
-      if (!state.empty()) states.push_back(std::move(state));
-    }
-    return states;
-  };
+  ui_ = std::make_unique<DocumentWindows>(*this);
   document_ = std::make_unique<ProgramDocument>(model_, *app_.libraries(), app_.config(), errors_, messages_, *ui_);
   document_->SetMakesAutoBackups(app_.startup().firstInstance());
-  document_->SetRecentFiles(app_.startup().recentFiles());
+  document_->SetAutoBackupPath(app_.startup().autoBackupPath());
+  document_->SetRecentFiles(app_.recentFiles());
 
   documentActions_ = std::make_unique<DocumentActions>(*this);
   shellActions_ = std::make_unique<ShellActions>(*this);
@@ -181,12 +216,23 @@ void CEnvironment::Connect() {
   frame.RegisterActionHandler(kActionGroupView, programActions_.get());
   frame.SetBuiltFeatures(kEnvironmentFeatures | extraFeatures_);
   document_->SetUndoPosition(undoPosition_);
-  frame.SetQueryCloseHandler([this] { return document_->QueryClose(); });
+  frame.SetQueryCloseHandler([this] {
+    // A save that fails while the frame closes keeps the frame and says why.
+    const bool agreed = document_->QueryClose();
+    ShowModified();
+    ShowQueuedErrors();
+    return agreed;
+  });
   frame.SetDropFilesHandler([this](const std::string& path) {
     document_->OpenByName(path);
     ShowModified();
     ShowQueuedErrors();
   });
+}
+
+void CEnvironment::InstallPages(ProgramPages* pages) {
+  pages_ = pages ? pages : noPages_.get();
+  if (document_) pages_->RefreshPageList();
 }
 
 void CEnvironment::SetUndoPosition(UndoPosition* position) {
@@ -203,16 +249,13 @@ void CEnvironment::OpenProgramWindows(const EditStates& saved) {
   CMainFrame& frame = app_.frame();
   frame.CloseAllViews();
   // The views open when the program was saved, as they were.
-  if (savedViewFactory_) {
-    for (const std::vector<uint8_t>& state : saved) {
-      std::string title;
-      if (std::unique_ptr<ViewContent> content = savedViewFactory_(model_, state, &title))
-        frame.OpenView(std::move(content), title);
-    }
-    if (frame.childCount() > 0) return;
+  for (const std::vector<uint8_t>& state : saved) {
+    std::string title;
+    if (std::unique_ptr<ViewContent> content = pages_->SavedView(state, &title))
+      frame.OpenView(std::move(content), title);
   }
-  if (!pageViewFactory_ || model_.programSets().Count() == 0) return;
-  std::unique_ptr<ViewContent> content = pageViewFactory_(model_, model_.programSets().IdAt(0));
+  if (frame.childCount() > 0 || model_.programSets().Count() == 0) return;
+  std::unique_ptr<ViewContent> content = pages_->PageView(model_.programSets().IdAt(0));
   if (content) frame.OpenView(std::move(content), std::string(model_.programSets().NameAt(0)));
 }
 
@@ -222,7 +265,7 @@ void CEnvironment::ShowModified() {
 
 // What the document handling collected (a file that cannot be read and the reader's reasons,
 // a failed .bak copy, a failed save) reaches the user in one error box once the action is over.
-void CEnvironment::ShowQueuedErrors() {
+void CEnvironment::ShowQueuedErrors(bool now) {
   std::string text;
   for (const FileMessage& m : messages_.messages) {
     std::string line = m.text;
@@ -234,7 +277,9 @@ void CEnvironment::ShowQueuedErrors() {
     text += errors_.Format();
     errors_.Clear();
   }
-  if (!text.empty()) app_.frame().PostDeferredMessage(text, MB_ICONERROR | MB_OK);
+  if (text.empty()) return;
+  if (now) app_.frame().MessageBoxGbk(text, MB_ICONERROR | MB_OK);
+  else app_.frame().PostDeferredMessage(text, MB_ICONERROR | MB_OK);
 }
 
 }  // namespace lumo

@@ -26,6 +26,22 @@
 
 namespace lumo {
 
+// What the editor, which stands above the shell, installs in the environment: the windows of a
+// program's pages and the page list of the work pane's 程序 tab.
+class ProgramPages {
+ public:
+  virtual ~ProgramPages() = default;
+  // The window content of a program set's page; null when it cannot be made.
+  virtual std::unique_ptr<ViewContent> PageView(ItemId programSet) = 0;
+  // The window content of a view saved with the program (its edit-state block) and the
+  // window's title; null when the block names nothing that exists.
+  virtual std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>& editState,
+                                                 std::string* gbkTitle) = 0;
+  // Lists the pages of the program the environment holds; with no program open, the 程序 tab
+  // says so.
+  virtual void RefreshPageList() = 0;
+};
+
 class CEnvironment {
  public:
   explicit CEnvironment(CLumoApp& app);
@@ -33,16 +49,10 @@ class CEnvironment {
   CEnvironment(const CEnvironment&) = delete;
   CEnvironment& operator=(const CEnvironment&) = delete;
 
-  // Makes the window content that shows a program set's page. The editor stands above the
-  // shell, so the application installs it; without one a program opens no window.
-  using PageViewFactory = std::function<std::unique_ptr<ViewContent>(ProgramModel&, ItemId programSet)>;
-  void SetPageViewFactory(PageViewFactory factory) { pageViewFactory_ = std::move(factory); }
-  // Makes the window content of a view saved with the program (its edit-state block), with the
-  // window's title; null when the block names nothing that exists. Without one, or when no saved
-  // view opens, the first program set's page opens.
-  using SavedViewFactory = std::function<std::unique_ptr<ViewContent>(
-      ProgramModel&, const std::vector<uint8_t>& editState, std::string* gbkTitle)>;
-  void SetSavedViewFactory(SavedViewFactory factory) { savedViewFactory_ = std::move(factory); }
+  // The editor's pages (null: none again). The shell alone has none, by design: a program then
+  // opens no window and the 程序 tab keeps its "no program" node (NoProgramPages).
+  // A program opens with the views saved with it, or else its first program set's page.
+  void InstallPages(ProgramPages* pages);
 
   // The undo history's position the document reads its modified state from (the editor's
   // history); kept and handed to the document when it is made. Null: the built-in counter.
@@ -69,6 +79,8 @@ class CEnvironment {
   class ShellActions;
   class ProgramActions;
   class DocumentActions;
+  class DocumentWindows;
+  class NoProgramPages;
 
   // Builds the document handling and registers every handler with the frame (once, when
   // start-up opens the first program: the frame and the libraries exist by then).
@@ -76,19 +88,21 @@ class CEnvironment {
   void ShowModified();
   // The windows of the program: its first program set's page (when there is a factory).
   void OpenProgramWindows(const EditStates& saved);
-  void ShowQueuedErrors();
+  // What the document handling collected, in one error box: after the current operation
+  // (deferred), or at once when `now` (start-up: before the new-program dialog).
+  void ShowQueuedErrors(bool now = false);
 
   CLumoApp& app_;
   bool newDialogAtStartup_ = false;  // start-up showed the new-program dialog (no splash then)
   ProgramModel model_;
   ErrorList errors_;
   CollectingSink messages_;
-  PageViewFactory pageViewFactory_;
-  SavedViewFactory savedViewFactory_;
+  std::unique_ptr<NoProgramPages> noPages_;
+  ProgramPages* pages_;
   UndoPosition* undoPosition_ = nullptr;
   std::function<void(const LinkFailure&)> linkFailureOpener_;
   FeatureSet extraFeatures_ = 0;
-  std::unique_ptr<Win32DocumentUi> ui_;
+  std::unique_ptr<DocumentWindows> ui_;
   std::unique_ptr<ProgramDocument> document_;
   std::unique_ptr<DocumentActions> documentActions_;
   std::unique_ptr<ShellActions> shellActions_;

@@ -87,8 +87,9 @@ bool CLumoApp::Start() {
 void CLumoApp::Exit(bool endedAbnormally) {
   if (exited_) return;
   exited_ = true;
+  endedAbnormally_ = endedAbnormally;
   if (libraries_) lists().excludedLibraries = libraries_->excluded();
-  sequence_.Exit(endedAbnormally);
+  sequence_.Exit();
 }
 
 bool CLumoApp::RunLibrarySettings() {

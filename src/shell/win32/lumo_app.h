@@ -54,10 +54,11 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   // Start-up alone; false after a failure (message shown, frame destroyed, libraries freed,
   // nothing written back).
   bool Start();
-  // Exit alone, after the frame's loop ended: frees the libraries, saves the settings record
-  // and lists, writes LumoInf Ver/Type/Language, deletes the auto-backup file (first instance
-  // ending normally) and frees the auxiliary library. Runs once.
+  // Exit alone, after the frame's loop ended: frees the libraries, saves the settings record,
+  // lists and recent files, writes LumoInf Ver/Type/Language and frees the auxiliary library.
+  // Runs once. (The auto-backup file is the document handling's, which asks endedAbnormally().)
   void Exit(bool endedAbnormally);
+  bool endedAbnormally() const { return endedAbnormally_; }
 
   // The library settings dialog ("支持库设置") over the frame; on OK the excluded list is
   // replaced, kept with the settings and the installed list is scanned again.
@@ -69,8 +70,8 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   bool RunLibraryToolCommand(uint32_t command);
 
   // ---- hooks the other parts of the shell connect (each may stay empty)
-  // Opens the program named on the command line (document handling's OpenByName); false stops
-  // start-up. Empty: nothing is opened.
+  // Opens the program named on the command line (document handling's OpenAtStartup); false
+  // after it showed why, and start-up goes on with newProgram. Empty: nothing is opened.
   std::function<bool(const std::string& fileName)> openByName;
   // Starts a new program when no file is named (the default command-line action). Empty: the
   // frame stays without a document.
@@ -97,6 +98,9 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   LibraryManager* libraries() { return libraries_.get(); }
   SystemConfig& config() { return sequence_.config(); }
   RememberedLists& lists() { return sequence_.lists(); }
+  // The recent files, most recent first: read at start-up, kept up to date by the document
+  // handling, written back at exit.
+  std::vector<std::string>& recentFiles() { return sequence_.recentFiles(); }
   const StartupSequence& startup() const { return sequence_; }
   UINT clipboardFormat() const { return clipboardFormat_; }
   // Cell of the editor font measured at start-up (letter "W").
@@ -166,6 +170,7 @@ class CLumoApp : private StartupEffects, private EnvironmentServices {
   HMODULE auxiliary_ = nullptr;
   bool started_ = false;
   bool exited_ = false;
+  bool endedAbnormally_ = false;
   static CLumoApp* current_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "shell/frame_state.h"
 #include "shell/toolbar_art.h"
+#include "shell/win32/app_icon.h"
 #include "shell/win32/main_frame_resources.h"
 #include "shell/win32/wide_text.h"
 
@@ -235,8 +236,8 @@ bool CMainFrame::RegisterFrameClass(HINSTANCE instance) {
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = &CMainFrame::WindowProc;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.hIconSm = LoadIconW(nullptr, IDI_APPLICATION);
+  wc.hIcon = LoadAppIcon(instance, false);
+  wc.hIconSm = LoadAppIcon(instance, true);
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;

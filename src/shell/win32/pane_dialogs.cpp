@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "shell/win32/program_tree.h"
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -157,6 +158,19 @@ bool CWorkDialog::Create(HINSTANCE instance, HWND parent, HFONT font) {
                     kWorkTopTabsId, kWorkBottomTabsId, font, nullptr);
 }
 
+void ShowNoProgram(HWND tree) {
+  if (!tree) return;
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  const std::wstring none = WideFromGbk("--- 当前未打开程序 --");
+  TVINSERTSTRUCTW ins{};
+  ins.hParent = TVI_ROOT;
+  ins.hInsertAfter = TVI_LAST;
+  ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+  ins.item.pszText = const_cast<wchar_t*>(none.c_str());
+  ins.item.lParam = -1;  // names no page
+  SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins));
+}
+
 bool CWorkDialog::CreatePages(HINSTANCE instance, HFONT font) {
   const DWORD treeStyle = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                           TVS_LINESATROOT | TVS_SHOWSELALWAYS;
@@ -167,14 +181,7 @@ bool CWorkDialog::CreatePages(HINSTANCE instance, HFONT font) {
     SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     AddPage(tree);
   }
-  // Without an open program the program tree holds one node saying so.
-  const std::wstring none = WideFromGbk("--- 当前未打开程序 --");
-  TVINSERTSTRUCTW ins{};
-  ins.hParent = TVI_ROOT;
-  ins.hInsertAfter = TVI_LAST;
-  ins.item.mask = TVIF_TEXT;
-  ins.item.pszText = const_cast<wchar_t*>(none.c_str());
-  SendMessageW(programTree(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins));
+  ShowNoProgram(programTree());
   // The property tab's area: the property table of the active designer comes here.
   HWND properties = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", nullptr, WS_CHILD | SS_WHITERECT,
                                     0, 0, 10, 10, hwnd_, reinterpret_cast<HMENU>(UINT_PTR(1012)),

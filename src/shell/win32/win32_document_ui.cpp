@@ -57,45 +57,12 @@ bool Win32DocumentUi::ChooseNewProgram(bool atStartup, NewProgramChoice& choice)
   return RunNewProgramDialog(owner_, options, choice);
 }
 
-void Win32DocumentUi::RunWizard(const std::string& path) {
-  if (hooks.runWizard) hooks.runWizard(path);
-}
-
-std::string Win32DocumentUi::StatusText() { return hooks.statusText ? hooks.statusText() : status_; }
-
-void Win32DocumentUi::SetStatusText(const std::string& text) {
-  status_ = text;
-  if (hooks.setStatusText) hooks.setStatusText(text);
-}
-
 void Win32DocumentUi::SetWaitCursor(bool on) {
   if (on) {
     if (waitDepth_++ == 0) savedCursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   } else if (waitDepth_ > 0 && --waitDepth_ == 0) {
     SetCursor(savedCursor_ ? savedCursor_ : LoadCursorW(nullptr, IDC_ARROW));
   }
-}
-
-void Win32DocumentUi::ShowDocumentTitle(const std::string& path) {
-  if (hooks.showTitle) hooks.showTitle(path);
-}
-void Win32DocumentUi::RecentFilesChanged(const std::vector<std::string>& paths) {
-  if (hooks.recentFilesChanged) hooks.recentFilesChanged(paths);
-}
-void Win32DocumentUi::CloseProgramWindows() {
-  if (hooks.closeProgramWindows) hooks.closeProgramWindows();
-}
-void Win32DocumentUi::OpenProgramWindows(const EditStates& saved, FirstView first) {
-  if (hooks.openProgramWindows) hooks.openProgramWindows(saved, first);
-}
-EditStates Win32DocumentUi::EditStatesToSave() {
-  return hooks.editStatesToSave ? hooks.editStatesToSave() : EditStates{};
-}
-void Win32DocumentUi::RefreshWorkPanel() {
-  if (hooks.refreshWorkPanel) hooks.refreshWorkPanel();
-}
-void Win32DocumentUi::RefreshViews() {
-  if (hooks.refreshViews) hooks.refreshViews();
 }
 
 }  // namespace lumo

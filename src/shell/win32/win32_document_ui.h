@@ -2,11 +2,10 @@
 // The document handling's user interface on Win32: message boxes with the application title,
 // the common open and save dialogs, the new-program dialog (287) and the wait cursor. What
 // belongs to the main frame and the views (status bar, title, recent-file menu, the program's
-// windows, the work panel) is reached through the hooks, which the frame's owner connects;
-// an unset hook does nothing (the status text is then kept here).
+// windows, the work panel, wizards) stays abstract: the frame's owner derives from this class
+// and carries it out (CEnvironment), so nothing of it can be left unconnected.
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,25 +18,11 @@ struct SystemConfig;
 
 class Win32DocumentUi : public DocumentUi {
  public:
-  struct Hooks {
-    std::function<std::string()> statusText;
-    std::function<void(const std::string&)> setStatusText;
-    std::function<void(const std::string&)> showTitle;
-    std::function<void(const std::vector<std::string>&)> recentFilesChanged;
-    std::function<void()> closeProgramWindows;
-    std::function<void(const EditStates&, FirstView)> openProgramWindows;
-    std::function<EditStates()> editStatesToSave;
-    std::function<void()> refreshWorkPanel;
-    std::function<void()> refreshViews;
-    std::function<void(const std::string&)> runWizard;
-  };
-
   // `owner`: the window the boxes and dialogs belong to (the main frame; may be set later).
   // `config`: its "show the new-program dialog at start-up" switch is written by that dialog.
   Win32DocumentUi(HWND owner, SystemConfig& config, std::string installDirectory);
 
   void SetOwner(HWND owner) { owner_ = owner; }
-  Hooks hooks;
   // The new-program dialog's title at start-up, and how it reads wizards' program information.
   std::wstring welcomeTitle = L"欢迎使用全中文全可视Lumo语言";
   ProgramInfoReader readWizardInfo;
@@ -47,17 +32,7 @@ class Win32DocumentUi : public DocumentUi {
   bool ChooseFileToOpen(std::string& path) override;
   bool ChooseFileToSave(bool saveAs, std::string& path) override;
   bool ChooseNewProgram(bool atStartup, NewProgramChoice& choice) override;
-  void RunWizard(const std::string& path) override;
-  std::string StatusText() override;
-  void SetStatusText(const std::string& text) override;
   void SetWaitCursor(bool on) override;
-  void ShowDocumentTitle(const std::string& path) override;
-  void RecentFilesChanged(const std::vector<std::string>& paths) override;
-  void CloseProgramWindows() override;
-  void OpenProgramWindows(const EditStates& saved, FirstView first) override;
-  EditStates EditStatesToSave() override;
-  void RefreshWorkPanel() override;
-  void RefreshViews() override;
 
  private:
   Answer Ask(const std::string& text, UINT type);
@@ -65,7 +40,6 @@ class Win32DocumentUi : public DocumentUi {
   HWND owner_;
   SystemConfig& config_;
   std::string installDirectory_;
-  std::string status_;
   int waitDepth_ = 0;
   HCURSOR savedCursor_ = nullptr;
 };

@@ -75,20 +75,23 @@ TEST(ToolAddIns, CaptionKeysRunThroughDigitsThenLetters) {
 }
 
 TEST(ExternalTools, CommandLinesAndMessages) {
+  // The program's path is quoted, so that an installation directory with blanks in its name
+  // does not split it into a program and arguments.
   struct Case {
     uint32_t action;
+    const char* directory;
     const char* line;
   } cases[] = {
-      {0x4020019, "C:\\Lumo\\tools\\dbwarden.exe /结构管理器"},
-      {0x402001A, "C:\\Lumo\\tools\\dbwarden.exe /记录管理器"},
-      {0x402001C, "C:\\Lumo\\tools\\dbshift.exe"},
-      {0x402001D, "C:\\Lumo\\tools\\lumogrid.exe"},
-      {0x4020021, "C:\\Lumo\\tools\\lumolib.exe"},
+      {0x4020019, "C:\\Lumo\\", "\"C:\\Lumo\\tools\\dbwarden.exe\" /结构管理器"},
+      {0x402001A, "C:\\Lumo\\", "\"C:\\Lumo\\tools\\dbwarden.exe\" /记录管理器"},
+      {0x402001C, "C:\\Lumo\\", "\"C:\\Lumo\\tools\\dbshift.exe\""},
+      {0x402001D, "C:\\Program Files\\Lumo 5\\", "\"C:\\Program Files\\Lumo 5\\tools\\lumogrid.exe\""},
+      {0x4020021, "D:\\我的 工具\\", "\"D:\\我的 工具\\tools\\lumolib.exe\""},
   };
   for (const Case& c : cases) {
     const ExternalTool* tool = ExternalToolForAction(c.action);
     ASSERT_NE(tool, nullptr) << std::hex << c.action;
-    EXPECT_EQ(ExternalToolCommandLine("C:\\Lumo\\", *tool), c.line);
+    EXPECT_EQ(ExternalToolCommandLine(c.directory, *tool), c.line);
   }
   EXPECT_EQ(ExternalToolForAction(0x4020010), nullptr);
   EXPECT_EQ(ExternalToolPath("D:\\x\\", *ExternalToolForAction(0x4020019)),

@@ -148,6 +148,21 @@ class ProgramDocumentTest : public ::testing::Test {
     model_.userInfo.remark += "x";
     doc_.NoteChange();
   }
+  // The automatic backup an earlier run of the environment left: a modified program named
+  // "备份中的程序".
+  void LeaveBackupOfEarlierRun() {
+    ProgramModel other;
+    ScriptedUi otherUi;
+    ProgramDocument earlier(other, libs_.manager, config_, errors_, messages_, otherUi);
+    earlier.SetMakesAutoBackups(true);
+    earlier.SetAutoBackupPath(doc_.autoBackupPath());
+    otherUi.newChoices.push_back(NewProgramChoice{0, {}});
+    ASSERT_TRUE(earlier.New(false));
+    other.userInfo.programName = "备份中的程序";
+    earlier.NoteChange();
+    earlier.AutoBackup();
+    ASSERT_TRUE(fs::exists(doc_.autoBackupPath()));
+  }
 
   fs::path dir_;
   test::CoreLibraryLoader libs_;
@@ -451,20 +466,7 @@ TEST_F(ProgramDocumentTest, AutomaticBackupWritesOnlyModifiedProgramsAndKeepsThe
 }
 
 TEST_F(ProgramDocumentTest, RecoveryOfferAtStartup) {
-  // An earlier run left a backup of a modified program.
-  {
-    ProgramModel other;
-    ScriptedUi otherUi;
-    ProgramDocument earlier(other, libs_.manager, config_, errors_, messages_, otherUi);
-    earlier.SetMakesAutoBackups(true);
-    earlier.SetAutoBackupPath(doc_.autoBackupPath());
-    otherUi.newChoices.push_back(NewProgramChoice{0, {}});
-    ASSERT_TRUE(earlier.New(false));
-    other.userInfo.programName = "备份中的程序";
-    earlier.NoteChange();
-    earlier.AutoBackup();
-    ASSERT_TRUE(fs::exists(doc_.autoBackupPath()));
-  }
+  LeaveBackupOfEarlierRun();
   doc_.SetMakesAutoBackups(true);
 
   // Yes: the backup is loaded without a path, modified and with nothing to keep as .bak.
@@ -502,7 +504,7 @@ TEST_F(ProgramDocumentTest, DeclinedRecoveryKeepsTheBackupUntilTheFirstClose) {
   ASSERT_TRUE(second.New(true));
   EXPECT_TRUE(secondUi.questions.empty());
   second.CloseProgram();
-  second.OnExit();
+  second.OnExit(false);
   EXPECT_TRUE(fs::exists(doc_.autoBackupPath()));
 }
 
@@ -558,6 +560,89 @@ TEST_F(ProgramDocumentTest, ReadOnlyDisablesEditing) {
   doc_.CloseProgram();
   EXPECT_FALSE(doc_.readOnly());
   EXPECT_FALSE(doc_.IsActionChecked(kActionReadOnly));
+}
+
+// A backup the user wants back but that cannot be loaded is not thrown away: the user is told
+// where it is, and neither the new program's QueryClose, a close nor the exit deletes it. Only
+// this instance's own next backup replaces it (and is then cleaned up as usual).
+TEST_F(ProgramDocumentTest, BackupThatFailsToLoadIsKeptAndTheUserToldWhere) {
+  WriteText(doc_.autoBackupPath(), "damaged backup");
+  doc_.SetMakesAutoBackups(true);
+  ui_.answers.push_back(Answer::kYes);
+  ui_.newChoices.push_back(NewProgramChoice{0, {}});
+  ASSERT_TRUE(doc_.HandleAction(kActionNew, 0, kNewAtStartup));
+  EXPECT_EQ(ui_.questions.size(), 1u);
+  EXPECT_EQ(ui_.newDialogsAtStartup, std::vector<bool>{true});
+  ASSERT_TRUE(doc_.isOpen());
+  ASSERT_FALSE(messages_.messages.empty());
+  EXPECT_EQ(messages_.messages.back().text, document_text::BackupKeptMessage(doc_.autoBackupPath()));
+  EXPECT_EQ(ReadText(doc_.autoBackupPath()), "damaged backup");
+
+  doc_.CloseProgram();
+  EXPECT_TRUE(doc_.QueryClose());
+  doc_.OnExit(false);
+  EXPECT_EQ(ReadText(doc_.autoBackupPath()), "damaged backup");
+
+  NewProgram();
+  Edit();
+  doc_.AutoBackup();
+  EXPECT_NE(ReadText(doc_.autoBackupPath()), "damaged backup");
+  doc_.OnExit(false);
+  EXPECT_FALSE(fs::exists(doc_.autoBackupPath()));
+}
+
+// Started on a file named on the command line, the first instance still offers the backup of an
+// earlier run before anything can delete it: Yes loads the backup instead of the file, No opens
+// the file (and the backup goes, as the question says). A second instance opens the file and
+// leaves the backup alone; the offer is made once per run.
+TEST_F(ProgramDocumentTest, StartingOnAFileOffersTheBackupFirst) {
+  SavedAndReopened("named.lumo");
+  model_.userInfo.programName = "命令行的程序";
+  ASSERT_TRUE(doc_.SaveProgram(false));
+  doc_.CloseProgram();
+  struct Case {
+    const char* what;
+    bool firstInstance;
+    std::optional<Answer> answer;  // null: no question
+    const char* programName;
+    bool backupKept;
+  } cases[] = {
+      {"yes", true, Answer::kYes, "备份中的程序", true},
+      {"no", true, Answer::kNo, "命令行的程序", false},
+      {"second instance", false, std::nullopt, "命令行的程序", true},
+  };
+  for (const Case& c : cases) {
+    LeaveBackupOfEarlierRun();
+    ProgramModel model;
+    ScriptedUi ui;
+    ProgramDocument doc(model, libs_.manager, config_, errors_, messages_, ui);
+    doc.SetMakesAutoBackups(c.firstInstance);
+    doc.SetAutoBackupPath(doc_.autoBackupPath());
+    if (c.answer) ui.answers.push_back(*c.answer);
+    ASSERT_TRUE(doc.OpenAtStartup(Path("named.lumo"))) << c.what;
+    EXPECT_EQ(ui.questions.size(), c.answer ? 1u : 0u) << c.what;
+    EXPECT_EQ(model.userInfo.programName, c.programName) << c.what;
+    EXPECT_EQ(fs::exists(doc_.autoBackupPath()), c.backupKept) << c.what;
+    EXPECT_EQ(doc.OfferRecovery(), Recovery::kNone) << c.what;  // once per run
+    fs::remove(doc_.autoBackupPath());
+  }
+}
+
+// At exit the first instance deletes a backup it has not cleaned up yet, unless the environment
+// ends abnormally: then the next start offers it.
+TEST_F(ProgramDocumentTest, ExitDeletesTheBackupOnlyAfterANormalEndOfTheFirstInstance) {
+  for (bool abnormal : {false, true}) {
+    for (bool first : {false, true}) {
+      WriteText(doc_.autoBackupPath(), "backup");
+      ProgramModel model;
+      ScriptedUi ui;
+      ProgramDocument doc(model, libs_.manager, config_, errors_, messages_, ui);
+      doc.SetMakesAutoBackups(first);
+      doc.SetAutoBackupPath(doc_.autoBackupPath());
+      doc.OnExit(abnormal);
+      EXPECT_EQ(fs::exists(doc_.autoBackupPath()), abnormal || !first) << abnormal << first;
+    }
+  }
 }
 
 }  // namespace

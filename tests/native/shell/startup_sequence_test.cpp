@@ -27,6 +27,7 @@ class FakeEffects : public StartupEffects {
   bool frameCreates = true;
   bool coreLoads = true;
   bool openSucceeds = true;
+  bool newSucceeds = true;
   std::vector<std::string> excludedSeen;
   FramePlacement shown;
   std::vector<std::string> errors;
@@ -89,7 +90,7 @@ class FakeEffects : public StartupEffects {
   }
   bool NewProgram() override {
     log.push_back("new program");
-    return openSucceeds;
+    return newSucceeds;
   }
   void FinishStartup() override { log.push_back("finish"); }
   void ShowError(const std::string& text) override {
@@ -196,12 +197,31 @@ TEST(StartupSequence, TemporaryDirectoryFallsBackToTheWindowsDirectory) {
   EXPECT_TRUE(f.effects.Logged("probe C:\\Windows\\lumotest.tmp 4"));
 }
 
-TEST(StartupSequence, AFailedOpenStopsBeforeTheSplash) {
-  Fixture f;
-  f.effects.openSucceeds = false;
-  EXPECT_FALSE(f.sequence.Run());
-  EXPECT_TRUE(f.effects.Logged("new program"));
-  EXPECT_FALSE(f.effects.Logged("finish"));
+// A named file that cannot be opened leaves the environment up with a new program (the file's
+// message was shown by the open); only a failed new program stops start-up.
+TEST(StartupSequence, ANamedFileThatCannotBeOpenedFallsBackToANewProgram) {
+  struct Case {
+    const char* file;
+    bool opens;
+    bool newSucceeds;
+    bool newProgram;
+    bool started;
+  } cases[] = {
+      {"", true, true, true, true},           {"", true, false, true, false},
+      {"a.lumo", true, true, false, true},    {"a.lumo", false, true, true, true},
+      {"a.lumo", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    if (*c.file) f.effects.arguments = {c.file};
+    f.effects.openSucceeds = c.opens;
+    f.effects.newSucceeds = c.newSucceeds;
+    EXPECT_EQ(f.sequence.Run(), c.started) << c.file << c.opens << c.newSucceeds;
+    EXPECT_EQ(f.effects.Logged("new program"), c.newProgram) << c.file << c.opens;
+    EXPECT_EQ(f.effects.Logged("finish"), c.started);
+    if (*c.file) EXPECT_LT(f.effects.At("open a.lumo"), f.effects.At("new program"));
+    EXPECT_TRUE(f.effects.errors.empty());
+  }
 }
 
 TEST(StartupSequence, DeletesOnlyLeftOverDebugExecutables) {
@@ -236,22 +256,18 @@ TEST(StartupSequence, ResetEmptiesTheRecentFilesOnShiftOrAnotherGeneration) {
   }
 }
 
-TEST(StartupSequence, SecondInstanceRunsNoTickAndKeepsTheBackupAtExit) {
+// The automatic backup belongs to the document handling (which deletes it at its own exit):
+// start-up and exit leave it alone in every instance.
+TEST(StartupSequence, SecondInstanceRunsNoTickAndExitLeavesTheBackupToTheDocument) {
   for (bool second : {false, true}) {
     Fixture f;
     f.effects.frameExists = second;
     ASSERT_TRUE(f.sequence.Run());
     EXPECT_EQ(f.effects.Logged("tick"), !second);
-    f.effects.log.clear();
-    f.sequence.Exit(false);
-    EXPECT_EQ(f.effects.Logged("delete C:\\Temp\\~~AutoBak.tmp"), !second);
+    EXPECT_EQ(f.sequence.firstInstance(), !second);
+    f.sequence.Exit();
+    EXPECT_FALSE(f.effects.Logged("delete C:\\Temp\\~~AutoBak.tmp"));
   }
-  // An abnormal end keeps the backup for the next start to restore.
-  Fixture f;
-  ASSERT_TRUE(f.sequence.Run());
-  f.effects.log.clear();
-  f.sequence.Exit(true);
-  EXPECT_FALSE(f.effects.Logged("delete C:\\Temp\\~~AutoBak.tmp"));
 }
 
 TEST(StartupSequence, ExitSavesWhatTheNextStartReads) {
@@ -263,10 +279,10 @@ TEST(StartupSequence, ExitSavesWhatTheNextStartReads) {
     ASSERT_TRUE(first.Run());
     first.config().SetWindowPlacementText("0\r40\r30\r840\r630");
     first.lists().excludedLibraries = {"gone"};
-    first.Exit(false);
-    const std::vector<std::string> order = {"free libraries", "delete C:\\Temp\\~~AutoBak.tmp",
-                                            "free auxiliary"};
-    std::vector<std::string> tail(effects.log.end() - 3, effects.log.end());
+    first.recentFiles() = {"C:\\新\\b.lumo", "C:\\a.lumo"};
+    first.Exit();
+    const std::vector<std::string> order = {"free libraries", "free auxiliary"};
+    std::vector<std::string> tail(effects.log.end() - 2, effects.log.end());
     EXPECT_EQ(tail, order);
     int32_t v = 0;
     ASSERT_TRUE(store.ReadInt("LumoInf", "Ver", v));
@@ -282,11 +298,28 @@ TEST(StartupSequence, ExitSavesWhatTheNextStartReads) {
   EXPECT_FALSE(next.resetRequested());
   EXPECT_EQ(next.config().storedConfig, 1);
   EXPECT_EQ(effects.excludedSeen, std::vector<std::string>{"gone"});
+  EXPECT_EQ(next.recentFiles(), (std::vector<std::string>{"C:\\新\\b.lumo", "C:\\a.lumo"}));
   EXPECT_FALSE(effects.shown.maximised);
   EXPECT_EQ(effects.shown.left, 40);
   EXPECT_EQ(effects.shown.top, 30);
   EXPECT_EQ(effects.shown.right, 840);
   EXPECT_EQ(effects.shown.bottom, 630);
+}
+
+// The recent files as exit writes them: File1.. in order, at most eight, and nothing of a
+// longer list written before.
+TEST(StartupSequence, RecentFilesAreWrittenInOrderAndReplaceALongerList) {
+  MemorySettingsStore store;
+  std::vector<std::string> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back("C:\\p" + std::to_string(i) + ".lumo");
+  SaveRecentFiles(store, ten);
+  EXPECT_EQ(LoadRecentFiles(store), std::vector<std::string>(ten.begin(), ten.begin() + 8));
+  SaveRecentFiles(store, {"C:\\only.lumo", ""});
+  EXPECT_EQ(LoadRecentFiles(store), std::vector<std::string>{"C:\\only.lumo"});
+  std::string text;
+  EXPECT_FALSE(store.ReadText("Recent File List", "File2", text));
+  SaveRecentFiles(store, {});
+  EXPECT_TRUE(LoadRecentFiles(store).empty());
 }
 
 }  // namespace

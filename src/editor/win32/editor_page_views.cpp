@@ -194,7 +194,10 @@ void ProgramEditor::RefreshPageList() {
   listed_.clear();
   for (int32_t i = 0; i < model.programSets().Count(); ++i)
     listed_.push_back({PageKind::kProgramSet, model.programSets().IdAt(i)});
-  if (model.programSets().Count() > 0)
+  // Every open program has its definition pages, also one without program sets yet (a new
+  // program started through its window).
+  const ProgramDocument* document = environment_.document();
+  if (model.programSets().Count() > 0 || (document && document->isOpen()))
     for (PageKind kind : kDefinitionPages) listed_.push_back({kind, ItemId()});
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(tree);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/first_view_prompt.h"
 #include "shell/frame_commands.h"
 #include "shell/frame_text.h"
 #include "shell/menu_table.h"
@@ -156,7 +157,7 @@ void CEnvironment::Connect() {
     });
   };
   hooks.closeProgramWindows = [&frame] { frame.CloseAllViews(); };
-  hooks.openProgramWindows = [this](const EditStates& saved, FirstView) { OpenProgramWindows(saved); };
+  hooks.openProgramWindows = [this](const EditStates& saved, FirstView first) { OpenProgramWindows(saved, first); };
   hooks.editStatesToSave = [&frame] {
     // In the order the views open again: the active one last, so it is in front again.
     std::vector<ViewContent*> contents = frame.ViewContents();
@@ -199,7 +200,7 @@ void CEnvironment::AddBuiltFeatures(FeatureSet features) {
   if (document_) app_.frame().SetBuiltFeatures(kEnvironmentFeatures | extraFeatures_);
 }
 
-void CEnvironment::OpenProgramWindows(const EditStates& saved) {
+void CEnvironment::OpenProgramWindows(const EditStates& saved, FirstView first) {
   CMainFrame& frame = app_.frame();
   frame.CloseAllViews();
   // The views open when the program was saved, as they were.
@@ -211,6 +212,9 @@ void CEnvironment::OpenProgramWindows(const EditStates& saved) {
     }
     if (frame.childCount() > 0) return;
   }
+  // The first window would open in the window designer, which does not exist yet: the prompt
+  // line says so and how the pages are reached, so a new program is never a silent frame.
+  if (first == FirstView::kDesigner) frame.SetPromptText(FirstViewPrompt(model_), true);
   if (!pageViewFactory_ || model_.programSets().Count() == 0) return;
   std::unique_ptr<ViewContent> content = pageViewFactory_(model_, model_.programSets().IdAt(0));
   if (content) frame.OpenView(std::move(content), std::string(model_.programSets().NameAt(0)));

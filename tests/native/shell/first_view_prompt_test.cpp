@@ -1,7 +1,7 @@
 // The prompt line's text when a program's first window would open in the window designer.
 #include <gtest/gtest.h>
 
-#include "libraries/core_library_loader.h"
+#include "native/libraries/core_library_loader.h"
 #include "model/program_model.h"
 #include "programfile/new_program.h"
 #include "shell/first_view_prompt.h"

@@ -46,8 +46,12 @@ void Win32Host::ReportError(std::string_view gbk) {
   ErrorOutput(gbk);
   std::string text(gbk);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  MessageBoxW(GetActiveWindow(), WideFromGbkText(text).c_str(),
-              WideFromGbkText(programName_).c_str(), MB_OK | MB_ICONERROR);
+  ShowMessageBox(text, {}, MB_OK | MB_ICONERROR);
+}
+
+int32_t Win32Host::ShowMessageBox(std::string_view text, std::string_view title, uint32_t type) {
+  return MessageBoxW(GetActiveWindow(), WideFromGbkText(text).c_str(),
+                     WideFromGbkText(title.empty() ? programName_ : title).c_str(), UINT(type));
 }
 
 int32_t Win32Host::RunStartWindow(const StartWindow& start) {
@@ -79,8 +83,7 @@ int32_t Win32Host::RunStartWindow(const StartWindow& start) {
 }
 
 int32_t Win32Host::MessageBox(std::string_view text, std::string_view title, int32_t buttons) {
-  return MessageBoxW(GetActiveWindow(), WideFromGbkText(text).c_str(),
-                     WideFromGbkText(title).c_str(), UINT(buttons));
+  return ShowMessageBox(text, title, uint32_t(buttons));
 }
 
 bool Win32Host::ReadLine(std::string* line) {

@@ -9,7 +9,8 @@ namespace lumo::rt {
 
 class Win32Host : public Host {
  public:
-  // `programName` titles the message boxes the run time shows itself; `show` is the show
+  // `programName` titles the message boxes and input boxes that have no title of their own
+  // (the run time's error boxes, 信息框 and 输入框 without 窗口标题); `show` is the show
   // command the program was started with, used for its start window.
   explicit Win32Host(std::string programName = {}, int32_t show = 1)
       : programName_(std::move(programName)), show_(show) {}
@@ -38,6 +39,9 @@ class Win32Host : public Host {
   void StopMusic() override;
 
  private:
+  // Every message box of the run time: over the active window, titled `title`, or with the
+  // program's name when the title is left out or empty.
+  int32_t ShowMessageBox(std::string_view text, std::string_view title, uint32_t type);
   std::string programName_;
   int32_t show_;
   std::string playing_;  // the WAV bytes PlaySound is playing from memory

@@ -15,27 +15,36 @@ const LibraryInfo* LUMO_STDCALL InProcessGetLibInf() { return corelib::Library()
 
 }  // namespace
 
-CoreLibraries::CoreLibraries() {
-  std::string exeDir = ExecutableDirectory();
-  char separator = exeDir.empty() ? '/' : exeDir.back();
-  libDirectory_ = exeDir + "lib" + separator;
-  const std::string corePath = libDirectory_ + kCoreLibraryBaseName + ".lmx";
-
-  ModuleLoader& system = SystemModuleLoader();
+CoreFallbackLoader::CoreFallbackLoader(ModuleLoader& system, const std::string& libDirectory,
+                                       bool onlyWhenPresent)
+    : system_(system), corePath_(JoinPath(libDirectory, std::string(kCoreLibraryBaseName) + ".lmx")) {
   bool systemLoads = false;
-  if (ModuleHandle m = system.Load(corePath)) {
-    systemLoads = system.Export(m, "GetLibInf") != nullptr;
-    system.Free(m);
+  if (ModuleHandle m = system_.Load(corePath_)) {
+    systemLoads = system_.Export(m, "GetLibInf") != nullptr;
+    system_.Free(m);
   }
-  if (systemLoads) {
-    manager_ = std::make_unique<LibraryManager>(system, libDirectory_);
-    return;
-  }
-  inProcess_ = true;
-  inProcessLoader_.AddDirectory(libDirectory_);
-  inProcessLoader_.Register(corePath, {{"GetLibInf", reinterpret_cast<void*>(&InProcessGetLibInf)}});
-  manager_ = std::make_unique<LibraryManager>(inProcessLoader_, libDirectory_);
+  inProcess_ = !systemLoads && (!onlyWhenPresent || system_.FileExists(corePath_));
 }
+
+ModuleHandle CoreFallbackLoader::Load(const std::string& path) {
+  if (inProcess_ && path == corePath_) return CoreHandle();
+  return system_.Load(path);
+}
+
+void CoreFallbackLoader::Free(ModuleHandle module) {
+  if (module != CoreHandle()) system_.Free(module);
+}
+
+void* CoreFallbackLoader::Export(ModuleHandle module, const char* name) {
+  if (module != CoreHandle()) return system_.Export(module, name);
+  return std::string_view(name) == "GetLibInf" ? reinterpret_cast<void*>(&InProcessGetLibInf)
+                                               : nullptr;
+}
+
+CoreLibraries::CoreLibraries()
+    : libDirectory_(LibraryDirectoryIn(ExecutableDirectory())),
+      loader_(SystemModuleLoader(), libDirectory_, false),
+      manager_(std::make_unique<LibraryManager>(loader_, libDirectory_)) {}
 
 bool OpenProgramFile(const std::string& path, ProgramModel& model, CoreLibraries& libraries,
                      ModelSectionPayloads::LibraryFailure onLibraryFailure) {

@@ -14,17 +14,46 @@
 
 namespace lumo::cli {
 
+// The system's module loader, except that the core library file of `libDirectory` is served
+// from the records linked into lumoc when the system cannot load it. `onlyWhenPresent` serves
+// it only when that file exists (a scan of a directory reports a missing core library);
+// otherwise always.
+class CoreFallbackLoader : public ModuleLoader {
+ public:
+  CoreFallbackLoader(ModuleLoader& system, const std::string& libDirectory, bool onlyWhenPresent);
+  // True when the core library is the in-process copy, not a file the system loaded.
+  bool inProcess() const { return inProcess_; }
+
+  ModuleHandle Load(const std::string& path) override;
+  void Free(ModuleHandle module) override;
+  void* Export(ModuleHandle module, const char* name) override;
+  std::vector<std::string> ListFiles(const std::string& directory,
+                                     const std::string& extension) override {
+    return system_.ListFiles(directory, extension);
+  }
+  bool FileExists(const std::string& path) override {
+    return (inProcess_ && path == corePath_) || system_.FileExists(path);
+  }
+  bool DirectoryExists(const std::string& path) override { return system_.DirectoryExists(path); }
+
+ private:
+  // Any non-null handle that no real module has.
+  ModuleHandle CoreHandle() { return this; }
+  ModuleLoader& system_;
+  std::string corePath_;
+  bool inProcess_ = false;
+};
+
 class CoreLibraries {
  public:
   CoreLibraries();
   LibraryManager& manager() { return *manager_; }
   // True when the core library is the in-process copy, not a file of the `lib` directory.
-  bool inProcess() const { return inProcess_; }
+  bool inProcess() const { return loader_.inProcess(); }
 
  private:
   std::string libDirectory_;
-  InProcessModuleLoader inProcessLoader_;
-  bool inProcess_ = false;
+  CoreFallbackLoader loader_;
   std::unique_ptr<LibraryManager> manager_;
 };
 

@@ -127,8 +127,7 @@ int Info(const std::vector<std::string>& args) {
 
   // The manager is declared before the model so that the model releases its libraries first.
   const std::string exeDirectory = ExecutableDirectory();
-  const std::string libDirectory =
-      exeDirectory + "lib" + (exeDirectory.empty() ? '/' : exeDirectory.back());
+  const std::string libDirectory = LibraryDirectoryIn(exeDirectory);
   ModuleLoader& loader = SystemModuleLoader();
   const bool haveLib = !exeDirectory.empty() && loader.DirectoryExists(libDirectory);
   LibraryManager manager(loader, libDirectory);

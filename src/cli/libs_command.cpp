@@ -1,8 +1,9 @@
 // lumoc libs [DIR]: scans a lib directory as the environment does and prints each accepted
 // library with the description of the library settings dialog, then each refused file with the
-// loader's error.
+// loader's error. Paths are joined with the platform's separator.
 
 #include "cli/commands.h"
+#include "cli/core_libraries.h"
 #include "cli/output.h"
 #include "libraries/library_manager.h"
 #include "libraries/library_walk.h"
@@ -11,11 +12,6 @@
 namespace lumo::cli {
 
 namespace {
-
-std::string WithSeparator(std::string dir) {
-  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
-  return dir;
-}
 
 // Indents every line of a CR LF text by two spaces and ends it with a newline.
 std::string Indented(const std::string& text) {
@@ -36,10 +32,14 @@ int Libs(const std::vector<std::string>& args) {
     Err("用法: lumoc libs [支持库目录]\n");
     return 2;
   }
-  std::string dir = WithSeparator(args.empty() ? ExecutableDirectory() + "lib\\" : args[0]);
-  ModuleLoader& loader = SystemModuleLoader();
+  const std::string dir =
+      args.empty() ? LibraryDirectoryIn(ExecutableDirectory()) : WithTrailingSeparator(args[0]);
+  // Where the system cannot load the core library file (natively no DLL loads), the core
+  // library linked into lumoc stands in for it, so the directory's other files are still named.
+  CoreFallbackLoader loader(SystemModuleLoader(), dir, true);
   LibraryManager manager(loader, dir);
   Out("支持库目录：" + dir + "\n");
+  if (loader.inProcess()) Out("（本系统不能载入支持库文件，系统核心支持库以 lumoc 自带的一份代替。）\n");
   if (!manager.ScanInstalled()) {
     Out(std::string(kCannotLoadCoreMessage) + "\n");
     auto it = manager.failures().find("tamrin");

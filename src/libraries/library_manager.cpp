@@ -1,5 +1,6 @@
 #include "libraries/library_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/gbk.h"
@@ -7,6 +8,7 @@
 #include "libraries/library_walk.h"
 #include "model/program_model.h"
 #include "model/removed_names.h"
+#include "platform/files.h"
 
 namespace lumo {
 
@@ -58,6 +60,10 @@ bool ContainsName(const std::vector<std::string>& names, const std::string& name
 
 }  // namespace
 
+std::string LibraryDirectoryIn(const std::string& installDirectory) {
+  return WithTrailingSeparator(JoinPath(installDirectory, "lib"));
+}
+
 const std::vector<const char*>& CoreExportNames() {
   static const std::vector<const char*> names = {
       "CreatePicWnd",  "PutFileName",       "PutData",
@@ -74,7 +80,7 @@ const std::vector<const char*>& CoreExportNames() {
 
 LibraryManager::LibraryManager(ModuleLoader& loader, std::string libDirectory,
                                EnvironmentCallbackFn callback)
-    : loader_(loader), libDirectory_(std::move(libDirectory)), callback_(callback) {}
+    : loader_(loader), libDirectory_(WithTrailingSeparator(std::move(libDirectory))), callback_(callback) {}
 
 LibraryManager::~LibraryManager() {
   for (InstalledLibrary& lib : installed_) loader_.Free(lib.module);
@@ -83,7 +89,12 @@ LibraryManager::~LibraryManager() {
 const LibraryInfo* LibraryManager::LoadValid(const std::string& path, ModuleHandle& module,
                                              std::string& error) {
   module = loader_.Load(path);
-  if (!module) return nullptr;
+  if (!module) {
+    // A file that is there but does not load (damaged, or made for another system) says so;
+    // a missing one leaves the error to the caller.
+    if (loader_.FileExists(path)) error = "支持库文件“" + path + "”不能载入";
+    return nullptr;
+  }
   auto getLibInf = reinterpret_cast<GetLibInfFn>(loader_.Export(module, "GetLibInf"));
   const LibraryInfo* info = getLibInf ? getLibInf() : nullptr;
   if (!IsValidLibrary(info)) {
@@ -115,7 +126,7 @@ int LibraryManager::LoadInstalled(const std::string& baseName, std::string& erro
   std::string path;
   for (const char* ext : kExtensions) {
     ModuleHandle m = nullptr;
-    path = libDirectory_ + baseName + ext;
+    path = JoinPath(libDirectory_, baseName + ext);
     const LibraryInfo* candidate = LoadValid(path, m, error);
     if (!candidate) continue;  // no such file, or not a valid library (error says so)
     std::string reason;
@@ -144,7 +155,7 @@ int LibraryManager::LoadInstalled(const std::string& baseName, std::string& erro
     break;
   }
   if (!info) {
-    if (error.empty()) error = "找不到支持库文件“" + libDirectory_ + baseName + ".lmx”";
+    if (error.empty()) error = "找不到支持库文件“" + JoinPath(libDirectory_, baseName + ".lmx") + "”";
     return -1;
   }
   error.clear();
@@ -236,7 +247,7 @@ int LibraryManager::LoadForProgram(ProgramModel& model, const std::string& line,
     for (const char* ext : kExtensions) {
       ModuleHandle m = nullptr;
       std::string loadError;
-      const LibraryInfo* info = LoadValid(dir + wanted->baseName + ext, m, loadError);
+      const LibraryInfo* info = LoadValid(JoinPath(dir, wanted->baseName + ext), m, loadError);
       if (!m) continue;  // missing or invalid: not this library
       std::string why;
       if (!GbkNamesEqual(SafeText(info->signature), wanted->signature)) {
@@ -398,9 +409,9 @@ std::string LibraryManager::SettingsDescription(const LibraryInfo& info,
     text += line;
   }
   text += "\r\n相关文件：\r\n" + path;
-  std::string cdt = libDirectory_ + baseName + ".cdt";
+  std::string cdt = JoinPath(libDirectory_, baseName + ".cdt");
   if (loader_.FileExists(cdt)) text += "\r\n" + cdt;
-  std::string subdirectory = libDirectory_ + baseName;
+  std::string subdirectory = JoinPath(libDirectory_, baseName);
   if (loader_.DirectoryExists(subdirectory)) text += "\r\n相关目录：\r\n" + subdirectory;
   return text;
 }
@@ -408,14 +419,14 @@ std::string LibraryManager::SettingsDescription(const LibraryInfo& info,
 bool LibraryManager::ApplySettings(const std::vector<LibraryFileEntry>& entries) {
   excluded_.clear();
   for (const LibraryFileEntry& e : entries) {
-    if (!e.checked) excluded_.push_back(e.baseName);
+    if (!e.checked && !e.required) excluded_.push_back(e.baseName);
   }
   return ScanInstalled();
 }
 
 std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
   std::vector<LibraryFileEntry> entries;
-  std::vector<std::string> seen = {kCoreLibraryBaseName, kAuxiliaryLibraryBaseName};
+  std::vector<std::string> seen = {kAuxiliaryLibraryBaseName};
   for (const char* ext : {".lmx", ".lml"}) {
     for (const std::string& file : loader_.ListFiles(libDirectory_, ext)) {
       std::string base = BaseNameOf(file);
@@ -423,8 +434,9 @@ std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
       seen.push_back(base);
       LibraryFileEntry e;
       e.baseName = base;
-      e.path = libDirectory_ + file;
-      e.checked = !ContainsName(excluded_, base);
+      e.path = JoinPath(libDirectory_, file);
+      e.required = GbkNamesEqual(base, kCoreLibraryBaseName);
+      e.checked = e.required || !ContainsName(excluded_, base);
       ModuleHandle m = nullptr;
       std::string error;
       const LibraryInfo* info = LoadValid(e.path, m, error);
@@ -438,6 +450,9 @@ std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
       entries.push_back(std::move(e));
     }
   }
+  // The core library leads the list.
+  std::stable_partition(entries.begin(), entries.end(),
+                        [](const LibraryFileEntry& e) { return e.required; });
   return entries;
 }
 

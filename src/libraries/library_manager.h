@@ -18,6 +18,10 @@ namespace lumo {
 
 class ProgramModel;
 
+// The library directory of an installation: "lib" in the directory of the executables, with a
+// trailing separator.
+std::string LibraryDirectoryIn(const std::string& installDirectory);
+
 struct InstalledLibrary {
   std::string line;  // LibraryLine built from the loaded file
   const LibraryInfo* info = nullptr;
@@ -32,11 +36,12 @@ struct LibraryFileEntry {
   std::string name;         // the library's own name (empty when the file is not a valid library)
   std::string description;  // the dialog's description text
   bool checked = true;      // not excluded by the user
+  bool required = false;    // the core library: always loaded, its check cannot be cleared
 };
 
 class LibraryManager : public LibraryReleaser {
  public:
-  // `libDirectory` ends with a path separator. `callback` is handed to every accepted library
+  // `libDirectory` gets a trailing separator when it lacks one. `callback` is handed to every accepted library
   // with notify code 1.
   LibraryManager(ModuleLoader& loader, std::string libDirectory,
                  EnvironmentCallbackFn callback = nullptr);
@@ -91,8 +96,9 @@ class LibraryManager : public LibraryReleaser {
   static const LibraryInfo* ProgramCore(const ProgramModel& model);
 
   // ---- library settings dialog
-  // Every `.lmx` and then `.lml` file of the directory, once per base name, the core library
-  // left out, each with the dialog's description.
+  // Every `.lmx` and then `.lml` file of the directory, once per base name, each with the
+  // dialog's description; the core library first, marked required (listed so that the dialog
+  // shows what is installed even when the core library is all there is).
   std::vector<LibraryFileEntry> ExamineLibraryDirectory();
   // OK of the settings dialog: the unchecked entries become the excluded list and the
   // installed list is scanned again. Returns the scan's result.

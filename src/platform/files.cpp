@@ -14,6 +14,26 @@ std::string DirectoryOf(const std::string& path) {
 
 std::string ExecutableDirectory() { return DirectoryOf(ExecutablePath()); }
 
+std::string WithTrailingSeparator(std::string directory) {
+  char used = 0;
+  bool endsWithSeparator = false;
+  for (size_t i = 0; i < directory.size();) {
+    const size_t length = GbkCharLength(directory, i);
+    endsWithSeparator = length == 1 && (directory[i] == '\\' || directory[i] == '/');
+    if (endsWithSeparator) used = directory[i];
+    i += length;
+  }
+  if (directory.empty() || endsWithSeparator) return directory;
+  directory += used ? used : PathSeparator();
+  return directory;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+  std::string path = WithTrailingSeparator(directory);
+  path += name;
+  return path;
+}
+
 namespace {
 
 bool SameCharacter(std::string_view a, size_t ai, std::string_view b, size_t bi, size_t length,

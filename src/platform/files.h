@@ -34,6 +34,18 @@ bool RemoveFile(const std::string& path);
 // GBK-aware: a trail byte equal to '\' inside a double-byte character is not a separator.
 std::string DirectoryOf(const std::string& path);
 
+// ---- building paths: the one place that puts separators between directories and names
+
+// The separator of this platform's paths: '\' on Windows, '/' elsewhere. Both count as
+// separators when a path is read, on every platform.
+char PathSeparator();
+// `directory` ending with a separator: unchanged when it already ends with '\' or '/' (GBK-aware),
+// else with the separator the path already uses (its last one), or this platform's when it has
+// none. An empty directory stays empty (the current directory).
+std::string WithTrailingSeparator(std::string directory);
+// `name` inside `directory`, joined as WithTrailingSeparator does.
+std::string JoinPath(const std::string& directory, std::string_view name);
+
 // The directory for temporary files (GBK, with its trailing separator).
 std::string TemporaryDirectory();
 

@@ -28,7 +28,8 @@ class ModuleLoader {
   virtual bool DirectoryExists(const std::string& path) = 0;
 };
 
-// The loader of this platform (Win32 DLLs on Windows; natively it loads nothing).
+// The loader of this platform (Win32 DLLs on Windows; natively it loads nothing, but lists and
+// finds the files as they are).
 ModuleLoader& SystemModuleLoader();
 
 // Modules registered in-process under a path, each with its exports. Load counts references

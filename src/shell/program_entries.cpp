@@ -20,7 +20,7 @@ std::vector<ProgramEntry> ListProgramEntries(ModuleLoader& files, const std::str
   if (!read) return entries;
   for (const std::string& name : files.ListFiles(directory, extension)) {
     UserInfo info;
-    const std::string path = directory + name;
+    const std::string path = JoinPath(directory, name);
     if (!read(path, info) || info.programName.empty()) continue;
     entries.push_back({info.programName, info.remark, path});
   }

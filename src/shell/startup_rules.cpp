@@ -52,13 +52,6 @@ bool IsStaleDebugExecutable(std::string_view fileName) {
          AsciiEqualNoCase(fileName.substr(fileName.size() - suffix.size()), suffix);
 }
 
-std::string WithTrailingSeparator(std::string directory) {
-  if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') {
-    directory += '\\';
-  }
-  return directory;
-}
-
 std::string DebugChannelName(uint32_t data1, uint16_t data2, uint16_t data3,
                              const std::array<uint8_t, 8>& data4) {
   auto word = [&](size_t at) {

@@ -63,9 +63,6 @@ std::string TempDirectoryUnwritableMessage(std::string_view directory);
 // does.
 bool IsStaleDebugExecutable(std::string_view fileName);
 
-// Appends a separator to a directory that lacks one ("" stays "").
-std::string WithTrailingSeparator(std::string directory);
-
 // ---- debug channel name
 // The name of the shared block between the environment and a debugged program: the fields of a
 // fresh GUID printed with "%x" one after another: Data1, Data2, Data3, then Data4 read as two

@@ -90,7 +90,7 @@ bool StartupSequence::Run() {
   if (store_.ReadInt(kInstallInfoSection, kInstallTypeValue, value)) stored.type = value;
   if (store_.ReadInt(kInstallInfoSection, kInstallLanguageValue, value)) stored.language = value;
   reset_ = IsResetRequest(reset_, stored);
-  store_.WriteText(kInstallSection, kInstallPathValue, exeDirectory_ + "lib\\");
+  store_.WriteText(kInstallSection, kInstallPathValue, LibraryDirectoryIn(exeDirectory_));
 
   // 9
   if (reset_) ClearRecentFiles(store_);

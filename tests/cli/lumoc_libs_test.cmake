@@ -1,13 +1,34 @@
-# lumoc libs as users run it. Natively no support library loads, so the scan must fail with the
-# start-up message; under Wine it scans the test lib directory built beside the tests.
-# Inputs: LUMOC, EMULATOR (empty natively), TESTLIB (directory holding lib/ and program/).
+# lumoc libs as users run it. Natively no support library loads as a DLL: a directory holding
+# the core library's file is scanned with lumoc's own core library in its place, and every path
+# is joined with '/'. Under Wine it scans the test lib directory built beside the tests.
+# Inputs: LUMOC, EMULATOR (empty natively), TESTLIB (directory holding lib/ and program/), WORK
+# (scratch directory).
 include(${CMAKE_CURRENT_LIST_DIR}/lumoc_helpers.cmake)
 
 run_lumoc(2 out libs a b)
 
 if(NOT EMULATOR)
-  run_lumoc(1 out libs /nonexistent/lib)
-  expect_in("${out}" "不能载入系统核心支持库!" "libs natively")
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}/lib/tamrin")
+  file(WRITE "${WORK}/lib/tamrin.lmx" "")
+  file(WRITE "${WORK}/lib/tamrin.cdt" "")
+  file(WRITE "${WORK}/lib/extra.lmx" "")
+  # The directory as given, without and with its trailing separator.
+  foreach(dir "${WORK}/lib" "${WORK}/lib/")
+    run_lumoc(0 out libs "${dir}")
+    foreach(needle
+        "支持库目录：${WORK}/lib/\n"
+        "系统核心支持库（tamrin）"
+        "相关文件：\n  ${WORK}/lib/tamrin.lmx\n  ${WORK}/lib/tamrin.cdt\n  相关目录：\n  ${WORK}/lib/tamrin\n"
+        "未能载入的支持库文件：\n  extra.lmx：支持库文件“${WORK}/lib/extra.lmx”不能载入\n")
+      expect_in("${out}" "${needle}" "libs ${dir}")
+    endforeach()
+    expect_not_in("${out}" "\\" "libs ${dir}")
+  endforeach()
+  # Without the core library's file the scan fails and names the file it looked for.
+  run_lumoc(1 out libs "${WORK}/empty")
+  expect_in("${out}" "不能载入系统核心支持库!" "libs without core")
+  expect_in("${out}" "tamrin：找不到支持库文件“${WORK}/empty/tamrin.lmx”" "libs without core")
   return()
 endif()
 

@@ -5,6 +5,7 @@
 #include "libraries/name_phrases.h"
 #include "platform/files.h"
 #include "platform/win32/dialog_template.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
 
@@ -48,8 +49,7 @@ INT_PTR CALLBACK PhraseDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
         case IDOK: {
           const std::string text = EditText(dialog);
           if (!WriteFileReplacing(s->path, std::vector<uint8_t>(text.begin(), text.end()))) {
-            MessageBoxW(dialog, WideFromGbk(kPhraseFileWriteFailed).c_str(), WideFromGbk(kAppTitle).c_str(),
-                        MB_ICONERROR | MB_OK);
+            AppMessageBox(dialog, kPhraseFileWriteFailed, MB_ICONERROR | MB_OK);
             return TRUE;  // the text stays for another try
           }
           s->written = true;

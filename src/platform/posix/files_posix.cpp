@@ -59,11 +59,11 @@ bool WriteFileReplacing(const std::string& path, const std::vector<ByteRun>& pie
 bool FileExists(const std::string& path) { return ::access(GbkToUtf8(path).c_str(), F_OK) == 0; }
 bool RemoveFile(const std::string& path) { return ::unlink(GbkToUtf8(path).c_str()) == 0; }
 
+char PathSeparator() { return '/'; }
+
 std::string TemporaryDirectory() {
   const char* dir = std::getenv("TMPDIR");
-  std::string path = dir && *dir ? Utf8ToGbk(dir) : std::string("/tmp");
-  if (path.back() != '/') path += '/';
-  return path;
+  return WithTrailingSeparator(dir && *dir ? Utf8ToGbk(dir) : std::string("/tmp"));
 }
 
 std::string ExecutablePath() {

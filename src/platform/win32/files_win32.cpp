@@ -73,13 +73,13 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
+char PathSeparator() { return '\\'; }
+
 std::string TemporaryDirectory() {
   wchar_t buf[MAX_PATH + 2] = {};
   DWORD n = GetTempPathW(MAX_PATH + 1, buf);
   if (n == 0 || n > MAX_PATH + 1) return {};
-  std::string path = GbkTextFromWide(std::wstring(buf, n));
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-  return path;
+  return WithTrailingSeparator(GbkTextFromWide(std::wstring(buf, n)));
 }
 
 std::string ExecutablePath() {

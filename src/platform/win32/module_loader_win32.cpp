@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/gbk.h"
+#include "platform/files.h"
 #include "platform/module_loader.h"
 #include "platform/win32/code_page_text.h"
 
@@ -32,7 +33,7 @@ class Win32ModuleLoader : public ModuleLoader {
                                      const std::string& extension) override {
     std::vector<std::string> names;
     WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW(Wide(directory + "*" + extension).c_str(), &fd);
+    HANDLE h = FindFirstFileW(Wide(JoinPath(directory, "*" + extension)).c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return names;
     do {
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

@@ -100,6 +100,12 @@ LRESULT CALLBACK CChildFrame::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     case WM_SETFOCUS:
       if (self && self->view_.hwnd()) SetFocus(self->view_.hwnd());
       break;
+    case WM_SYSCOMMAND:
+      // Maximising a page that is maximised already changes nothing: the MDI default would
+      // hand the command on to the main frame, which then left its place for the screen's
+      // corner (-4, -4) and kept that placement for the next start.
+      if ((wParam & 0xFFF0) == SC_MAXIMIZE && IsZoomed(hwnd)) return 0;
+      break;
     case WM_MDIACTIVATE:
       if (self && reinterpret_cast<HWND>(lParam) == hwnd && self->callbacks_.activated)
         self->callbacks_.activated(hwnd);

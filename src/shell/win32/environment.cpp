@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/first_view_prompt.h"
 #include "shell/frame_commands.h"
 #include "shell/frame_text.h"
 #include "shell/menu_table.h"
@@ -109,7 +110,7 @@ class CEnvironment::DocumentWindows : public Win32DocumentUi {
     });
   }
   void CloseProgramWindows() override { frame_.CloseAllViews(); }
-  void OpenProgramWindows(const EditStates& saved, FirstView) override { env_.OpenProgramWindows(saved); }
+  void OpenProgramWindows(const EditStates& saved, FirstView first) override { env_.OpenProgramWindows(saved, first); }
   EditStates EditStatesToSave() override {
     // In the order the views open again: the active one last, so it is in front again.
     std::vector<ViewContent*> contents = frame_.ViewContents();
@@ -245,7 +246,7 @@ void CEnvironment::AddBuiltFeatures(FeatureSet features) {
   if (document_) app_.frame().SetBuiltFeatures(kEnvironmentFeatures | extraFeatures_);
 }
 
-void CEnvironment::OpenProgramWindows(const EditStates& saved) {
+void CEnvironment::OpenProgramWindows(const EditStates& saved, FirstView first) {
   CMainFrame& frame = app_.frame();
   frame.CloseAllViews();
   // The views open when the program was saved, as they were.
@@ -254,7 +255,11 @@ void CEnvironment::OpenProgramWindows(const EditStates& saved) {
     if (std::unique_ptr<ViewContent> content = pages_->SavedView(state, &title))
       frame.OpenView(std::move(content), title);
   }
-  if (frame.childCount() > 0 || model_.programSets().Count() == 0) return;
+  if (frame.childCount() > 0) return;
+  // The first window would open in the window designer, which does not exist yet: the prompt
+  // line says so and how the pages are reached, so a new program is never a silent frame.
+  if (first == FirstView::kDesigner) frame.SetPromptText(FirstViewPrompt(model_), true);
+  if (model_.programSets().Count() == 0) return;
   std::unique_ptr<ViewContent> content = pages_->PageView(model_.programSets().IdAt(0));
   if (content) frame.OpenView(std::move(content), std::string(model_.programSets().NameAt(0)));
 }

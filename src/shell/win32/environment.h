@@ -86,8 +86,9 @@ class CEnvironment {
   // start-up opens the first program: the frame and the libraries exist by then).
   void Connect();
   void ShowModified();
-  // The windows of the program: its first program set's page (when there is a factory).
-  void OpenProgramWindows(const EditStates& saved);
+  // The windows of the program: the saved pages, or its first program set's page; where the
+  // first window would be designed, the prompt line explains.
+  void OpenProgramWindows(const EditStates& saved, FirstView first);
   // What the document handling collected, in one error box: after the current operation
   // (deferred), or at once when `now` (start-up: before the new-program dialog).
   void ShowQueuedErrors(bool now = false);

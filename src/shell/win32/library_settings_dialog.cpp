@@ -4,6 +4,7 @@
 
 #include "shell/win32/check_list.h"
 #include "shell/win32/library_settings_ids.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
 
@@ -27,6 +28,17 @@ INT_PTR CALLBACK CLibrarySettingsDialog::DialogProc(HWND dialog, UINT msg, WPARA
       return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (self && header->idFrom == IDC_LIBRARY_LIST && header->code == LVN_ITEMCHANGING) {
+        // The core library's check stays: it is loaded whatever the list says.
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        const bool unchecking = (change->uChanged & LVIF_STATE) &&
+                                (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(1);
+        if (unchecking && self->IsRequired(change->iItem)) {
+          SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+          return TRUE;
+        }
+        return FALSE;
+      }
       if (self && header->idFrom == IDC_LIBRARY_LIST && header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
         if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
@@ -71,6 +83,10 @@ void CLibrarySettingsDialog::OnInit() {
   }
 }
 
+bool CLibrarySettingsDialog::IsRequired(int index) const {
+  return index >= 0 && size_t(index) < entries_.size() && entries_[size_t(index)].required;
+}
+
 void CLibrarySettingsDialog::ShowDescription(int index) {
   if (index < 0 || size_t(index) >= entries_.size()) return;
   SetDlgItemTextW(dialog_, IDC_LIBRARY_DESCRIPTION,
@@ -86,8 +102,7 @@ void CLibrarySettingsDialog::OnOk() {
   SetCursor(old);
   if (!scanned) {
     // The core library went away since start-up: say so; the excluded list is kept anyway.
-    MessageBoxW(dialog_, WideFromGbk(kCannotLoadCoreMessage).c_str(),
-                WideFromGbk(kAppTitle).c_str(), MB_OK | MB_ICONERROR);
+    AppMessageBox(dialog_, kCannotLoadCoreMessage, MB_OK | MB_ICONERROR);
   }
 }
 

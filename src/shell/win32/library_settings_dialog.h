@@ -1,9 +1,9 @@
 #pragma once
 // The library settings dialog ("支持库设置", the program menu's "支持库配置"): every library
-// file of the lib directory but the core library, with a check box that is cleared for the
-// libraries the user excluded, and the description of the selected one. OK replaces the
-// excluded list by the unchecked libraries and scans the installed list again; Cancel changes
-// nothing.
+// file of the lib directory, the core library first (its check cannot be cleared: it is always
+// loaded), with a check box that is cleared for the libraries the user excluded, and the
+// description of the selected one. OK replaces the excluded list by the unchecked libraries and
+// scans the installed list again; Cancel changes nothing.
 #include <windows.h>
 
 #include <vector>
@@ -27,6 +27,7 @@ class CLibrarySettingsDialog {
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnInit();
   void ShowDescription(int index);
+  bool IsRequired(int index) const;
   void OnOk();
 
   LibraryManager& libraries_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/library_images.h"
 #include "shell/win32/library_settings_dialog.h"
 #include "shell/win32/wide_text.h"
@@ -106,7 +107,7 @@ bool CLumoApp::RunLibraryToolCommand(uint32_t command) {
 
 std::string CLumoApp::LibraryDirectory() const {
   if (!options_.libDirectory.empty()) return WithTrailingSeparator(options_.libDirectory);
-  return sequence_.executableDirectory() + "lib\\";
+  return LibraryDirectoryIn(sequence_.executableDirectory());
 }
 
 void* CLumoApp::AuxiliaryExport(const char* name) {
@@ -317,10 +318,8 @@ void CLumoApp::FinishStartup() {
 }
 
 void CLumoApp::ShowError(const std::string& text) {
-  const std::wstring message = WideFromGbk(text);
-  const std::wstring title = WideFromGbk(kAppTitle);
   HWND owner = frame_.hwnd() && IsWindowVisible(frame_.hwnd()) ? frame_.hwnd() : nullptr;
-  MessageBoxW(owner, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  AppMessageBox(owner, text, MB_OK | MB_ICONERROR);
 }
 
 void CLumoApp::FreeSupportLibraries() {

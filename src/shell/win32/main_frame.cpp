@@ -11,6 +11,7 @@
 #include "shell/frame_state.h"
 #include "shell/toolbar_art.h"
 #include "shell/win32/app_icon.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/main_frame_resources.h"
 #include "shell/win32/wide_text.h"
 
@@ -1002,9 +1003,7 @@ void CMainFrame::SetModified(bool modified) {
 }
 
 int CMainFrame::MessageBoxGbk(const std::string& gbk, UINT type) {
-  const std::wstring text = WideFromGbk(gbk);
-  const std::wstring title = WideFromGbk(kAppTitle);
-  return MessageBoxW(hwnd_, text.c_str(), title.c_str(), type);
+  return AppMessageBox(hwnd_, gbk, type);
 }
 
 // ---------------------------------------------------------------- menus
@@ -1392,11 +1391,7 @@ void CMainFrame::ShowDeferredMessage() {
   if (deferredText_.empty()) return;
   const std::string text = std::move(deferredText_);
   deferredText_.clear();
-  HWND focus = GetFocus();
-  HWND parent = focus ? GetParent(focus) : nullptr;
-  MessageBoxGbk(text, deferredType_);
-  if (focus && IsWindow(focus)) SetFocus(focus);
-  else if (parent && IsWindow(parent)) SetFocus(parent);
+  MessageBoxGbk(text, deferredType_);  // gives the focus back to the window that had it
 }
 
 bool CMainFrame::RegisterPostedOperation(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {

@@ -229,7 +229,7 @@ class CMainFrame {
   void SetUndoInfoProvider(std::function<std::string()> provider) { undoInfo_ = std::move(provider); }
   // The executable's directory with a trailing backslash (external tools live in its tools\).
   void SetExecutableDirectory(const std::string& gbk) { exeDirectory_ = gbk; }
-  // Shows an information/warning/error box titled with the application title.
+  // Shows an information/warning/error box titled with the application title (AppMessageBox).
   int MessageBoxGbk(const std::string& gbk, UINT type);
 
   // ---- the splash window

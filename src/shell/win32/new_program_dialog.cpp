@@ -71,7 +71,7 @@ const std::vector<ProgramEntry>* EntriesOf(DialogState& s, int page) {
 void FillPage(HWND dlg, DialogState& s, int page) {
   if (page < kPageWizards || page > kPageSamples || s.filled[page]) return;
   s.filled[page] = true;
-  const std::string dir = s.options->installDirectory + (page == kPageWizards ? "wizard\\" : "samples\\");
+  const std::string dir = JoinPath(s.options->installDirectory, page == kPageWizards ? "wizard" : "samples");
   if (page == kPageWizards) {
     s.wizards = ListProgramEntries(SystemModuleLoader(), dir, ".exe", s.options->readWizardInfo);
   } else {

@@ -9,6 +9,7 @@
 #include "shell/program_settings.h"
 #include "shell/win32/document_resources.h"
 #include "shell/win32/tab_dialog_background.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
 
@@ -98,7 +99,7 @@ void ShowTab(HWND dlg, int tab) {
 }
 
 void Message(HWND dlg, const std::string& text) {
-  MessageBoxW(dlg, WideFromGbk(text).c_str(), WideFromGbk(kAppTitle).c_str(), MB_OK | MB_ICONWARNING);
+  AppMessageBox(dlg, text, MB_OK | MB_ICONWARNING);
 }
 
 void ChooseIcon(HWND dlg, DialogState& s) {

@@ -2,6 +2,7 @@
 
 #include "shell/system_config.h"
 #include "shell/win32/file_dialog.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/main_frame.h"
 #include "shell/win32/wide_text.h"
 
@@ -23,10 +24,7 @@ Win32DocumentUi::Win32DocumentUi(HWND owner, SystemConfig& config, std::string i
 
 Answer Win32DocumentUi::Ask(const std::string& text, UINT type) {
   // The box gives the focus back to the window that had it.
-  HWND focus = GetFocus();
-  const int r = MessageBoxW(owner_, WideFromGbk(text).c_str(), WideFromGbk(kAppTitle).c_str(),
-                            type | MB_ICONQUESTION);
-  if (focus && IsWindow(focus)) SetFocus(focus);
+  const int r = AppMessageBox(owner_, text, type | MB_ICONQUESTION);
   if (r == IDYES) return Answer::kYes;
   if (r == IDNO) return Answer::kNo;
   return Answer::kCancel;

@@ -49,6 +49,32 @@ TEST(Paths, DirectoryOfIsGbkAware) {
   EXPECT_EQ(DirectoryOf("C:\\x\x81\x5Cy.lumo"), "C:\\");
 }
 
+TEST(Paths, JoinPathPutsOneSeparatorOfThePathsOwnKindOrThePlatforms) {
+  const std::string own(1, PathSeparator());
+  struct Case {
+    std::string directory, name, joined;
+  } cases[] = {
+      {"C:\\lumo\\lib\\", "tamrin.lmx", "C:\\lumo\\lib\\tamrin.lmx"},
+      {"C:\\lumo\\lib", "tamrin.lmx", "C:\\lumo\\lib\\tamrin.lmx"},  // the path's own kind
+      {"/home/u/lib", "tamrin.lmx", "/home/u/lib/tamrin.lmx"},
+      {"/home/u/lib/", "tamrin.lmx", "/home/u/lib/tamrin.lmx"},
+      {"lib", "tamrin.lmx", "lib" + own + "tamrin.lmx"},         // none of its own: the platform's
+      {"", "tamrin.lmx", "tamrin.lmx"},                          // the current directory
+      // A last character whose trail byte is '\' (0x815C) is no separator.
+      {"C:\\x\x81\x5C", "a", "C:\\x\x81\x5C\\a"},
+      {"\x81\x5C", "a", "\x81\x5C" + own + "a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JoinPath(c.directory, c.name), c.joined) << c.directory;
+    EXPECT_EQ(WithTrailingSeparator(c.directory) + c.name, c.joined) << c.directory;
+  }
+#ifdef _WIN32
+  EXPECT_EQ(PathSeparator(), '\\');
+#else
+  EXPECT_EQ(PathSeparator(), '/');
+#endif
+}
+
 TEST(TextCodec, GbkRoundTripsThroughUtf8) {
   std::string gbk = "程序段";
   EXPECT_EQ(gbk.size(), 6u);  // narrow literals are GBK bytes

@@ -1,0 +1,250 @@
+// lumo.exe as a new user first meets it, with the editor installed as lumo.exe installs it:
+// 程序 → 支持库配置 lists the installed libraries, the frame keeps its place when a page is
+// maximised, and after 新建 → 程序 the prompt line says what is open and how to reach its pages.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/win32/editor_page_views.h"
+#include "libraries/library_manager.h"
+#include "platform/files.h"
+#include "platform/module_loader.h"
+#include "platform/win32/registry_settings_store.h"
+#include "programfile/model_payloads.h"
+#include "programfile/new_program.h"
+#include "programfile/program_file.h"
+#include "shell/config_store.h"
+#include "shell/first_view_prompt.h"
+#include "shell/frame_commands.h"
+#include "shell/win32/environment.h"
+#include "shell/win32/library_settings_ids.h"
+#include "shell/win32/lumo_app.h"
+#include "shell/win32/pane_dialogs.h"
+#include "shell/win32/wide_text.h"
+#include "ui_support.h"
+
+namespace lumo {
+namespace {
+
+using uitest::ClickButton;
+using uitest::DialogScript;
+using uitest::PumpMessages;
+
+constexpr const char* kTestRoot = "Software\\Tervala\\LumoFirstStepsTest";
+constexpr UINT kLibrarySettingsCommand = 32906;  // 程序 → 支持库配置
+
+std::wstring ListText(HWND list, int row) {
+  wchar_t text[256] = {};
+  LVITEMW item{};
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+// A menu pick as it reaches the frame.
+void PickMenuItem(HWND frame, UINT command) {
+  PostMessageW(frame, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+class FirstStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::DrainMessages();
+    ASSERT_EQ(FindWindowW(CMainFrame::kClassName, nullptr), nullptr);
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
+    path_ = TemporaryDirectory() + "lumo_first_" + std::to_string(GetCurrentProcessId()) + ".lumo";
+    LibraryManager libraries(SystemModuleLoader(), LibraryDirectoryIn(ExecutableDirectory()));
+    ProgramModel model;
+    std::string error;
+    ASSERT_TRUE(NewProgram(model, libraries, false, 2, NewWindowSize{380, 250}, error)) << error;
+    ModelSectionPayloads payloads(&libraries);
+    CollectingSink sink;
+    ASSERT_TRUE(SaveProgram(model, path_, true, payloads, ProgramFileOptions{}, sink));
+    model.Reset();
+  }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
+    DeleteFileW(WideFromGbk(path_).c_str());
+    uitest::DrainMessages();
+  }
+  // The test libraries beside the real core library, the program on the command line.
+  LumoAppOptions Options() const {
+    LumoAppOptions o;
+    o.registryRoot = kTestRoot;
+    o.libDirectory = libDirectory_;
+    o.useArguments = true;
+    o.registerFileType = false;
+    o.arguments = {path_};
+    return o;
+  }
+  void StorePlacement(const std::string& text) {
+    RegistrySettingsStore store(kTestRoot);
+    SystemConfig config;
+    config.SetWindowPlacementText(text);
+    ASSERT_TRUE(SaveSystemConfig(store, config, RememberedLists{}, 99));
+  }
+  static void Close(CLumoApp& app) {
+    SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
+    PumpMessages(200);
+    EXPECT_FALSE(IsWindow(app.frame().hwnd()));
+    app.Exit(false);
+    uitest::DrainMessages();
+  }
+
+  const std::string libDirectory_ = JoinPath(JoinPath(ExecutableDirectory(), "testlib"), "lib");
+  std::string path_;
+};
+
+TEST_F(FirstStepsTest, LibrarySettingsFromTheProgramMenuListTheInstalledLibraries) {
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  HWND frame = app.frame().hwnd();
+  ASSERT_TRUE(app.frame().IsCommandEnabled(kLibrarySettingsCommand));
+
+  std::vector<std::wstring> names;
+  std::vector<bool> checks;
+  std::wstring coreDescription;
+  bool coreStaysChecked = false;
+  {
+    DialogScript script;
+    script.Then(WideFromGbk("支持库设置"), [&](HWND dialog) {
+      HWND list = GetDlgItem(dialog, IDC_LIBRARY_LIST);
+      const int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        names.push_back(ListText(list, i));
+        checks.push_back(ListView_GetCheckState(list, i) != FALSE);
+      }
+      coreDescription = uitest::WindowText(GetDlgItem(dialog, IDC_LIBRARY_DESCRIPTION));
+      uitest::SaveScreenshot(L"library_settings_from_menu");
+      // The core library's check cannot be cleared.
+      ListView_SetCheckState(list, 0, FALSE);
+      coreStaysChecked = ListView_GetCheckState(list, 0) != FALSE;
+      ClickButton(dialog, IDCANCEL);
+    });
+    PickMenuItem(frame, kLibrarySettingsCommand);
+    PumpMessages(1500);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  // Every library file of the directory, the core library first; a file that is no valid
+  // library by its file name.
+  const std::vector<std::wstring> expected = {
+      WideFromGbk("系统核心支持库"), L"badmark", WideFromGbk("双扩展库"), WideFromGbk("好测试库"),
+      WideFromGbk("新核心库"), WideFromGbk("运行库"), WideFromGbk("小库")};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(checks, std::vector<bool>(expected.size(), true));
+  EXPECT_TRUE(coreStaysChecked);
+  EXPECT_NE(coreDescription.find(WideFromGbk("相关文件：\r\n" + JoinPath(libDirectory_, "tamrin.lmx"))),
+            std::wstring::npos)
+      << GbkFromWide(coreDescription);
+  Close(app);
+}
+
+TEST_F(FirstStepsTest, FrameKeepsItsPlaceWhenAPageIsMaximised) {
+  // A frame placed by the stored placement, and one that starts maximised (nothing stored).
+  for (const char* stored : {"0\r40\r30\r840\r630", ""}) {
+    StorePlacement(stored);
+    const bool maximised = *stored == 0;
+    RECT placed{};
+    {
+      CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+      CEnvironment environment(app);
+      ProgramEditor editor(app, environment);
+      ASSERT_TRUE(app.Start());
+      PumpMessages(300);
+      HWND frame = app.frame().hwnd();
+      ASSERT_EQ(app.frame().childCount(), 1u);
+      ASSERT_EQ(bool(IsZoomed(frame)), maximised);
+      GetWindowRect(frame, &placed);
+      if (!maximised) {
+        EXPECT_EQ(placed.left, 40);
+        EXPECT_EQ(placed.top, 30);
+      }
+      auto expectFrameInPlace = [&](const char* after) {
+        RECT now{};
+        GetWindowRect(frame, &now);
+        EXPECT_EQ(bool(IsZoomed(frame)), maximised) << after;
+        EXPECT_EQ(now.left, placed.left) << after << " " << stored;
+        EXPECT_EQ(now.top, placed.top) << after << " " << stored;
+        EXPECT_EQ(now.right, placed.right) << after << " " << stored;
+        EXPECT_EQ(now.bottom, placed.bottom) << after << " " << stored;
+      };
+      // The page's maximise and restore buttons.
+      HWND child = app.frame().ActiveChild()->hwnd();
+      SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      PumpMessages(300);
+      ASSERT_TRUE(IsZoomed(child));
+      expectFrameInPlace("maximising the page");
+      if (!maximised) uitest::SaveScreenshot(L"frame_with_maximised_page");
+      // Another page (常量, from the 程序 tab) opens maximised like the first.
+      HWND tree = app.frame().workDialog().programTree();
+      HTREEITEM item = TreeView_GetRoot(tree);
+      for (int i = 0; i < 4 && item; ++i) item = TreeView_GetNextSibling(tree, item);
+      ASSERT_NE(item, nullptr);
+      TreeView_SelectItem(tree, item);
+      SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+      PumpMessages(300);
+      ASSERT_EQ(app.frame().childCount(), 2u);
+      expectFrameInPlace("opening a second page");
+      // The maximise button of a page that is maximised already.
+      SendMessageW(app.frame().ActiveChild()->hwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      PumpMessages(300);
+      expectFrameInPlace("maximising a maximised page");
+      child = app.frame().ActiveChild()->hwnd();
+      SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+      PumpMessages(300);
+      expectFrameInPlace("restoring the page");
+      SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      PumpMessages(300);
+      Close(app);  // with the page maximised
+    }
+    // The place is kept for the next start.
+    CLumoApp next(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+    CEnvironment environment(next);
+    ProgramEditor editor(next, environment);
+    ASSERT_TRUE(next.Start());
+    PumpMessages(300);
+    RECT again{};
+    GetWindowRect(next.frame().hwnd(), &again);
+    EXPECT_EQ(bool(IsZoomed(next.frame().hwnd())), maximised) << stored;
+    EXPECT_EQ(again.left, placed.left) << stored;
+    EXPECT_EQ(again.top, placed.top) << stored;
+    Close(next);
+  }
+}
+
+TEST_F(FirstStepsTest, NewProgramSaysOnThePromptLineWhatIsOpenAndHowToReachItsPages) {
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  {
+    DialogScript script;
+    script.Then(WideFromGbk("新建"), [](HWND dialog) { ClickButton(dialog, IDOK); });  // 程序
+    PickMenuItem(app.frame().hwnd(), cmd::kNew);
+    PumpMessages(800);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+  const ProgramModel& model = environment.model();
+  ASSERT_GT(model.windows().Count(), 0);
+  EXPECT_TRUE(model.filePath.empty());
+  const std::string prompt = app.frame().PromptText();
+  EXPECT_EQ(prompt, FirstViewPrompt(model));
+  EXPECT_EQ(prompt.rfind("已新建程序", 0), 0u) << prompt;
+  EXPECT_NE(prompt.find(std::string(model.windows().NameAt(0))), std::string::npos) << prompt;
+  // The status pane shows it on its 提示 tab.
+  EXPECT_EQ(GbkFromWide(uitest::WindowText(app.frame().statusDialog().promptEdit())),
+            std::string(prompt));
+  uitest::SaveScreenshot(L"new_program_prompt");
+  Close(app);
+}
+
+}  // namespace
+}  // namespace lumo

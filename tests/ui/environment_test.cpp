@@ -456,6 +456,8 @@ TEST_F(EnvironmentTest, NewAndCloseRefreshThePageListAndOpenTheNewProgramsPage) 
   std::vector<std::wstring> expected = {WideFromGbk(environment.model().programSets().NameAt(0))};
   expected.insert(expected.end(), definitionPages.begin(), definitionPages.end());
   EXPECT_EQ(TreeTexts(tree), expected);
+  uitest::ClickTab(app.frame().workDialog().VisibleTabControl(), CWorkDialog::kProgramTab);
+  PumpMessages(100);
   EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_new_program_pages")));
 
   SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);

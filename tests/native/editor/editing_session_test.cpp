@@ -165,11 +165,14 @@ TEST(EditingSession, AReadOnlyProgramRefusesEditingButNotMoving) {
 // A window of the program as the editor view is one: its page is built again after every
 // change, and an open edit follows its row.
 struct EditorWindow : EditingSession::Window {
+  // Declared before the commands, which keep a reference: every question returns to editing.
+  FixedRequests requests{RequestAnswer::kRefuse};
   EditorWindow(SessionFixture& f, PageKind kind)
       : session(f.session),
         page(f.program.model, f.program.libs, kind, f.program.model.programSets().IdAt(0)),
         view(page),
-        commands(f.program.model, f.program.libs, page, view, f.session.codeEdits(), f.session.tableEdits()) {
+        commands(f.program.model, f.program.libs, page, view, f.session.codeEdits(), f.session.tableEdits(),
+                 requests) {
     session.AddWindow(this);
   }
   ~EditorWindow() override { session.RemoveWindow(this); }

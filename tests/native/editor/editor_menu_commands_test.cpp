@@ -36,7 +36,8 @@ struct Fixture {
   PageViewState view{page};
   CountingEdits edits{program.model};
   DirectTableEdits tables{program.model};
-  EditorCommands commands{program.model, program.libs, page, view, edits, tables};
+  FixedRequests requests{RequestAnswer::kRefuse};  // every question returns to editing
+  EditorCommands commands{program.model, program.libs, page, view, edits, tables, requests};
 
   std::string Code() {
     const Subprogram* sub = program.model.subprograms().Find(page.SubprogramId(0));

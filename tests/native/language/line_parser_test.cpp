@@ -320,7 +320,7 @@ TEST_F(Parser, MissingItemsAreOfferedAndReserved) {
 // the row is created and the serials reserved for it are given back.
 TEST_F(Parser, ReservedItemsWithoutTheirTableAreNotMade) {
   ItemId loose = f.model.subprograms().Add(std::make_unique<Subprogram>(&f.model));
-  requests.answer = RequestAnswer::kCreate;
+  requests.answer = RecordingRequests::kAgree;
   uint32_t serial = f.model.nextSerial;
   ParsedLine r = parser.ParseStatement(loose, "新变量 = 新子程序()");
   ASSERT_EQ(r.status, ParsedLine::Status::kParsed) << errors.Format();

@@ -419,14 +419,14 @@ std::string LibraryManager::SettingsDescription(const LibraryInfo& info,
 bool LibraryManager::ApplySettings(const std::vector<LibraryFileEntry>& entries) {
   excluded_.clear();
   for (const LibraryFileEntry& e : entries) {
-    if (!e.checked && !e.required) excluded_.push_back(e.baseName);
+    if (!e.checked) excluded_.push_back(e.baseName);
   }
   return ScanInstalled();
 }
 
 std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
   std::vector<LibraryFileEntry> entries;
-  std::vector<std::string> seen = {kAuxiliaryLibraryBaseName};
+  std::vector<std::string> seen = {kCoreLibraryBaseName, kAuxiliaryLibraryBaseName};
   for (const char* ext : {".lmx", ".lml"}) {
     for (const std::string& file : loader_.ListFiles(libDirectory_, ext)) {
       std::string base = BaseNameOf(file);
@@ -435,8 +435,7 @@ std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
       LibraryFileEntry e;
       e.baseName = base;
       e.path = JoinPath(libDirectory_, file);
-      e.required = GbkNamesEqual(base, kCoreLibraryBaseName);
-      e.checked = e.required || !ContainsName(excluded_, base);
+      e.checked = !ContainsName(excluded_, base);
       ModuleHandle m = nullptr;
       std::string error;
       const LibraryInfo* info = LoadValid(e.path, m, error);
@@ -450,9 +449,6 @@ std::vector<LibraryFileEntry> LibraryManager::ExamineLibraryDirectory() {
       entries.push_back(std::move(e));
     }
   }
-  // The core library leads the list.
-  std::stable_partition(entries.begin(), entries.end(),
-                        [](const LibraryFileEntry& e) { return e.required; });
   return entries;
 }
 

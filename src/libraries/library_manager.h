@@ -36,7 +36,6 @@ struct LibraryFileEntry {
   std::string name;         // the library's own name (empty when the file is not a valid library)
   std::string description;  // the dialog's description text
   bool checked = true;      // not excluded by the user
-  bool required = false;    // the core library: always loaded, its check cannot be cleared
 };
 
 class LibraryManager : public LibraryReleaser {
@@ -96,9 +95,8 @@ class LibraryManager : public LibraryReleaser {
   static const LibraryInfo* ProgramCore(const ProgramModel& model);
 
   // ---- library settings dialog
-  // Every `.lmx` and then `.lml` file of the directory, once per base name, each with the
-  // dialog's description; the core library first, marked required (listed so that the dialog
-  // shows what is installed even when the core library is all there is).
+  // Every `.lmx` and then `.lml` file of the directory, once per base name, the core library
+  // (always loaded) and the auxiliary library left out, each with the dialog's description.
   std::vector<LibraryFileEntry> ExamineLibraryDirectory();
   // OK of the settings dialog: the unchecked entries become the excluded list and the
   // installed list is scanned again. Returns the scan's result.

@@ -40,7 +40,7 @@ constexpr CommandAction kCommandActions[] = {
     {32897, 0x402001C},
     {32898, 0x402001D},
     {32904, 0x402001E},
-    {32906, 0x4020020},
+    {cmd::kLibrarySettings, 0x4020020},
     {32908, 0x4020021},
     // the program tree's jump, insert and delete (commands on the current item)
     {32793, 0x84020006},

@@ -30,6 +30,7 @@ inline constexpr uint32_t kPromptKey = 113;  // Ctrl + /: browse the whole promp
 inline constexpr uint32_t kResumeLastEdit = 32873, kRun = 32854, kStop = 32860,
                           kPreview = 32850;
 inline constexpr uint32_t kShowPrompt = 32894;
+inline constexpr uint32_t kLibrarySettings = 32906;  // 程序 → 支持库配置
 // The tool menu's library add-ins: 10000 + n for add-in n.
 inline constexpr uint32_t kFirstToolAddIn = 10000;
 inline constexpr int kMaxToolAddIns = 36;

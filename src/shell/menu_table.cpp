@@ -155,7 +155,7 @@ constexpr MenuRow kMainMenu[] = {
     Item(32902, "&M.Lumo模块管理", F::kModules),
     Item(32900, "&C.编译为Lumo模块", F::kModules),
     Separator(),
-    Item(32906, "&L.支持库配置", F::kLibrarySettings),
+    Item(cmd::kLibrarySettings, "&L.支持库配置", F::kLibrarySettings),
 
     Popup("运行(&R)"),
     Item(cmd::kRun, "&R.运行\tF5", F::kDebug),

@@ -52,7 +52,7 @@ class EditorViewTest : public uitest::FrameTest, public EditingSession::PageWind
     }
     const std::string title = PageTitle(model_, kind, set);
     if (title.empty()) return nullptr;
-    auto view = std::make_unique<EditorView>(model_, session_, kind, set, EditorOptions{},
+    auto view = std::make_unique<EditorView>(model_, session_, kind, set, requests_, EditorOptions{},
                                              [this](const std::string& p) { prompts_.push_back(p); });
     EditorView* made = view.get();
     if (!frame_.OpenView(std::move(view), title)) return nullptr;

@@ -34,7 +34,6 @@ using uitest::DialogScript;
 using uitest::PumpMessages;
 
 constexpr const char* kTestRoot = "Software\\Tervala\\LumoFirstStepsTest";
-constexpr UINT kLibrarySettingsCommand = 32906;  // 程序 → 支持库配置
 
 std::wstring ListText(HWND list, int row) {
   wchar_t text[256] = {};
@@ -106,12 +105,11 @@ TEST_F(FirstStepsTest, LibrarySettingsFromTheProgramMenuListTheInstalledLibrarie
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   HWND frame = app.frame().hwnd();
-  ASSERT_TRUE(app.frame().IsCommandEnabled(kLibrarySettingsCommand));
+  ASSERT_TRUE(app.frame().IsCommandEnabled(cmd::kLibrarySettings));
 
   std::vector<std::wstring> names;
   std::vector<bool> checks;
-  std::wstring coreDescription;
-  bool coreStaysChecked = false;
+  std::wstring firstDescription;
   {
     DialogScript script;
     script.Then(WideFromGbk("支持库设置"), [&](HWND dialog) {
@@ -121,28 +119,22 @@ TEST_F(FirstStepsTest, LibrarySettingsFromTheProgramMenuListTheInstalledLibrarie
         names.push_back(ListText(list, i));
         checks.push_back(ListView_GetCheckState(list, i) != FALSE);
       }
-      coreDescription = uitest::WindowText(GetDlgItem(dialog, IDC_LIBRARY_DESCRIPTION));
+      firstDescription = uitest::WindowText(GetDlgItem(dialog, IDC_LIBRARY_DESCRIPTION));
       uitest::SaveScreenshot(L"library_settings_from_menu");
-      // The core library's check cannot be cleared.
-      ListView_SetCheckState(list, 0, FALSE);
-      coreStaysChecked = ListView_GetCheckState(list, 0) != FALSE;
       ClickButton(dialog, IDCANCEL);
     });
-    PickMenuItem(frame, kLibrarySettingsCommand);
+    PickMenuItem(frame, cmd::kLibrarySettings);
     PumpMessages(1500);
     EXPECT_EQ(script.pending(), 0u);
   }
-  // Every library file of the directory, the core library first; a file that is no valid
-  // library by its file name.
-  const std::vector<std::wstring> expected = {
-      WideFromGbk("系统核心支持库"), L"badmark", WideFromGbk("双扩展库"), WideFromGbk("好测试库"),
-      WideFromGbk("新核心库"), WideFromGbk("运行库"), WideFromGbk("小库")};
+  // Every library file of the directory but the core library, which is always loaded; a file
+  // that is no valid library by its file name. The first is selected and described.
+  const std::vector<std::wstring> expected = {L"badmark", WideFromGbk("双扩展库"), WideFromGbk("好测试库"),
+                                              WideFromGbk("新核心库"), WideFromGbk("运行库"), WideFromGbk("小库")};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(checks, std::vector<bool>(expected.size(), true));
-  EXPECT_TRUE(coreStaysChecked);
-  EXPECT_NE(coreDescription.find(WideFromGbk("相关文件：\r\n" + JoinPath(libDirectory_, "tamrin.lmx"))),
-            std::wstring::npos)
-      << GbkFromWide(coreDescription);
+  // badmark.lmx is no valid library: its description says why instead of describing it.
+  EXPECT_FALSE(firstDescription.empty());
   Close(app);
 }
 

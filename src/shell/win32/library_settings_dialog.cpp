@@ -28,17 +28,6 @@ INT_PTR CALLBACK CLibrarySettingsDialog::DialogProc(HWND dialog, UINT msg, WPARA
       return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (self && header->idFrom == IDC_LIBRARY_LIST && header->code == LVN_ITEMCHANGING) {
-        // The core library's check stays: it is loaded whatever the list says.
-        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-        const bool unchecking = (change->uChanged & LVIF_STATE) &&
-                                (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(1);
-        if (unchecking && self->IsRequired(change->iItem)) {
-          SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-          return TRUE;
-        }
-        return FALSE;
-      }
       if (self && header->idFrom == IDC_LIBRARY_LIST && header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
         if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
@@ -81,10 +70,6 @@ void CLibrarySettingsDialog::OnInit() {
     ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ShowDescription(0);
   }
-}
-
-bool CLibrarySettingsDialog::IsRequired(int index) const {
-  return index >= 0 && size_t(index) < entries_.size() && entries_[size_t(index)].required;
 }
 
 void CLibrarySettingsDialog::ShowDescription(int index) {

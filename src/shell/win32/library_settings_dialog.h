@@ -27,7 +27,6 @@ class CLibrarySettingsDialog {
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnInit();
   void ShowDescription(int index);
-  bool IsRequired(int index) const;
   void OnOk();
 
   LibraryManager& libraries_;

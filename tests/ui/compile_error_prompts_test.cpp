@@ -24,6 +24,7 @@
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/wide_text.h"
 #include "frame_fixture.h"
+#include "saved_program_fixture.h"
 #include "ui_support.h"
 
 namespace lumo {
@@ -38,38 +39,9 @@ const std::wstring kQuestionTitle = L"编译错误：";
 
 std::wstring ItemText(HWND dialog, int id) { return uitest::WindowText(GetDlgItem(dialog, id)); }
 
-class CompileErrorPromptsTest : public ::testing::Test {
+class CompileErrorPromptsTest : public uitest::SavedProgramTest {
  protected:
-  void SetUp() override {
-    uitest::DrainMessages();
-    ASSERT_EQ(FindWindowW(CMainFrame::kClassName, nullptr), nullptr);
-    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
-    path_ = TemporaryDirectory() + "lumo questions " + std::to_string(GetCurrentProcessId()) + ".lumo";
-    // A new program started through its start subprogram: one program set, and a subprogram
-    // with one empty line and no locals.
-    LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
-    ProgramModel model;
-    std::string error;
-    ASSERT_TRUE(NewProgram(model, libraries, false, 2, NewWindowSize{380, 250}, error)) << error;
-    ModelSectionPayloads payloads(&libraries);
-    CollectingSink sink;
-    ASSERT_TRUE(SaveProgram(model, path_, true, payloads, ProgramFileOptions{}, sink));
-  }
-  void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
-    DeleteFileW(WideFromGbk(path_).c_str());
-    DeleteFileW(WideFromGbk(path_.substr(0, path_.size() - 4) + "bak").c_str());
-    uitest::DrainMessages();
-  }
-  LumoAppOptions Options() const {
-    LumoAppOptions o;
-    o.registryRoot = kTestRoot;
-    o.libDirectory = ExecutableDirectory() + "lib\\";
-    o.useArguments = true;
-    o.registerFileType = false;
-    o.arguments = {path_};
-    return o;
-  }
+  CompileErrorPromptsTest() : SavedProgramTest(kTestRoot, "lumo questions ") {}
 
   void TypeChars(const std::wstring& text) {
     for (wchar_t c : text) {
@@ -85,7 +57,6 @@ class CompileErrorPromptsTest : public ::testing::Test {
     return SubprogramCodeText(model, ModelLibraryLookup(model), view->page().options().symbols, *sub);
   }
 
-  std::string path_;
 };
 
 TEST_F(CompileErrorPromptsTest, TypingANewNameAsksAndAddsIt) {

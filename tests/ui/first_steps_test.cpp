@@ -24,6 +24,7 @@
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/pane_dialogs.h"
 #include "shell/win32/wide_text.h"
+#include "saved_program_fixture.h"
 #include "ui_support.h"
 
 namespace lumo {
@@ -49,37 +50,11 @@ void PickMenuItem(HWND frame, UINT command) {
   PostMessageW(frame, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
-class FirstStepsTest : public ::testing::Test {
+// The test libraries beside the real core library, the program on the command line.
+class FirstStepsTest : public uitest::SavedProgramTest {
  protected:
-  void SetUp() override {
-    uitest::DrainMessages();
-    ASSERT_EQ(FindWindowW(CMainFrame::kClassName, nullptr), nullptr);
-    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
-    path_ = TemporaryDirectory() + "lumo_first_" + std::to_string(GetCurrentProcessId()) + ".lumo";
-    LibraryManager libraries(SystemModuleLoader(), LibraryDirectoryIn(ExecutableDirectory()));
-    ProgramModel model;
-    std::string error;
-    ASSERT_TRUE(NewProgram(model, libraries, false, 2, NewWindowSize{380, 250}, error)) << error;
-    ModelSectionPayloads payloads(&libraries);
-    CollectingSink sink;
-    ASSERT_TRUE(SaveProgram(model, path_, true, payloads, ProgramFileOptions{}, sink));
-    model.Reset();
-  }
-  void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
-    DeleteFileW(WideFromGbk(path_).c_str());
-    uitest::DrainMessages();
-  }
-  // The test libraries beside the real core library, the program on the command line.
-  LumoAppOptions Options() const {
-    LumoAppOptions o;
-    o.registryRoot = kTestRoot;
-    o.libDirectory = libDirectory_;
-    o.useArguments = true;
-    o.registerFileType = false;
-    o.arguments = {path_};
-    return o;
-  }
+  FirstStepsTest()
+      : SavedProgramTest(kTestRoot, "lumo_first_", JoinPath(JoinPath(ExecutableDirectory(), "testlib"), "lib")) {}
   void StorePlacement(const std::string& text) {
     RegistrySettingsStore store(kTestRoot);
     SystemConfig config;
@@ -94,8 +69,6 @@ class FirstStepsTest : public ::testing::Test {
     uitest::DrainMessages();
   }
 
-  const std::string libDirectory_ = JoinPath(JoinPath(ExecutableDirectory(), "testlib"), "lib");
-  std::string path_;
 };
 
 TEST_F(FirstStepsTest, LibrarySettingsFromTheProgramMenuListTheInstalledLibraries) {

@@ -23,6 +23,7 @@
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/wide_text.h"
 #include "frame_fixture.h"
+#include "saved_program_fixture.h"
 #include "ui_support.h"
 
 namespace lumo {
@@ -32,36 +33,9 @@ using uitest::PumpMessages;
 
 constexpr const char* kTestRoot = "Software\\Tervala\\LumoInsertMenuTest";
 
-class InsertMenuTest : public ::testing::Test {
+class InsertMenuTest : public uitest::SavedProgramTest {
  protected:
-  void SetUp() override {
-    uitest::DrainMessages();
-    ASSERT_EQ(FindWindowW(CMainFrame::kClassName, nullptr), nullptr);
-    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
-    path_ = TemporaryDirectory() + "lumo insert " + std::to_string(GetCurrentProcessId()) + ".lumo";
-    // A program started through its start subprogram: one program set with one subprogram.
-    LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
-    ProgramModel model;
-    std::string error;
-    ASSERT_TRUE(NewProgram(model, libraries, false, 2, NewWindowSize{380, 250}, error)) << error;
-    ModelSectionPayloads payloads(&libraries);
-    CollectingSink sink;
-    ASSERT_TRUE(SaveProgram(model, path_, true, payloads, ProgramFileOptions{}, sink));
-  }
-  void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
-    DeleteFileW(WideFromGbk(path_).c_str());
-    uitest::DrainMessages();
-  }
-  LumoAppOptions Options() const {
-    LumoAppOptions o;
-    o.registryRoot = kTestRoot;
-    o.libDirectory = ExecutableDirectory() + "lib\\";
-    o.useArguments = true;
-    o.registerFileType = false;
-    o.arguments = {path_};
-    return o;
-  }
+  InsertMenuTest() : SavedProgramTest(kTestRoot, "lumo insert ") {}
 
   // Opens 插入 with Alt+I on the focused window and chooses the item with this caption by its
   // letter; false (and the menu closed) when the item is greyed. The menu is captured once.
@@ -89,7 +63,6 @@ class InsertMenuTest : public ::testing::Test {
     return enabled;
   }
 
-  std::string path_;
 };
 
 int32_t ConstantsTagged(const ProgramModel& model, uint32_t tag) {

@@ -61,9 +61,9 @@ struct ConstantValue {
   std::string text;
 };
 
-// A constant set compiled into a constant array of the program: its array spec and members,
-// already of the spec's member kind. The array is made once every function is compiled (an
-// array points into the program's table of specs, which grows until then).
+// A constant set compiled into a constant array of the program: the index of its ArraySpec and
+// its members, already of that ArraySpec's member kind. The array is made once every function is
+// compiled (an array points into the program's table of ArraySpecs, which grows until then).
 struct PendingSet {
   int32_t spec = -1;
   std::vector<ConstantValue> members;

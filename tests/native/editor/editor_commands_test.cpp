@@ -16,47 +16,10 @@
 #include "counting_edits.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
-#include "native/language/recording_requests.h"
+#include "editor_fixture.h"
 
 namespace lumo::test {
 namespace {
-
-constexpr const char* kProgram =
-    "程序集：程序集1\n"
-    "子程序：子程序1\n"
-    "局部容器：a  数据类型：整数型\n"
-    "局部容器：b  数据类型：整数型\n"
-    "a ＝ 1\n"
-    "b ＝ 2\n"
-    "a ＝ 3\n";
-
-struct EditorFixture {
-  explicit EditorFixture(const char* gbkProgram = kProgram) : program(GbkToUtf8(gbkProgram)) {}
-  ImportedProgram program;  // the literal is GBK, the importer reads UTF-8
-  Page page{program.model, program.libs, PageKind::kProgramSet, program.FirstSet()};
-  PageViewState view{page};
-  CountingEdits edits{program.model};
-  DirectTableEdits tables{program.model};
-  RecordingRequests requests;  // returns to editing unless told otherwise
-  EditorCommands commands{program.model, program.libs, page, view, edits, tables, requests};
-
-  // The subprogram's code as the program text prints it (GBK).
-  std::string Code() {
-    const Subprogram* sub = program.model.subprograms().Find(page.SubprogramId(0));
-    return SubprogramCodeText(program.model, program.libs, page.options().symbols, *sub);
-  }
-  // Puts the cursor on the code row showing `gbk` (fails the test when there is none).
-  void CursorOn(const std::string& gbk) {
-    int32_t row = FindRow(page, gbk, page.SubprogramFirstCodeRow(0));
-    ASSERT_GE(row, 0) << "no row shows the text";
-    view.SetCursor(row, 0);
-  }
-  bool Type(const std::string& text) {
-    if (!commands.Execute(kActionBeginEdit)) return false;
-    commands.SetEditText(text);
-    return commands.Execute(kActionCommitEdit);
-  }
-};
 
 TEST(EditorCommands, TypingAFlowCommandThenABodyThenDeletingTheHead) {
   EditorFixture f;
@@ -219,9 +182,9 @@ TEST(EditorCommands, VariablesCreatedOnCommitKeepTheCursorOnTheTypedRow) {
     int32_t answer;
     int32_t rowsAdded;
   } cases[] = {
-      {kProgram, kAnswerAddLocal, 1},
-      {kProgram, kAnswerAddSetVariable, 1},
-      {kProgram, kAnswerAddGlobal, 0},
+      {kEditorProgram, kAnswerAddLocal, 1},
+      {kEditorProgram, kAnswerAddSetVariable, 1},
+      {kEditorProgram, kAnswerAddGlobal, 0},
       {kSetVariablesProgram, kAnswerAddSetVariable, 1},
       {kSetVariablesProgram, kAnswerAddLocal, 2},
   };

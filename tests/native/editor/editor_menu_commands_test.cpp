@@ -14,41 +14,17 @@
 #include "language/code_rows.h"
 #include "language/flow_blocks.h"
 #include "counting_edits.h"
+#include "editor_fixture.h"
 #include "page_fixture.h"
 #include "programfile/program_text.h"
 
 namespace lumo::test {
 namespace {
 
-constexpr const char* kProgram =
-    "程序集：程序集1\n"
-    "子程序：子程序1\n"
-    "局部容器：a  数据类型：整数型\n"
-    "局部容器：b  数据类型：整数型\n"
-    "a ＝ 1\n"
-    "b ＝ 2\n"
-    "a ＝ 3\n";
-
-struct Fixture {
-  explicit Fixture(const char* gbkProgram = kProgram) : program(GbkToUtf8(gbkProgram)) {}
-  ImportedProgram program;
-  Page page{program.model, program.libs, PageKind::kProgramSet, program.FirstSet()};
-  PageViewState view{page};
-  CountingEdits edits{program.model};
-  DirectTableEdits tables{program.model};
-  FixedRequests requests{RequestAnswer::kRefuse};  // every question returns to editing
-  EditorCommands commands{program.model, program.libs, page, view, edits, tables, requests};
-
-  std::string Code() {
-    const Subprogram* sub = program.model.subprograms().Find(page.SubprogramId(0));
-    return SubprogramCodeText(program.model, program.libs, page.options().symbols, *sub);
-  }
+// The editor fixture with the rows looked up by their text and the argument count of a call.
+struct Fixture : EditorFixture {
+  using EditorFixture::EditorFixture;
   int32_t RowOf(const std::string& gbk) { return FindRow(page, gbk, page.SubprogramFirstCodeRow(0)); }
-  void CursorOn(const std::string& gbk) {
-    const int32_t row = RowOf(gbk);
-    ASSERT_GE(row, 0) << "no row shows the text " << GbkToUtf8(gbk);
-    view.SetCursor(row, 0);
-  }
   // The number of arguments of the call on the statement row `row`.
   int32_t Arguments(int32_t row) {
     const RowInfo info = page.Row(row);

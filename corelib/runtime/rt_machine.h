@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/rt_program.h"
+#include "runtime/rt_windows.h"
 
 namespace lumo::rt {
 
@@ -36,6 +37,13 @@ class Host {
   // Shows the start window of a program that starts through one and runs until it is closed;
   // returns the exit code. Windows exist only on Windows: elsewhere this is an error.
   virtual int32_t RunStartWindow(const StartWindow& window);
+  // The live windows of a run of `model` whose events go to `events` (both outlive it); null
+  // when the host has no windows (a console, the default): a program that opens a window
+  // then ends with a run-time error that says so.
+  virtual std::unique_ptr<WindowSystem> MakeWindowSystem(const ProgramModel& model, EventSink& events) {
+    (void)model, (void)events;
+    return nullptr;
+  }
   // Shows a message box; returns the number of the button pressed (the message box results of
   // the core library's constants).
   virtual int32_t MessageBox(std::string_view text, std::string_view title, int32_t buttons) = 0;

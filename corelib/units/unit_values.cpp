@@ -1,0 +1,319 @@
+#include "units/unit_values.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "base/le.h"
+#include "libraries/library_records.h"
+#include "records/core_library.h"
+
+namespace lumo::units {
+
+namespace {
+
+constexpr uint32_t kDataMark = 0x554D554C;  // "LUMU"
+constexpr uint32_t kLayoutVersion = 1;
+// Entries 0 to 7 of a window-unit type's property array are the basic properties, which the
+// unit record holds itself.
+constexpr int32_t kBasicEntries = 8;
+constexpr uint8_t kFontBold = 0x1, kFontItalic = 0x2, kFontUnderline = 0x4, kFontStrikeout = 0x8;
+
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBlue = 0xFF0000;  // COLORREF order: 0x00BBGGRR
+
+const DataTypeDesc* UnitType(int32_t typeIndex) {
+  const LibraryInfo* lib = corelib::Library();
+  if (typeIndex < 0 || typeIndex >= lib->typeCount) return nullptr;
+  const DataTypeDesc* t = &lib->types[typeIndex];
+  // The window itself and every window unit carry the basic entries first.
+  if (!(t->flags & 0x40) || t->propertyCount < kBasicEntries) return nullptr;
+  return t;
+}
+
+const PropertyInfo* OwnProperty(int32_t typeIndex, int32_t property) {
+  const DataTypeDesc* t = UnitType(typeIndex);
+  if (!t || property < 0 || property >= t->propertyCount - kBasicEntries) return nullptr;
+  return &t->properties[kBasicEntries + property];
+}
+
+// Defaults that differ from the zero value of their kind, by unit type and property name.
+struct DefaultRow {
+  int32_t typeIndex;  // -1: every type that has a property of this name and kind
+  const char* property;
+  int32_t integer;
+};
+
+using namespace corelib;
+
+constexpr DefaultRow kDefaults[] = {
+    {kTypeWindow, "边框", 2},  // 普通固定边框
+    {kTypeWindow, "底色", kColourDefault},
+    {kTypeWindow, "控制按钮", 1},
+    {kTypeWindow, "最小化按钮", 1},
+    {kTypeWindow, "可否移动", 1},
+    {kTypeWindow, "在任务条中显示", 1},
+    {kTypeWindow, "播放次数", 1},  // 仅播放一次
+    {kTypeLabel, "背景颜色", kColourDefault},
+    {kTypeEditBox, "边框", 1},
+    {kTypeEditBox, "背景颜色", kWhite},
+    {kTypeEditBox, "隐藏选择", 1},
+    {kTypePictureBox, "背景颜色", kColourDefault},
+    {kTypeShapeBox, "线宽", 1},
+    {kTypeShapeBox, "填充颜色", kColourDefault},
+    {kTypeCanvas, "边框", 1},
+    {kTypeCanvas, "背景颜色", kWhite},
+    {kTypeCanvas, "自动重画", 1},
+    {kTypeCheckBox, "背景颜色", kColourDefault},
+    {kTypeRadioButton, "背景颜色", kColourDefault},
+    {kTypeComboBox, "类型", 1},  // 可编辑下拉式
+    {kTypeComboBox, "现行选中项", -1},
+    {kTypeListBox, "边框", 1},
+    {kTypeListBox, "背景颜色", kWhite},
+    {kTypeListBox, "现行选中项", -1},
+    {kTypeCheckListBox, "边框", 1},
+    {kTypeCheckListBox, "现行选中项", -1},
+    {kTypeHScrollBar, "最大位置", 100},
+    {kTypeHScrollBar, "页改变值", 10},
+    {kTypeHScrollBar, "行改变值", 1},
+    {kTypeHScrollBar, "允许拖动跟踪", 1},
+    {kTypeVScrollBar, "最大位置", 100},
+    {kTypeVScrollBar, "页改变值", 10},
+    {kTypeVScrollBar, "行改变值", 1},
+    {kTypeVScrollBar, "允许拖动跟踪", 1},
+    {kTypeProgressBar, "边框", 1},
+    {kTypeProgressBar, "最大位置", 100},
+    {kTypeSlider, "最大位置", 100},
+    {kTypeSlider, "页改变值", 10},
+    {kTypeSlider, "刻度类型", 1},
+    {kTypeSlider, "单位刻度值", 10},
+    {kTypeAnimateBox, "播放速率", 1},
+    {kTypeMonthCalendar, "背景颜色", kWhite},
+    {kTypeDirBox, "边框", 1},
+    {kTypeFileBox, "显示隐藏文件", 0},
+    {kTypeHyperlink, "文本颜色", kBlue},
+    {kTypeUpDown, "最大值", 100},
+    {kTypeTreeView, "边框", 1},
+    {kTypeTreeView, "显示连线", 1},
+    {kTypeTreeView, "显示加减框", 1},
+    {kTypeTreeView, "现行选中项", -1},
+    {kTypeListView, "类型", 3},  // 报表列表
+    {kTypeListView, "边框", 1},
+    {kTypeGroupBox, "背景颜色", kColourDefault},
+    {kTypeRichEdit, "边框", 1},
+    {kTypeRichEdit, "背景颜色", kWhite},
+    {kTypeStatusBar, "显示尺寸调节器", 1},
+    {kTypeToolBar, "显示方式", 1},  // 平面
+};
+
+bool Fits(size_t at, size_t need, size_t size) { return at <= size && need <= size - at; }
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t b[4];
+  StoreLE32(b, v);
+  out.insert(out.end(), b, b + 4);
+}
+
+void PutDouble(std::vector<uint8_t>& out, double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, 8);
+  PutU32(out, uint32_t(bits));
+  PutU32(out, uint32_t(bits >> 32));
+}
+
+void PutBytes(std::vector<uint8_t>& out, const std::string& s) {
+  PutU32(out, uint32_t(s.size()));
+  out.insert(out.end(), s.begin(), s.end());
+}
+
+// A bounded reader over property data: every read fails once the data runs out.
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool U8(uint8_t* v) {
+    if (!Fits(at_, 1, size_)) return false;
+    *v = data_[at_++];
+    return true;
+  }
+  bool U32(uint32_t* v) {
+    if (!Fits(at_, 4, size_)) return false;
+    *v = LoadLE32(data_ + at_);
+    at_ += 4;
+    return true;
+  }
+  bool Double(double* d) {
+    uint32_t lo, hi;
+    if (!U32(&lo) || !U32(&hi)) return false;
+    uint64_t bits = (uint64_t(hi) << 32) | lo;
+    std::memcpy(d, &bits, 8);
+    return true;
+  }
+  bool Bytes(std::string* s) {
+    uint32_t n;
+    if (!U32(&n) || !Fits(at_, n, size_)) return false;
+    s->assign(reinterpret_cast<const char*>(data_ + at_), n);
+    at_ += n;
+    return true;
+  }
+  bool AtEnd() const { return at_ == size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+bool ReadValue(Reader& r, ValueKind want, Value* v) {
+  uint8_t kind;
+  if (!r.U8(&kind) || kind != uint8_t(want)) return false;
+  v->kind = want;
+  switch (want) {
+    case ValueKind::kInt:
+    case ValueKind::kBool: {
+      uint32_t x;
+      if (!r.U32(&x)) return false;
+      v->i = int32_t(x);
+      if (want == ValueKind::kBool) v->i = v->i ? 1 : 0;
+      return true;
+    }
+    case ValueKind::kDouble:
+    case ValueKind::kDateTime:
+      return r.Double(&v->d);
+    case ValueKind::kText:
+    case ValueKind::kBytes:
+      return r.Bytes(&v->bytes);
+    case ValueKind::kFont: {
+      uint32_t size, angle;
+      uint8_t style;
+      if (!r.Bytes(&v->font.name) || !r.U32(&size) || !r.U8(&style) || !r.U32(&angle)) return false;
+      v->font.size = int32_t(size);
+      v->font.bold = style & kFontBold;
+      v->font.italic = style & kFontItalic;
+      v->font.underline = style & kFontUnderline;
+      v->font.strikeout = style & kFontStrikeout;
+      v->font.angle = int32_t(angle);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ValueKind ValueKindOfProperty(int16_t propertyKind) {
+  switch (propertyKind) {
+    case kPropDecimal: return ValueKind::kDouble;
+    case kPropLogical: return ValueKind::kBool;
+    case kPropDateTime: return ValueKind::kDateTime;
+    case kPropText: case kPropChoiceText: case kPropTextSuggest: case kPropFileName:
+    case 1018: case 1019: case kPropControlItem: case kPropControlText: case kPropControlListItem:
+      return ValueKind::kText;
+    case kPropPicture: case kPropIcon: case kPropCursor: case kPropSound:
+    case kPropPictureGroup: case kPropLibraryDialog:
+      return ValueKind::kBytes;
+    case kPropFont: return ValueKind::kFont;
+    default: return ValueKind::kInt;  // integers, choice indexes, colours
+  }
+}
+
+int32_t OwnPropertyCount(int32_t typeIndex) {
+  const DataTypeDesc* t = UnitType(typeIndex);
+  return t ? t->propertyCount - kBasicEntries : 0;
+}
+
+ValueKind PropertyValueKind(int32_t typeIndex, int32_t property) {
+  const PropertyInfo* p = OwnProperty(typeIndex, property);
+  return p ? ValueKindOfProperty(p->kind) : ValueKind::kInt;
+}
+
+Value DefaultValue(int32_t typeIndex, int32_t property) {
+  Value v;
+  const PropertyInfo* p = OwnProperty(typeIndex, property);
+  if (!p) return v;
+  v.kind = ValueKindOfProperty(p->kind);
+  for (const DefaultRow& row : kDefaults)
+    if (row.typeIndex == typeIndex && p->name && std::string_view(p->name) == row.property) {
+      v.i = row.integer;
+      return v;
+    }
+  // The colour kinds that offer the system's colour or transparency start with it.
+  if (p->kind == kPropColourOrDefault || p->kind == kPropColourOrTransparent) v.i = kColourDefault;
+  return v;
+}
+
+UnitValues DefaultValues(int32_t typeIndex) {
+  UnitValues u;
+  u.typeIndex = typeIndex;
+  for (int32_t n = 0, count = OwnPropertyCount(typeIndex); n < count; ++n)
+    u.values.push_back(DefaultValue(typeIndex, n));
+  return u;
+}
+
+std::vector<uint8_t> EncodeValues(const UnitValues& values) {
+  std::vector<uint8_t> out;
+  PutU32(out, kDataMark);
+  PutU32(out, kLayoutVersion);
+  PutU32(out, uint32_t(values.values.size()));
+  for (const Value& v : values.values) {
+    out.push_back(uint8_t(v.kind));
+    switch (v.kind) {
+      case ValueKind::kInt:
+      case ValueKind::kBool:
+        PutU32(out, uint32_t(v.i));
+        break;
+      case ValueKind::kDouble:
+      case ValueKind::kDateTime:
+        PutDouble(out, v.d);
+        break;
+      case ValueKind::kText:
+      case ValueKind::kBytes:
+        PutBytes(out, v.bytes);
+        break;
+      case ValueKind::kFont: {
+        PutBytes(out, v.font.name);
+        PutU32(out, uint32_t(v.font.size));
+        out.push_back(uint8_t((v.font.bold ? kFontBold : 0) | (v.font.italic ? kFontItalic : 0) |
+                              (v.font.underline ? kFontUnderline : 0) |
+                              (v.font.strikeout ? kFontStrikeout : 0)));
+        PutU32(out, uint32_t(v.font.angle));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+bool DecodeValues(int32_t typeIndex, const uint8_t* data, size_t size, UnitValues* out,
+                  std::string* message) {
+  *out = DefaultValues(typeIndex);
+  if (size == 0) return true;
+  auto damaged = [&](const char* what) {
+    *out = DefaultValues(typeIndex);
+    if (message) *message = std::string("窗口单元的属性数据") + what + "，已使用各属性的默认值。";
+    return false;
+  };
+  Reader r(data, size);
+  uint32_t mark = 0, version = 0, count = 0;
+  if (!r.U32(&mark) || mark != kDataMark) return damaged("不是本支持库所写的格式");
+  if (!r.U32(&version) || version != kLayoutVersion) return damaged("的版本不受支持");
+  if (!r.U32(&count)) return damaged("已损坏");
+  // Data of a later layout may carry more properties than this one knows: those are dropped.
+  const size_t known = out->values.size();
+  for (uint32_t n = 0; n < count; ++n) {
+    Value v;
+    const ValueKind want = n < known ? out->values[n].kind : ValueKind::kInt;
+    if (n < known) {
+      if (!ReadValue(r, want, &v)) return damaged("已损坏");
+      out->values[n] = std::move(v);
+    } else {
+      // An unknown property: skip a value of whatever kind it says it is.
+      uint8_t kind;
+      Reader probe = r;
+      if (!probe.U8(&kind) || kind < 1 || kind > 7 || !ReadValue(r, ValueKind(kind), &v))
+        return damaged("已损坏");
+    }
+  }
+  if (!r.AtEnd()) return damaged("的长度不对");
+  return true;
+}
+
+}  // namespace lumo::units

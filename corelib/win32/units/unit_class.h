@@ -70,7 +70,15 @@ struct LiveUnit {
 };
 
 // The class of the core library's data type at `typeIndex`; null for types that are not
-// window units (矩形, 字体, 菜单) and for unit types without a live implementation.
+// window units (矩形, 字体, 菜单) and for unit types without a live implementation. It asks the
+// three groups of classes in turn, each kept in files of its own:
+//   BasicUnitClass: the window itself, 标签, 编辑框, 按钮, 选择框, 单选框, 组合框, 列表框,
+//     选择列表框, 分组框, 时钟 (basic_units*.cpp);
+//   ControlUnitClass: the other visible units (control_units*.cpp);
+//   FunctionalUnitClass: 通用对话框, 托盘图标, 数据报, 客户, 服务器, 端口 (functional_units*.cpp).
 const UnitClass* UnitClassFor(int32_t typeIndex);
+const UnitClass* BasicUnitClass(int32_t typeIndex);
+const UnitClass* ControlUnitClass(int32_t typeIndex);
+const UnitClass* FunctionalUnitClass(int32_t typeIndex);
 
 }  // namespace lumo::units::win32

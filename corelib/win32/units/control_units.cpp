@@ -1,0 +1,7 @@
+#include "win32/units/unit_class.h"
+
+namespace lumo::units::win32 {
+
+const UnitClass* ControlUnitClass(int32_t) { return nullptr; }
+
+}  // namespace lumo::units::win32

@@ -1,0 +1,65 @@
+#include "win32/units/unit_support.h"
+
+#include <vector>
+
+#include "platform/win32/code_page_text.h"
+
+namespace lumo::units::win32 {
+
+std::string WindowTextGbk(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(size_t(length) + 1, L'\0');
+  const int got = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(size_t(got > 0 ? got : 0));
+  return GbkTextFromWide(text);
+}
+
+void SetWindowTextGbk(HWND window, std::string_view gbk) {
+  SetWindowTextW(window, WideFromGbkText(gbk).c_str());
+}
+
+void ApplyFont(LiveUnit& unit, const FontValue& font) {
+  HFONT made = nullptr;
+  if (!font.name.empty() || font.size != 9 || font.bold || font.italic || font.underline ||
+      font.strikeout || font.angle != 0) {
+    LOGFONTW lf{};
+    HDC dc = GetDC(nullptr);
+    lf.lfHeight = -MulDiv(font.size > 0 ? font.size : 9, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, dc);
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfStrikeOut = font.strikeout;
+    lf.lfEscapement = lf.lfOrientation = font.angle;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::wstring name = WideFromGbkText(font.name);
+    if (name.empty()) {
+      NONCLIENTMETRICSW metrics{};
+      metrics.cbSize = sizeof metrics;
+      if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        name = metrics.lfMessageFont.lfFaceName;
+    }
+    lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+    made = CreateFontIndirectW(&lf);
+  }
+  HFONT shown = made ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (unit.hwnd) SendMessageW(unit.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(shown), TRUE);
+  if (unit.font) DeleteObject(unit.font);
+  unit.font = made;
+}
+
+COLORREF ColourOf(int32_t value, COLORREF fallback) {
+  return value == kColourDefault ? fallback : COLORREF(uint32_t(value) & 0xFFFFFF);
+}
+
+void SetStyleBits(HWND window, DWORD bits, bool on, bool extended) {
+  const int which = extended ? GWL_EXSTYLE : GWL_STYLE;
+  LONG_PTR style = GetWindowLongPtrW(window, which);
+  style = on ? (style | LONG_PTR(bits)) : (style & ~LONG_PTR(bits));
+  SetWindowLongPtrW(window, which, style);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+}  // namespace lumo::units::win32

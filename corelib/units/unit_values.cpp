@@ -232,7 +232,8 @@ Value DefaultValue(int32_t typeIndex, int32_t property) {
   v.kind = ValueKindOfProperty(p->kind);
   for (const DefaultRow& row : kDefaults)
     if (row.typeIndex == typeIndex && p->name && std::string_view(p->name) == row.property) {
-      v.i = row.integer;
+      if (v.kind == ValueKind::kDouble || v.kind == ValueKind::kDateTime) v.d = row.integer;
+      else v.i = row.integer;
       return v;
     }
   // The colour kinds that offer the system's colour or transparency start with it.

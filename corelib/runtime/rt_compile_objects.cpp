@@ -48,6 +48,10 @@ ProgramObjects::ProgramObjects(const ProgramModel& model, const LibraryLookup& l
     for (int32_t u = 0, count = window->units.Count(); u < count; ++u) {
       const ItemId unitId = window->units.IdAt(u);
       if (unitId.tag() == kTagWindowItself) continue;
+      if (unitId.tag() == kTagMenuItem) {
+        types_[unitId.value] = LibraryTypeCode(0, corelib::kTypeMenu);
+        continue;
+      }
       int32_t length = 0;
       const uint8_t* bytes = window->units.At(u, &length);
       UnitRecord record;

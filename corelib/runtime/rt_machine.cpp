@@ -188,6 +188,7 @@ bool Machine::CallNested(int32_t function, const std::vector<int32_t>& args, int
   }
   const size_t savedFloor = floor_;
   floor_ = frames.size();
+  ++nesting_;
   frames.push_back({function, int32_t(base), 0, -1});
   returned_.l = 0;
   Execute();
@@ -197,6 +198,7 @@ bool Machine::CallNested(int32_t function, const std::vector<int32_t>& args, int
     frames.pop_back();
   }
   floor_ = savedFloor;
+  --nesting_;
   if (failed) return false;
   if (result && InInt(fn.returnKind)) *result = fn.returnKind == Kind::kBool ? returned_.i != 0 : returned_.i;
   return true;
@@ -576,7 +578,7 @@ void Machine::Execute() {
         ReleaseFrame(*f);
         frames.pop_back();
         if (frames.size() == floor_) {
-          if (floor_ == 0 && in->a >= 0 && InInt(fn->slotKinds[size_t(in->a)])) exitCode = value.i;
+          if (nesting_ == 0 && in->a >= 0 && InInt(fn->slotKinds[size_t(in->a)])) exitCode = value.i;
           returned_ = value;
           if (counted) Release(value.o);
           return;

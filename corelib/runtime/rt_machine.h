@@ -191,6 +191,7 @@ struct Machine {
   // Execute returns when the frame count falls back to this (0 for the outermost run);
   // the value the last frame returned is kept in returned_.
   size_t floor_ = 0;
+  int32_t nesting_ = 0;  // nested calls running (their results are no exit code)
   Slot returned_{};
 };
 

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "model/unit_record.h"
+#include "base/le.h"
 #include "programfile/event_completion.h"
+#include "programfile/record_forms.h"
 #include "runtime/rt_messages.h"
 
 namespace lumo::rt {
@@ -159,9 +161,18 @@ WindowRun::WindowRun(ProgramModel& model, const LibraryLookup& libs, Program& pr
     for (int32_t u = 0, count = units.Count(); u < count; ++u) {
       int32_t length = 0;
       const uint8_t* bytes = units.At(u, &length);
+      const ItemId unitId = units.IdAt(u);
+      if (unitId.tag() == kTagMenuItem) {
+        // A menu item keeps the handler of its one event (被选择) in a field of its own.
+        names_[unitId.value] = std::string(units.NameAt(u));
+        const int32_t at = bytes ? MenuClickHandlerOffset(bytes, length) : -1;
+        if (at >= 0)
+          if (auto it = functionOf.find(LoadLE32(bytes + at)); it != functionOf.end())
+            handlers_[{unitId.value, 0}] = it->second;
+        continue;
+      }
       UnitRecord record;
       if (!bytes || !UnitRecord::Parse(bytes, length, record)) continue;
-      const ItemId unitId = units.IdAt(u);
       // The window's own record stands for the window.
       const uint32_t object = unitId.tag() == kTagWindowItself ? windowId.value : unitId.value;
       if (object != windowId.value) names_[object] = record.name;

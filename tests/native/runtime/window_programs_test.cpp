@@ -101,7 +101,7 @@ class RecordingWindows : public WindowSystem {
       *error = "尺寸不能为负数。";
       return false;
     }
-    log_ += "置 " + names_[object] + "." + std::to_string(property) + " = " + ValueString(value) + "\n";
+    log_ += "置 " + names_[object] + "." + PropertyName(object, property) + " = " + ValueString(value) + "\n";
     values_[{object, property}] = value;
     return true;
   }
@@ -155,6 +155,12 @@ class RecordingWindows : public WindowSystem {
   }
   const DataTypeDesc& TypeOf(uint32_t object) {
     return LibraryManager::ProgramLibrary(model_, 0)->types[LibraryTypeIndexOf(types_[object])];
+  }
+  std::string PropertyName(uint32_t object, int32_t property) {
+    const DataTypeDesc& type = TypeOf(object);
+    for (int32_t i = 0; i < type.propertyCount; ++i)
+      if (PropertyNumberOfEntry(i) == property) return type.properties[i].name;
+    return std::to_string(property);
   }
   // The property number of the property named `name` of an object's type.
   int32_t OwnProperty(uint32_t object, const std::string& name) {
@@ -235,21 +241,21 @@ TEST(WindowPrograms, HandlersReachUnitsPropertiesAndMethods) {
        "子程序：_按钮1_被单击\r\n次数 ＝ 次数 ＋ 1\r\n改标题 (按钮1, “点了” ＋ 到文本 (次数) ＋ “次”)\r\n\r\n"
        "子程序：改标题\r\n参数：钮  数据类型：按钮\r\n参数：文本  数据类型：文本型\r\n钮.标题 ＝ 文本\r\n",
        {click, click},
-       "载入 _启动窗口\n置 按钮1.0 = 点了1次\n事件 按钮1.0 结果 -1\n置 按钮1.0 = 点了2次\n事件 按钮1.0 结果 -1\n"
+       "载入 _启动窗口\n置 按钮1.标题 = 点了1次\n事件 按钮1.0 结果 -1\n置 按钮1.标题 = 点了2次\n事件 按钮1.0 结果 -1\n"
        "全部关闭\n退出码：0\n"},
       {"an edit box echoed into the window title",
        "子程序：_按钮1_被单击\r\n_启动窗口.标题 ＝ 编辑框1.内容 ＋ “!”\r\n",
        {{"编辑框1", 0, {}, "内容", "你好"}, click},
-       "载入 _启动窗口\n置 _启动窗口.0 = 你好!\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
+       "载入 _启动窗口\n置 _启动窗口.标题 = 你好!\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
       {"list methods with results",
-       "子程序：_启动窗口_创建完毕\r\n列表框1.加入项目 (“甲”, )\r\n列表框1.加入项目 (“乙”, )\r\n"
+       "子程序：__启动窗口_创建完毕\r\n列表框1.加入项目 (“甲”, )\r\n列表框1.加入项目 (“乙”, )\r\n"
        "标签1.标题 ＝ 到文本 (列表框1.取项目数 ()) ＋ 列表框1.取项目文本 (1)\r\n",
        {},
        "载入 _启动窗口\n方法 列表框1.196(甲)\n方法 列表框1.196(乙)\n方法 列表框1.200()\n方法 列表框1.201(1)\n"
-       "置 标签1.0 = 2乙\n事件 _启动窗口.0 结果 -1\n全部关闭\n退出码：0\n"},
+       "置 标签1.标题 = 2乙\n事件 _启动窗口.0 结果 -1\n全部关闭\n退出码：0\n"},
       {"a logic result that refuses to close",
        "程序集容器：次数  数据类型：整数型\r\n\r\n"
-       "子程序：_启动窗口_可否被关闭  返回值类型：逻辑型\r\n次数 ＝ 次数 ＋ 1\r\n返回 (次数 ＞ 1)\r\n",
+       "子程序：__启动窗口_可否被关闭  返回值类型：逻辑型\r\n次数 ＝ 次数 ＋ 1\r\n返回 (次数 ＞ 1)\r\n",
        {{"_启动窗口", 1}, {"_启动窗口", 1}},
        "载入 _启动窗口\n事件 _启动窗口.1 结果 0\n事件 _启动窗口.1 结果 1\n全部关闭\n退出码：0\n"},
       {"rectangles and fonts as variables",
@@ -257,7 +263,7 @@ TEST(WindowPrograms, HandlersReachUnitsPropertiesAndMethods) {
        "框.宽度 ＝ 30\r\n字 ＝ 编辑框1.字体\r\n字.字体大小 ＝ 字.字体大小 ＋ 3\r\n字.加粗 ＝ 真\r\n"
        "编辑框1.字体 ＝ 字\r\n标签1.标题 ＝ 到文本 (框.宽度) ＋ 到文本 (编辑框1.字体.字体大小)\r\n",
        {click},
-       "载入 _启动窗口\n置 编辑框1.? = 字体(,12,加粗)\n置 标签1.0 = 3012\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
+       "载入 _启动窗口\n置 编辑框1.字体 = 字体(,12,加粗)\n置 标签1.标题 = 3012\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
       {"结束 in a handler ends the run",
        "子程序：_按钮1_被单击\r\n结束 ()\r\n",
        {click, click},
@@ -292,26 +298,29 @@ TEST(WindowPrograms, LoadOpensAnotherWindowAndErrorsEndTheRun) {
                   secondCreated + "\r\n子程序：_窗口2_可否被关闭  返回值类型：逻辑型\r\n"
                                   "标签2.标题 ＝ “关闭了”\r\n返回 (真)\r\n"),
        {click, {"窗口2", 1}},
-       "载入 _启动窗口\n载入 窗口2 属于 _启动窗口 对话框\n置 标签2.0 = 第二个\n事件 窗口2.0 结果 -1\n"
-       "置 标签2.0 = 关闭了\n事件 窗口2.1 结果 1\n置 _启动窗口.0 = 关闭了\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
+       "载入 _启动窗口\n载入 窗口2 属于 _启动窗口 对话框\n置 标签2.标题 = 第二个\n事件 窗口2.0 结果 -1\n"
+       "置 标签2.标题 = 关闭了\n事件 窗口2.1 结果 1\n置 _启动窗口.标题 = 关闭了\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
       {"a start subprogram that opens a window: the message loop runs after it",
        TwoWindows("", "子程序：_启动子程序  返回值类型：整数型\r\n载入 (窗口2, , 假)\r\n返回 (0)\r\n\r\n" +
-                          secondCreated + "\r\n子程序：_标签2_被单击\r\n标签2.标题 ＝ “单击”\r\n"),
-       {{"标签2", 0}},
-       "载入 窗口2\n置 标签2.0 = 第二个\n事件 窗口2.0 结果 -1\n置 标签2.0 = 单击\n事件 标签2.0 结果 -1\n全部关闭\n退出码：0\n"},
+                          secondCreated + "\r\n子程序：_窗口2_可否被关闭  返回值类型：逻辑型\r\n标签2.标题 ＝ “关闭”\r\n返回 (真)\r\n"),
+       {{"窗口2", 1}},
+       "载入 窗口2\n置 标签2.标题 = 第二个\n事件 窗口2.0 结果 -1\n置 标签2.标题 = 关闭\n事件 窗口2.1 结果 1\n全部关闭\n退出码：0\n"},
       {"a value the window system refuses ends the run with one report",
        TwoWindows("子程序：_按钮1_被单击\r\n按钮1.宽度 ＝ -5\r\n", ""),
        {click, click},
-       "载入 _启动窗口\n报告：?全部关闭\n退出码：1\n"},
+       "载入 _启动窗口\n报告：运行时错误：不能设置“按钮1”的属性“宽度”：尺寸不能为负数。\n子程序：_按钮1_被单击\n"
+       "语句：_启动窗口.按钮1.宽度 ＝ -5\n全部关闭\n退出码：1\n"},
       {"an error in a handler inside a modal window is reported once",
        TwoWindows("子程序：_按钮1_被单击\r\n载入 (窗口2, , 真)\r\n_启动窗口.标题 ＝ “不会执行”\r\n",
                   "子程序：_窗口2_创建完毕\r\n局部容器：组  数据类型：整数型  数组：2\r\n组 [3] ＝ 1\r\n"),
        {click},
-       "载入 _启动窗口\n载入 窗口2 对话框\n报告：?全部关闭\n退出码：1\n"},
+       "载入 _启动窗口\n载入 窗口2 对话框\n报告：运行时错误：数组下标超出范围：下标为 3，有效范围为 1 到 2。\n"
+       "子程序：_窗口2_创建完毕\n语句：组[3] ＝ 1\n全部关闭\n退出码：1\n"},
       {"a unit of a window that is not open",
        TwoWindows("子程序：_按钮1_被单击\r\n窗口2.标签2.标题 ＝ “?”\r\n", ""),
        {click},
-       "载入 _启动窗口\n报告：?全部关闭\n退出码：1\n"},
+       "载入 _启动窗口\n报告：运行时错误：不能设置“标签2”的属性“标题”：对象尚未载入。\n子程序：_按钮1_被单击\n"
+       "语句：窗口2.标签2.标题 ＝ “?”\n全部关闭\n退出码：1\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunWindowProgram(c.text, c.script), c.expected) << c.name;
 }
@@ -361,7 +370,8 @@ TEST(WindowPrograms, WithoutWindowsAWindowIsAnErrorWhereItIsNeeded) {
     void ReportError(std::string_view text) override { output += "报告：" + std::string(text); }
   } host;
   EXPECT_EQ(LaunchProgram(model, libs, host, {}), kLaunchFailedExitCode);
-  EXPECT_EQ(host.output, "?");
+  EXPECT_EQ(host.output, "前\n报告：运行时错误：窗口程序只能在 Windows 中运行：本运行环境中没有窗口。\n子程序：_启动子程序\n"
+                         "语句：载入(窗口2, , 假)\n");
 }
 
 }  // namespace

@@ -321,6 +321,14 @@ TEST(WindowPrograms, LoadOpensAnotherWindowAndErrorsEndTheRun) {
        {click},
        "载入 _启动窗口\n报告：运行时错误：不能设置“标签2”的属性“标题”：对象尚未载入。\n子程序：_按钮1_被单击\n"
        "语句：窗口2.标签2.标题 ＝ “?”\n全部关闭\n退出码：1\n"},
+      {"a method of the database units, which are not available yet",
+       "窗口：_启动窗口  左边：0  顶边：0  宽度：200  高度：100\r\n"
+       "窗口单元：按钮1  类型：按钮  左边：10  顶边：10  宽度：80  高度：24\r\n"
+       "窗口单元：外部数据库1  类型：外部数据库  左边：10  顶边：40  宽度：32  高度：32\r\n"
+       "\r\n窗口程序集：窗口程序集1\r\n子程序：_按钮1_被单击\r\n外部数据库1.关闭 ()\r\n",
+       {click},
+       "载入 _启动窗口\n报告：运行时错误：外部数据库和外部记录集目前尚不能在运行时使用，不能调用方法“关闭”。\n"
+       "子程序：_按钮1_被单击\n语句：_启动窗口.外部数据库1.关闭()\n全部关闭\n退出码：1\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunWindowProgram(c.text, c.script), c.expected) << c.name;
 }

@@ -1,4 +1,5 @@
 #include "runtime/rt_commands.h"
+#include "runtime/rt_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -825,6 +826,7 @@ constexpr CoreCommandEntry kEntries[] = {
     {74, "写环境变量", WriteEnvironmentCommand},
     {75, "运行", RunCommand},
     {76, "处理事件", DoEventsCommand},
+    {77, "载入", LoadWindowCommand},
     {78, "取文本长度", TextLength},
     {79, "取文本左边", TextLeft},
     {80, "取文本右边", TextRight},

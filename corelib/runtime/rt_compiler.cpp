@@ -15,6 +15,7 @@
 #include "model/default_names.h"
 #include "model/dll_command.h"
 #include "runtime/rt_commands.h"
+#include "runtime/rt_compile_objects.h"
 #include "runtime/rt_more_commands.h"
 #include "runtime/rt_library_calls.h"
 
@@ -84,6 +85,9 @@ struct Access {
   Place place;
   bool pointer = false;
   int32_t index = -1;  // an element of the local array in place.slot at this index slot
+  // A property of the object whose handle is in the frame slot place.slot (place.type is the
+  // type of the property's value): read and written through the window system.
+  const PropertyAccess* property = nullptr;
 };
 
 // A compiled value: the slot that holds it and its kind. `producer` is the one instruction
@@ -197,6 +201,7 @@ const char* KindName(Kind k) {
     case Kind::kSubPtr: return "子程序指针";
     case Kind::kArray: return "数组";
     case Kind::kRecord: return "自定义数据类型";
+    case Kind::kObject: return "窗口或窗口单元";
     default: return "无值";
   }
 }
@@ -300,10 +305,18 @@ class FunctionCompiler {
   }
   Operand Variable(int32_t pos);
   Access Resolve(int32_t reference, bool write);
+  // A temporary holding the handle of window, unit or menu item `id`.
+  int32_t ObjectHandle(uint32_t id);
   int32_t Address(const Access& a);  // a frame slot holding the address of the place
   Operand Convert(Operand v, Kind to);
   Operand Call(int32_t pos, int32_t dest = -1);
   Operand PointerCall(const CallRecord& call, const std::vector<int32_t>& args);
+  // A method of the object in `object` (a member command of the core library).
+  Operand MethodCall(int32_t command, Operand object, const std::vector<int32_t>& args, int32_t dest);
+  // A call of a library function of the run time with its context: the result in a
+  // temporary (or `dest`) of `kind` (a record of `layout`).
+  Operand NativeCall(NativeFn fn, const void* context, std::vector<CallArg> args, Kind kind, int32_t layout,
+                     int32_t dest = -1);
   // 连续赋值: the value assigned to every variable after it, as the assignment does.
   void StoreMany(const std::vector<int32_t>& args, const std::string& quotedName);
   // What is wrong when the argument at `position` breaks its variable rule.
@@ -364,7 +377,7 @@ class FunctionCompiler {
 class ProgramCompiler {
  public:
   ProgramCompiler(const ProgramModel& model, const LibraryLookup& libs, Program& program)
-      : model(model), libs(libs), program(program) {}
+      : model(model), libs(libs), program(program), objects(model, libs, program) {}
 
   bool Run(CompileError* error) {
     try {
@@ -443,6 +456,7 @@ class ProgramCompiler {
   const ProgramModel& model;
   const LibraryLookup& libs;
   Program& program;
+  ProgramObjects objects;  // windows, units and the library types held as objects or records
   std::unordered_map<uint32_t, Place> globals;
   std::unordered_map<uint32_t, int32_t> functionOf;
   std::vector<VarType> returnTypes;  // per function
@@ -464,6 +478,7 @@ class ProgramCompiler {
       t.layout = LayoutOf(type);
     } else {
       t.kind = KindOfType(type);
+      if (t.kind == Kind::kVoid && type != 0) t.kind = objects.KindOfType(type, &t.layout);
     }
     if (!array) return t;
     ArraySpec spec;
@@ -1009,14 +1024,19 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
   VariableHead head;
   if (!ReadVariableHead(code_, reference, &head)) Fail("子程序的代码已损坏，无法运行。");
   Place p;
+  // A window, or a unit named directly in its window's program set: the object's handle.
+  int32_t object = -1;
   if (auto local = locals_.find(head.id); local != locals_.end()) p = local->second;
   else if (auto global = pc_.globals.find(head.id); global != pc_.globals.end()) p = global->second;
-  else if (IsWindowTypeCode(head.id)) Fail("窗口及窗口单元目前尚不能在运行时使用。");
+  else if (pc_.objects.IsObject(head.id)) object = ObjectHandle(head.id);
+  else if (IsWindowTypeCode(head.id)) Fail("语句中使用的窗口不存在。");
   else Fail("语句中使用的变量不存在。");
-  if (p.type.kind == Kind::kVoid) Fail("本变量的数据类型目前尚不能在运行时使用。");
+  if (object < 0 && p.type.kind == Kind::kVoid) Fail("本变量的数据类型目前尚不能在运行时使用。");
 
   std::vector<VariableSuffix> suffixes;
   for (SuffixCursor c(code_, reference); c.Valid(); c.Next()) suffixes.push_back(c.Suffix());
+  if (object >= 0 && write && suffixes.empty()) Fail("窗口及窗口单元不能被赋值。");
+  if (object >= 0) p = Place{object, VarType{Kind::kObject}, false, false};
   if (suffixes.empty()) return Access{p, false};
 
   // Every index is computed before the first address is taken: an index that calls a
@@ -1043,11 +1063,45 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
     element.type = VarType{spec.element, spec.layout, -1};
     return Access{element, false, indexSlots[0]};
   }
-  int32_t address = Address(Access{p, false});
+  // The place reached so far: an address in a frame slot, or (address -1) an object handle.
+  int32_t address = object >= 0 ? -1 : Address(Access{p, false});
   VarType type = p.type;
   size_t nextIndex = 0;
   for (size_t k = 0; k < suffixes.size();) {
     const VariableSuffix& x = suffixes[k];
+    if (type.kind == Kind::kObject && x.kind == kVarMember) {
+      if (address >= 0) {
+        object = Temp(Kind::kObject);
+        Emit(Op::kLoadRI, object, address);
+        address = -1;
+      }
+      ++k;
+      if (IsWindowTypeCode(x.ownerType)) {
+        // A unit of the window, or a variable of the window's program set.
+        if (pc_.objects.IsObject(x.member)) {
+          object = ObjectHandle(x.member);
+          continue;
+        }
+        auto global = pc_.globals.find(x.member);
+        if (global == pc_.globals.end()) Fail("语句中使用的窗口单元不存在。");
+        address = Address(Access{global->second, false});
+        type = global->second.type;
+        continue;
+      }
+      const PropertyAccess* property = pc_.objects.Property(x.ownerType, x.member);
+      if (!property) Fail("语句中使用的属性不存在。");
+      const VarType valueType{property->kind, property->layout, -1};
+      if (k == suffixes.size()) return Access{Place{object, valueType, false, false}, false, -1, property};
+      // A member of a property's value (a field of a 字体): of a copy read from the object.
+      if (write) Fail("属性“" + property->name + "”的成员不能单独赋值：请将整个属性读入变量，修改后再赋值给属性。");
+      Operand value = NativeCall(&GetObjectProperty, property, {{object, Kind::kObject}}, property->kind,
+                                 property->layout);
+      address = Temp(Kind::kRef);
+      Emit(Op::kRefL, address, value.slot);
+      type = valueType;
+      continue;
+    }
+    if (type.kind == Kind::kObject) Fail("窗口及窗口单元不能用下标引用。");
     int32_t next = Temp(Kind::kRef);
     if (x.kind == kVarIndex) {
       if (type.kind != Kind::kArray) Fail("只有数组才能用下标引用其成员。");
@@ -1062,9 +1116,11 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
       type = VarType{spec.element, spec.layout, -1};
     } else {
       if (type.kind == Kind::kArray) Fail("数组须先用下标取出其中一个成员，才能引用该成员的成员。");
-      if (type.kind != Kind::kRecord) Fail("窗口单元的属性及支持库数据类型的成员目前尚不能在运行时使用。");
+      if (type.kind != Kind::kRecord) Fail("本数据类型没有可以引用的成员。");
       const UserType* u = pc_.model.userTypes().Find(ItemId(x.ownerType));
       int32_t field = u ? u->members.IndexOf(ItemId(x.member)) : -1;
+      // A member of a library record type (矩形, 字体) is selected by its number.
+      if (!u && pc_.objects.IsRecordMember(x.ownerType, x.member)) field = int32_t(x.member);
       const RecordLayout& layout = pc_.program.types.layouts[size_t(type.layout)];
       if (field < 0 || size_t(field) >= layout.kinds.size()) Fail("语句中使用的成员不存在。");
       int32_t at = Emit(write ? Op::kFieldW : Op::kFieldR, next, address, field);
@@ -1074,13 +1130,39 @@ Access FunctionCompiler::Resolve(int32_t reference, bool write) {
     }
     address = next;
   }
+  if (address < 0) {
+    if (write) Fail("窗口及窗口单元不能被赋值。");
+    return Access{Place{object, type, false, false}, false};
+  }
   Place result;
   result.slot = address;
   result.type = type;
   return Access{result, true};
 }
 
+int32_t FunctionCompiler::ObjectHandle(uint32_t id) {
+  const int32_t slot = Temp(Kind::kObject);
+  Emit(Op::kLoadI, slot, int32_t(id));
+  return slot;
+}
+
+Operand FunctionCompiler::NativeCall(NativeFn fn, const void* context, std::vector<CallArg> args, Kind kind,
+                                     int32_t layout, int32_t dest) {
+  CallSite site;
+  site.native = fn;
+  site.context = context;
+  site.resultKind = kind;
+  site.args = std::move(args);
+  Operand result = Result(kind, dest);
+  result.layout = layout;
+  fn_.calls.push_back(std::move(site));
+  const int32_t at = Emit(Op::kCallNative, kind == Kind::kVoid ? -1 : result.slot, 0, int32_t(fn_.calls.size() - 1));
+  if (result.temp) result.producer = at;
+  return result;
+}
+
 int32_t FunctionCompiler::Address(const Access& a) {
+  if (a.property) Fail("属性“" + a.property->name + "”不能用在需要变量的地方。");
   if (a.index >= 0) {
     int32_t array = Temp(Kind::kRef), element = Temp(Kind::kRef);
     Emit(Op::kRefL, array, a.place.slot);
@@ -1103,6 +1185,7 @@ Op ForKind(Kind k, Op i, Op l, Op d, Op o) {
 
 Operand FunctionCompiler::Load(const Access& a) {
   const VarType& t = a.place.type;
+  if (a.property) return NativeCall(&GetObjectProperty, a.property, {{a.place.slot, Kind::kObject}}, t.kind, t.layout);
   if (!a.pointer && !a.place.byRef && !a.place.global && a.index < 0) return {a.place.slot, t.kind, false, -1, t.layout, t.spec};
   Operand o{Temp(t.kind), t.kind, true, -1, t.layout, t.spec};
   if (a.index >= 0)
@@ -1120,6 +1203,10 @@ void FunctionCompiler::Store(const Access& a, Operand v) {
   if (v.kind == Kind::kVoid) Fail("赋值的值为空。");
   const VarType& t = a.place.type;
   v = Convert(v, t);
+  if (a.property) {
+    NativeCall(&SetObjectProperty, a.property, {{a.place.slot, Kind::kObject}, {v.slot, t.kind}}, Kind::kVoid, -1);
+    return;
+  }
   if (a.index >= 0) {
     Emit(ForKind(t.kind, Op::kArrSetI, Op::kArrSetL, Op::kArrSetD, Op::kArrSetS), a.place.slot, a.index, v.slot);
     return;
@@ -1200,8 +1287,24 @@ Operand FunctionCompiler::Convert(Operand v, Kind to) {
 Operand FunctionCompiler::Call(int32_t pos, int32_t dest) {
   CallRecord call;
   if (!ReadCallRecord(code_, pos, &call)) Fail("子程序的代码已损坏，无法运行。");
-  if (call.HasTarget(code_) && call.library != kLibPointerCall) Fail("对象的方法调用目前尚不能在运行时使用。");
   std::vector<int32_t> args = Arguments(call);
+  if (call.library == 0 && int32_t(call.command) >= kFirstMethod && int32_t(call.command) <= kLastMethod) {
+    // A method: of its target, or without one (in a window's program set) of that window.
+    Operand object;
+    if (call.HasTarget(code_)) {
+      object = Variable(call.target);
+    } else if (const uint32_t window = pc_.objects.WindowOfSet(sub_.ownerSet.value)) {
+      object = Operand{ObjectHandle(window), Kind::kObject, true, -1};
+    } else {
+      Fail("调用窗口或窗口单元的方法时必须指明对象。");
+    }
+    if (object.kind != Kind::kObject) Fail("只有窗口、窗口单元和菜单才有方法可以调用。");
+    return MethodCall(int32_t(call.command), object, args, dest);
+  }
+  // A subprogram of a window's program set may be called through the window (a program has one
+  // instance of each window, so the call is the same without it).
+  if (call.HasTarget(code_) && call.library != kLibPointerCall && call.library != kLibSubprogram)
+    Fail("本数据类型的方法目前尚不能在运行时使用。");
 
   if (call.library == kLibSubprogram) {
     auto it = pc_.functionOf.find(call.command);
@@ -1542,6 +1645,38 @@ bool FunctionCompiler::SameType(const VarType& a, const VarType& b) const {
   return x.element == y.element && x.layout == y.layout;
 }
 
+Operand FunctionCompiler::MethodCall(int32_t command, Operand object, const std::vector<int32_t>& args,
+                                     int32_t dest) {
+  const MethodAccess* method = pc_.objects.Method(command);
+  if (command >= kFirstDatabaseMethod) {
+    // The database units are not available yet: a program that never reaches the call runs.
+    pc_.program.messages.push_back("外部数据库和外部记录集目前尚不能在运行时使用，不能调用方法“" + method->name + "”。");
+    Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
+    return method->resultKind == Kind::kVoid ? Operand{} : Zero(VarType{method->resultKind, method->resultLayout, -1});
+  }
+  const int32_t declared = pc_.libs.ParameterCount(0, command);
+  if (int32_t(args.size()) > declared && !pc_.libs.RepeatsLastParameter(0, command))
+    Fail("调用方法“" + method->name + "”时提供的参数过多。");
+  std::vector<CallArg> list{{object.slot, Kind::kObject}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (code_.At(args[i]) == kElemEmpty) {
+      list.push_back({0, Kind::kVoid});
+      continue;
+    }
+    LibraryParameter p;
+    pc_.libs.Parameter(0, command, int32_t(i) < declared ? int32_t(i) : declared - 1, &p);
+    const DataTypeCode type = ProgramObjects::OfLibrary(p.type, 0);
+    Operand v = Element(args[i]);
+    if (type != kAnyType) {
+      VarType want{KindOfType(type)};
+      if (want.kind == Kind::kVoid) want.kind = pc_.objects.KindOfType(type, &want.layout);
+      if (want.kind != Kind::kVoid) v = Convert(v, want);
+    }
+    list.push_back({v.slot, v.kind});
+  }
+  return NativeCall(&CallObjectMethod, method, std::move(list), method->resultKind, method->resultLayout, dest);
+}
+
 // A call through a subprogram pointer: the arguments keep their own kinds, and the machine
 // checks that the subprogram pointed to takes exactly those. Its result is not available.
 Operand FunctionCompiler::PointerCall(const CallRecord& call, const std::vector<int32_t>& args) {
@@ -1667,7 +1802,7 @@ Operand FunctionCompiler::Compare(int32_t code, Operand a, Operand b, int32_t de
     base = Op::kEqD;
   } else if (IsCounted(a.kind) && a.kind == b.kind) {
     base = Op::kEqS;
-  } else if ((a.kind == Kind::kBool || a.kind == Kind::kSubPtr) && a.kind == b.kind &&
+  } else if ((a.kind == Kind::kBool || a.kind == Kind::kSubPtr || a.kind == Kind::kObject) && a.kind == b.kind &&
              (code == kCodeEqual || code == kCodeNotEqual)) {
     base = Op::kEqI;
   } else {

@@ -7,32 +7,19 @@
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
 #include "runtime/rt_messages.h"
+#include "runtime/rt_objects.h"
 
 namespace lumo::rt {
 
 namespace {
 
 // The window a program starts through: the start item when it is a window, else the window
-// named _启动窗口 when the program has no start subprogram.
-const WindowDef* StartWindowOf(const ProgramModel& model, const Program& program) {
-  if (model.startItem.kind() == kKindWindow) return model.windows().Find(model.startItem);
-  if (program.startFunction >= 0) return nullptr;
-  return model.windows().FindByName(kStartWindowItemName);
-}
-
-// Position, size and title of a window from its own unit record (the first of its units).
-bool DescribeStartWindow(const WindowDef& window, StartWindow* out) {
-  int32_t length = 0;
-  const uint8_t* record = window.units.At(0, &length);
-  UnitRecord unit;
-  if (!record || !UnitRecord::Parse(record, length, unit)) return false;
-  out->name = window.name;
-  out->title = window.name;
-  out->left = unit.left;
-  out->top = unit.top;
-  out->width = unit.width;
-  out->height = unit.height;
-  return true;
+// named _启动窗口 when the program has no start subprogram; 0 for none.
+ItemId StartWindowOf(const ProgramModel& model, const Program& program) {
+  const WindowTable& windows = model.windows();
+  if (model.startItem.kind() == kKindWindow) return windows.Contains(model.startItem) ? model.startItem : ItemId();
+  if (program.startFunction >= 0) return ItemId();
+  return windows.IdAt(windows.IndexOfName(kStartWindowItemName));
 }
 
 }  // namespace
@@ -45,26 +32,41 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
     host.ReportError(DescribeCompileError(model, libs, compileError));
     return kLaunchFailedExitCode;
   }
-  if (const WindowDef* window = StartWindowOf(model, program)) {
-    StartWindow start;
-    if (!DescribeStartWindow(*window, &start)) {
-      host.ReportError("程序不能运行：启动窗口“" + window->name + "”的数据已损坏。\n");
-      return kLaunchFailedExitCode;
-    }
-    return host.RunStartWindow(start);
-  }
-  if (program.startFunction < 0) {
+  const ItemId startWindow = StartWindowOf(model, program);
+  if (!startWindow.valid() && program.startFunction < 0) {
     host.ReportError("程序不能运行：本程序既没有名为“_启动子程序”的子程序，也没有名为“_启动窗口”的窗口。\n");
     return kLaunchFailedExitCode;
   }
   Machine machine(program, host);
   machine.commandLine = args;
-  int32_t code = machine.Run(program.startFunction);
+  WindowRun windows(model, libs, program, machine);
+  machine.windows = &windows;
+  if (machine.Begin()) {
+    if (startWindow.valid()) {
+      const std::string name = model.windows().Find(startWindow)->name;
+      WindowSystem* system = windows.System();
+      if (!system) {
+        host.ReportError("程序不能运行：本程序通过窗口“" + name + "”启动，窗口程序只能在 Windows 中运行。\n");
+        return kLaunchFailedExitCode;
+      }
+      std::string error;
+      if (!system->LoadWindow(startWindow.value, 0, false, &error) && !machine.failed) {
+        host.ReportError("程序不能运行：启动窗口“" + name + "”无法建立：" + error + "\n");
+        return kLaunchFailedExitCode;
+      }
+    } else {
+      machine.Enter(program.startFunction);
+    }
+    // Windows the program opened stay until they are closed or the program ends.
+    if (windows.Made() && !machine.failed && !machine.ended) windows.System()->RunMessageLoop();
+  }
+  windows.Close();
+  machine.Finish();
   if (machine.failed) {
-    host.ReportError(DescribeRunError(model, libs, program, machine.error));
+    windows.ReportFailure();
     return kLaunchFailedExitCode;
   }
-  return code;
+  return machine.exitCode;
 }
 
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,

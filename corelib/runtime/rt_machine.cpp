@@ -118,10 +118,31 @@ std::vector<StackEntry> Machine::CallStack() const {
   return out;
 }
 
-int32_t Machine::Run(int32_t function) {
+bool Machine::Begin() {
   failed = false;
   ended = false;
   exitCode = 0;
+  for (auto [slot, spec] : program.globalArrays) {
+    Array* a = NewArray(program.types, spec);
+    if (!a) {
+      failed = true;
+      error.message = "数组的成员数目过多。";
+      return false;
+    }
+    Assign(&program.globals[size_t(slot)].a, a);
+    Release(a);
+  }
+  return true;
+}
+
+int32_t Machine::Run(int32_t function) {
+  if (!Begin()) return -1;
+  const int32_t code = Enter(function);
+  Finish();
+  return code;
+}
+
+int32_t Machine::Enter(int32_t function) {
   if (function < 0 || size_t(function) >= program.functions.size()) {
     failed = true;
     error.message = "程序中没有可以启动的子程序。";
@@ -134,24 +155,53 @@ int32_t Machine::Run(int32_t function) {
     return -1;
   }
   std::memset(stack.data(), 0, fn.slotKinds.size() * sizeof(Slot));
-  for (auto [slot, spec] : program.globalArrays) {
-    Array* a = NewArray(program.types, spec);
-    if (!a) {
-      failed = true;
-      error.message = "数组的成员数目过多。";
-      return -1;
-    }
-    Assign(&program.globals[size_t(slot)].a, a);
-    Release(a);
-  }
+  floor_ = 0;
   frames.push_back({function, 0, 0, -1});
   Execute();
   while (!frames.empty()) {
     ReleaseFrame(frames.back());
     frames.pop_back();
   }
-  files.reset();
   return failed ? -1 : exitCode;
+}
+
+bool Machine::CallNested(int32_t function, const std::vector<int32_t>& args, int32_t* result) {
+  if (failed || ended || function < 0 || size_t(function) >= program.functions.size()) return false;
+  const Function& fn = program.functions[size_t(function)];
+  int64_t base = 0;
+  if (!frames.empty()) {
+    const Frame& top = frames.back();
+    base = int64_t(top.base) + int64_t(program.functions[size_t(top.function)].slotKinds.size());
+  }
+  if (base + int64_t(fn.slotKinds.size()) > int64_t(stack.size()) || frames.size() >= 100000) {
+    Raise("子程序调用层次过深，运行栈已用尽。");
+    return false;
+  }
+  Slot* t = stack.data() + base;
+  std::memset(t, 0, fn.slotKinds.size() * sizeof(Slot));
+  for (int32_t k = 0; k < fn.parameterCount && size_t(k) < args.size(); ++k) {
+    const Kind kind = fn.slotKinds[size_t(k)];
+    if (kind == Kind::kBool) t[k].i = args[size_t(k)] != 0;
+    else if (InInt(kind)) t[k].i = args[size_t(k)];
+    else if (kind == Kind::kLong) t[k].l = args[size_t(k)];
+    else if (InDouble(kind)) t[k].d = args[size_t(k)];
+  }
+  const size_t savedFloor = floor_;
+  floor_ = frames.size();
+  ++nesting_;
+  frames.push_back({function, int32_t(base), 0, -1});
+  returned_.l = 0;
+  Execute();
+  // After an error or 结束 the frames of the handler are still there: they end here.
+  while (frames.size() > floor_) {
+    ReleaseFrame(frames.back());
+    frames.pop_back();
+  }
+  floor_ = savedFloor;
+  --nesting_;
+  if (failed) return false;
+  if (result && InInt(fn.returnKind)) *result = fn.returnKind == Kind::kBool ? returned_.i != 0 : returned_.i;
+  return true;
 }
 
 namespace {
@@ -501,6 +551,9 @@ void Machine::Execute() {
         Slot result;
         result.l = 0;
         site.native(*this, NativeArgs{*this, s, site.args, site.resultSpec, site.context}, &result);
+        // A command that waits (a modal window) may have run event handlers above this frame,
+        // which can move the frame list.
+        f = &frames.back();
         if (failed || ended) {
           if (IsCounted(site.resultKind)) Release(result.o);
           return;
@@ -524,8 +577,9 @@ void Machine::Execute() {
         const int32_t resultSlot = f->resultSlot;
         ReleaseFrame(*f);
         frames.pop_back();
-        if (frames.empty()) {
-          if (in->a >= 0 && InInt(fn->slotKinds[size_t(in->a)])) exitCode = value.i;
+        if (frames.size() == floor_) {
+          if (nesting_ == 0 && in->a >= 0 && InInt(fn->slotKinds[size_t(in->a)])) exitCode = value.i;
+          returned_ = value;
           if (counted) Release(value.o);
           return;
         }

@@ -21,6 +21,7 @@ struct StartWindow {
 };
 
 struct Machine;
+class WindowRun;
 
 // What a running program asks of the world around it. Everything a program prints goes
 // through Output; message boxes, input lines and the clock are the host's too.
@@ -147,6 +148,21 @@ struct Machine {
   // is set and `error` says what and where.
   int32_t Run(int32_t function);
 
+  // The pieces of Run for a run that goes on after its start subprogram (a window program):
+  // Begin resets the run and makes the global arrays (false with `error` set when it cannot);
+  // Enter runs a function that takes no arguments like Run, keeping what the run has open;
+  // Finish closes the files the program left open.
+  bool Begin();
+  int32_t Enter(int32_t function);
+  void Finish() { files.reset(); }
+
+  // Runs `function` (an event handler) to its end on top of whatever runs now: inside a
+  // library command that waits (a modal window's message loop) or with no subprogram running
+  // at all. Integral and logic parameters receive `args` in order (missing ones are zero).
+  // *result receives an integral or logic return value. False when the run has ended or
+  // failed (before or inside the call).
+  bool CallNested(int32_t function, const std::vector<int32_t>& args, int32_t* result);
+
   // For library commands: ends the run with a run-time error.
   void Raise(std::string message);
   // The call stack, innermost last (valid while running and after an error).
@@ -165,11 +181,18 @@ struct Machine {
   // Made by the first file command of a run; dropped when the run ends (also on an error),
   // which closes every file the program left open.
   std::shared_ptr<RunFiles> files;
+  // The windows of the run (null: the run has none, so a window is an error where needed).
+  WindowRun* windows = nullptr;
 
  private:
   void Execute();
   void ReleaseFrame(const Frame& f);
   void Fail(std::string message, const Frame& f, int32_t pc);
+  // Execute returns when the frame count falls back to this (0 for the outermost run);
+  // the value the last frame returned is kept in returned_.
+  size_t floor_ = 0;
+  int32_t nesting_ = 0;  // nested calls running (their results are no exit code)
+  Slot returned_{};
 };
 
 // The arguments of a library command as its implementation reads them.

@@ -19,6 +19,8 @@ namespace lumo::rt {
 // 32-bit field; the long integer the 64-bit one; float, double and date-time the double (a float
 // is rounded to single precision whenever it is stored); texts, byte sets, arrays and records an
 // object pointer; a reference (a 参考 parameter, or a place being read or written) a slot pointer.
+// A window, a window unit or a menu item (kObject) is held as its item identifier in the 32-bit
+// field: a program has at most one live instance of each, so the identifier is the handle.
 enum class Kind : uint8_t {
   kVoid,
   kByte,
@@ -35,6 +37,7 @@ enum class Kind : uint8_t {
   kArray,
   kRecord,
   kRef,
+  kObject,
   kCount,
 };
 
@@ -111,7 +114,7 @@ constexpr bool IsNumeric(Kind k) { return IsIntegral(k) || k == Kind::kFloat || 
 // Kinds held in the 32-bit field, the 64-bit field and the double.
 constexpr bool InInt(Kind k) {
   return k == Kind::kByte || k == Kind::kShort || k == Kind::kInt || k == Kind::kBool ||
-         k == Kind::kSubPtr;
+         k == Kind::kSubPtr || k == Kind::kObject;
 }
 constexpr bool InDouble(Kind k) {
   return k == Kind::kFloat || k == Kind::kDouble || k == Kind::kDateTime;

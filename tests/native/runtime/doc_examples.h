@@ -2,6 +2,8 @@
 // The runnable examples of the documents in docs/: every ```lumo block is a whole program and
 // every ```lumo-lines block the statements of a `_启动子程序` (its leading 局部容器 lines are
 // that subprogram's variables). Run, each must print exactly the ```output block after it.
+// A ```lumo-window block is a window program; the ```actions block after it lists what the user
+// does in its windows, one action a line (window_programs_test.cpp plays them).
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +18,8 @@ struct DocExample {
   std::string program;  // GBK, lines ended by "\r\n"
   std::string output;   // GBK
   int line = 0;         // where the example starts in the document
+  bool window = false;  // a window program, run with its actions
+  std::string actions;  // GBK, one action a line
 };
 
 // A document of docs/ as GBK text.
@@ -40,7 +44,8 @@ inline std::vector<DocExample> DocExamples(const std::string& doc) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inside && (line == "```lumo" || line == "```lumo-lines" || line == "```output")) {
+    if (!inside && (line == "```lumo" || line == "```lumo-lines" || line == "```lumo-window" ||
+                    line == "```output" || line == "```actions")) {
       inside = true;
       fence = line;
       block.clear();
@@ -48,10 +53,12 @@ inline std::vector<DocExample> DocExamples(const std::string& doc) {
     } else if (inside && line == "```") {
       inside = false;
       if (fence == "```lumo") out.push_back({block, "", start});
+      else if (fence == "```lumo-window") out.push_back({block, "", start, true});
       else if (fence == "```lumo-lines") out.push_back({ProgramOfLines(block), "", start});
+      else if (fence == "```actions" && !out.empty()) out.back().actions = block;
       else if (!out.empty()) out.back().output = block;
     } else if (inside) {
-      block += fence == "```output" ? line + "\n" : line + "\r\n";
+      block += fence == "```output" || fence == "```actions" ? line + "\n" : line + "\r\n";
     }
   }
   return out;

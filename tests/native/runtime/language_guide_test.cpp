@@ -11,7 +11,8 @@ TEST(LanguageGuide, EveryExamplePrintsTheOutputShownAfterIt) {
   std::vector<DocExample> examples = DocExamples(ReadDoc("language.md"));
   ASSERT_GE(examples.size(), 4u);
   for (const DocExample& e : examples)
-    EXPECT_EQ(PrintedByExample(e), e.output) << "language.md line " << e.line;
+    if (!e.window)  // window programs run with their actions in window_programs_test.cpp
+      EXPECT_EQ(PrintedByExample(e), e.output) << "language.md line " << e.line;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ inline void AddCoreLibrary(ProgramModel& model) {
   model.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
   model.libraryStates.emplace_back();
   model.libraryStates[0].info = corelib::Library();
+  model.libraryStates[0].dataTypeCount = corelib::Library()->typeCount;  // as the library manager sets it
 }
 
 // Imports a program text (GBK) into `model`, which holds its libraries already.

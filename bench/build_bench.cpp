@@ -24,6 +24,7 @@
 #include "programfile/new_program.h"
 #include "programfile/program_import.h"
 #include "records/core_library.h"
+#include "runtime/rt_check.h"
 
 namespace lumo {
 namespace {
@@ -116,13 +117,14 @@ void BM_BuildExecutable(benchmark::State& state) {
   if (!setup.ok) return state.SkipWithError("the program could not be built");
   ErrorList errors;
   QuietHost host;
+  rt::RunTimeCheck check;
   std::unique_ptr<ExecutableBuilder> builder;
   BuildSettings settings;
   settings.standalone = state.range(1) != 0;
   const bool first = state.range(2) != 0;
   for (auto _ : state) {
     if (!builder || first) {
-      builder = std::make_unique<ExecutableBuilder>(*setup.manager, ProgramFileOptions{}, errors, host);
+      builder = std::make_unique<ExecutableBuilder>(*setup.manager, ProgramFileOptions{}, errors, host, check);
       builder->SetCompressFunction(&hx1::CompressCall);
     }
     std::string output = setup.dir + "built.exe";

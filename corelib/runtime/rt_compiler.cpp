@@ -1,5 +1,6 @@
 #include "runtime/rt_compiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -206,7 +207,12 @@ const char* KindName(Kind k) {
   }
 }
 
-struct Failure {};  // thrown inside one function's compilation; CompileProgram turns it into the error
+// Thrown where compilation cannot go on. Inside a statement line it makes that line a Fail
+// instruction; `damaged` (code, tables or block structure that cannot be read) ends the whole
+// compile instead.
+struct Failure {
+  bool damaged = false;
+};
 
 class ProgramCompiler;
 
@@ -255,6 +261,8 @@ class FunctionCompiler {
     for (int32_t j : jumps) fn_.code[size_t(j)].c = target;
   }
   [[noreturn]] void Fail(std::string message);
+  // Damage that leaves the rest of the subprogram unreadable: the compile fails.
+  [[noreturn]] void Damaged(std::string message);
 
   // ---- values
   Operand Element(int32_t pos);
@@ -349,6 +357,9 @@ class FunctionCompiler {
 
   // ---- lines
   void Line(int32_t pos);
+  // Replaces what the line at `pos` compiled into by one Fail instruction raising
+  // pc_.failure's message, keeping the flow-control blocks whole around it.
+  void FailedLine(int32_t pos, int32_t firstInstruction, size_t openBlocks);
   void Statement(const CallRecord& call, int32_t pos);
   void LoopHead(const CallRecord& call, Block& b);
   void LoopTail(const CallRecord& call, Block& b);
@@ -379,7 +390,8 @@ class ProgramCompiler {
   ProgramCompiler(const ProgramModel& model, const LibraryLookup& libs, Program& program)
       : model(model), libs(libs), program(program), objects(model, libs, program) {}
 
-  bool Run(CompileError* error) {
+  bool Run(CompileError* error, std::vector<CompileError>* diagnostics) {
+    diagnostics_ = diagnostics;
     try {
       for (int32_t i = 0, n = model.userTypes().Count(); i < n; ++i) LayoutOf(model.userTypes().IdAt(i).value);
       // Globals: the global variables and every program set's variables, one slot each.
@@ -464,6 +476,7 @@ class ProgramCompiler {
   std::vector<PendingSet> sets;  // program.arrays in the same order, made at the end
   CompileError failure;
   CompileOptions options;
+  std::vector<CompileError>* diagnostics_ = nullptr;
 
   [[noreturn]] void Fail(std::string message) {
     failure.message = std::move(message);
@@ -562,6 +575,12 @@ void FunctionCompiler::Fail(std::string message) {
   throw Failure{};
 }
 
+void FunctionCompiler::Damaged(std::string message) {
+  pc_.failure.message = std::move(message);
+  pc_.failure.statement = statement_;
+  throw Failure{true};
+}
+
 void FunctionCompiler::Compile() {
   auto addLocals = [&](const ContainerTable& table, bool parameters) {
     for (int32_t i = 0, n = table.Count(); i < n; ++i) {
@@ -595,12 +614,20 @@ void FunctionCompiler::Compile() {
   int32_t pos = 0;
   while (pos < code_.size) {
     int32_t length = UnitLength(code_, pos);
-    if (length <= 0) Fail("子程序的代码已损坏，无法运行。");
-    Line(pos);
+    if (length <= 0) Damaged("子程序的代码已损坏，无法运行。");
+    const int32_t first = Here();
+    const size_t open = blocks_.size();
+    try {
+      Line(pos);
+    } catch (const Failure& failure) {
+      // A line that cannot be compiled fails when it runs; the rest of the program still runs.
+      if (failure.damaged) throw;
+      FailedLine(pos, first, open);
+    }
     FreeStatementTemps();
     pos += length;
   }
-  if (!blocks_.empty()) Fail("子程序中的流程控制块不完整。");
+  if (!blocks_.empty()) Damaged("子程序中的流程控制块不完整。");
   // Falling off the end returns the zero value of the return type.
   statement_ = code_.size;
   if (fn_.returnKind != Kind::kVoid) {
@@ -616,15 +643,55 @@ Block* FunctionCompiler::InnermostLoop() {
   return nullptr;
 }
 
+void FunctionCompiler::FailedLine(int32_t pos, int32_t firstInstruction, size_t openBlocks) {
+  if (pc_.diagnostics_) {
+    CompileError d = pc_.failure;
+    d.subprogramId = fn_.subprogramId;
+    d.statement = pos;
+    pc_.diagnostics_->push_back(std::move(d));
+  }
+  statement_ = pos;
+  destVariable_ = 0;
+  fn_.code.resize(size_t(firstInstruction));
+  // Jumps the line had added to open blocks went with its instructions.
+  auto drop = [&](std::vector<int32_t>& jumps) {
+    jumps.erase(std::remove_if(jumps.begin(), jumps.end(), [&](int32_t j) { return j >= firstInstruction; }),
+                jumps.end());
+  };
+  for (Block& b : blocks_) {
+    drop(b.toNext);
+    drop(b.toEnd);
+    drop(b.toContinue);
+  }
+  const uint8_t kind = code_.At(pos);
+  if (pc_.options.statementHooks && CarriesCall(kind)) Emit(Op::kStmt);
+  pc_.program.messages.push_back(pc_.failure.message);
+  Emit(Op::kFail, 0, int32_t(pc_.program.messages.size() - 1));
+  if (blocks_.size() == openBlocks) {
+    // A head that failed still opens its block, so that the lines up to its end pair with it;
+    // a failed loop head carries no loop of its own (code 0: its tail adds nothing).
+    if (kind == kLineIf || kind == kLineIfTrue || kind == kLineSwitch || kind == kLineLoopHead) {
+      Block b;
+      b.kind = kind;
+      b.loopStart = firstInstruction;
+      blocks_.push_back(std::move(b));
+    } else if (kind == kLineLoopTail && !blocks_.empty() && blocks_.back().kind == kLineLoopHead) {
+      // A failed 循环判断尾 still ends its loop: 跳出循环 leaves past it.
+      PatchTo(blocks_.back().toEnd, Here());
+      blocks_.pop_back();
+    }
+  }
+}
+
 void FunctionCompiler::Line(int32_t pos) {
   const uint8_t kind = code_.At(pos);
   statement_ = pos;
   CallRecord call;
-  if (CarriesCall(kind) && !ReadCallRecord(code_, pos + 1, &call)) Fail("子程序的代码已损坏，无法运行。");
+  if (CarriesCall(kind) && !ReadCallRecord(code_, pos + 1, &call)) Damaged("子程序的代码已损坏，无法运行。");
   // A line that does something (not an empty or draft line, not a marker) tells the hook first.
   if (pc_.options.statementHooks && CarriesCall(kind) && call.library != kLibNoCall) Emit(Op::kStmt);
   auto top = [&](uint8_t head) -> Block& {
-    if (blocks_.empty() || blocks_.back().kind != head) Fail("子程序中的流程控制块不完整。");
+    if (blocks_.empty() || blocks_.back().kind != head) Damaged("子程序中的流程控制块不完整。");
     return blocks_.back();
   };
   switch (kind) {
@@ -703,7 +770,7 @@ void FunctionCompiler::Line(int32_t pos) {
       return;
     }
     default:
-      Fail("子程序的代码中有无法识别的行。");
+      Damaged("子程序的代码中有无法识别的行。");
   }
 }
 
@@ -1869,10 +1936,22 @@ void FunctionCompiler::Assign(int32_t referencePos, int32_t valuePos) {
 }  // namespace
 
 bool CompileProgram(const ProgramModel& model, const LibraryLookup& libs, Program* out,
-                    CompileError* error, const CompileOptions& options) {
+                    CompileError* error, std::vector<CompileError>* diagnostics,
+                    const CompileOptions& options) {
   ProgramCompiler compiler(model, libs, *out);
   compiler.options = options;
-  return compiler.Run(error);
+  out->sourceNames = options.sourceNames;
+  diagnostics->clear();
+  return compiler.Run(error, diagnostics);
+}
+
+bool CompileProgram(const ProgramModel& model, const LibraryLookup& libs, Program* out,
+                    CompileError* error, const CompileOptions& options) {
+  std::vector<CompileError> diagnostics;
+  if (!CompileProgram(model, libs, out, error, &diagnostics, options)) return false;
+  if (diagnostics.empty()) return true;
+  *error = diagnostics.front();
+  return false;
 }
 
 }  // namespace lumo::rt

@@ -6,6 +6,7 @@
 #include "model/unit_record.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
+#include "programfile/source_names.h"
 #include "runtime/rt_messages.h"
 #include "runtime/rt_objects.h"
 
@@ -28,7 +29,9 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
                       const std::vector<std::string>& args, const CompileOptions& options) {
   Program program;
   CompileError compileError;
-  if (!CompileProgram(model, libs, &program, &compileError, options)) {
+  // Statements that cannot be compiled fail only if they run (the builder reports them).
+  std::vector<CompileError> notCompiled;
+  if (!CompileProgram(model, libs, &program, &compileError, &notCompiled, options)) {
     host.ReportError(DescribeCompileError(model, libs, compileError));
     return kLaunchFailedExitCode;
   }
@@ -91,7 +94,12 @@ int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& 
     return kLaunchFailedExitCode;
   }
   ModelLibraryLookup lookup(model);
-  return LaunchProgram(model, lookup, host, args, options);
+  // A built program's table of names follows its image; without a sound one, errors name what
+  // the data still has.
+  SourceNames names;
+  CompileOptions withNames = options;
+  if (DecodeSourceNames(data, size, &names)) withNames.sourceNames = &names;
+  return LaunchProgram(model, lookup, host, args, withNames);
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {

@@ -27,6 +27,8 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
 
 // Reads a program file image (`path` is the file it came from; its directory is searched for
 // the program's libraries after the library directory) with `libraries`, then launches it.
+// A table of names behind the image (programfile/source_names.h) names the subprogram and the
+// statement in its error descriptions.
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
                            LibraryManager& libraries, Host& host,
                            const std::vector<std::string>& args, const CompileOptions& options = {});

@@ -13,6 +13,10 @@
 
 #include "runtime/rt_value.h"
 
+namespace lumo {
+struct SourceNames;
+}
+
 namespace lumo::rt {
 
 // The instruction set, one row per instruction: name and what it does.
@@ -192,6 +196,9 @@ struct Program {
   // Data of the call sites' contexts (DLL commands, commands of other libraries).
   std::vector<std::shared_ptr<void>> nativeData;
   int32_t startFunction = -1;         // _启动子程序, or -1
+  // Subprogram names and statement texts of a built program, whose data leaves them out (null
+  // when the model has them); the descriptions of its errors take them from here.
+  const SourceNames* sourceNames = nullptr;
 
   Program() = default;
   Program(const Program&) = delete;

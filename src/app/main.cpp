@@ -5,6 +5,7 @@
 
 #include "builder/win32/program_builder.h"
 #include "editor/win32/editor_page_views.h"
+#include "runtime/rt_check.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 
@@ -14,6 +15,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CLumoApp app(instance, showCommand);
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
-  lumo::ProgramBuilder builder(app, environment);  // F7 and Ctrl+F7 build executables
+  lumo::rt::RunTimeCheck check;  // the run time's compile of a program before it is built
+  lumo::ProgramBuilder builder(app, environment, check);  // F7 and Ctrl+F7 build executables
   return app.Run();
 }

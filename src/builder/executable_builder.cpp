@@ -16,6 +16,7 @@
 #include "libraries/core_library_identity.h"
 #include "libraries/library_line.h"
 #include "libraries/library_manager.h"
+#include "libraries/model_library_lookup.h"
 #include "model/default_names.h"
 #include "model/program_copy.h"
 #include "model/program_model.h"
@@ -24,6 +25,7 @@
 #include "platform/module_loader.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_payload.h"
+#include "programfile/source_names.h"
 #include "template/stub_template.h"
 
 namespace lumo {
@@ -126,11 +128,12 @@ std::string LibrarySource(const std::string& libDirectory, const std::string& ba
 }  // namespace
 
 ExecutableBuilder::ExecutableBuilder(LibraryManager& libraries, ProgramFileOptions fileOptions,
-                                     ErrorList& errors, BuildHost& host)
+                                     ErrorList& errors, BuildHost& host, StatementCheck& check)
     : libraries_(libraries),
       fileOptions_(std::move(fileOptions)),
       errors_(errors),
-      host_(host) {}
+      host_(host),
+      check_(check) {}
 
 bool ExecutableBuilder::CompileProgram(ProgramModel& program, std::string& outputName,
                                        BuildSettings settings) {
@@ -148,7 +151,7 @@ bool ExecutableBuilder::CompileProgram(ProgramModel& program, std::string& outpu
     errors_.Clear();
     host_.OutputLine(text);
     host_.Beep();
-  } else if (!outputName.empty()) {
+  } else if (!outputName.empty() || checkFailed_) {
     host_.ShowOutput();
     host_.OutputLine(kCompileFailed);
     host_.Beep();
@@ -262,6 +265,7 @@ std::vector<uint8_t> ExecutableBuilder::IconSource(const ProgramModel& copy) {
 bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outputName,
                                         BuildSettings settings) {
   linkFailure_ = {};
+  checkFailed_ = false;
   const bool release = settings.kind == BuildKind::kRelease;
   const bool standalone = release && settings.standalone;
 
@@ -312,6 +316,18 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   std::vector<uint8_t> programData;
   if (!WriteProgram(*copy, write, payloads, options, sink, programData)) return false;
 
+  // A statement the run time cannot carry out would fail only when it runs, perhaps long after
+  // the program was handed on: the build lists every such statement and writes nothing.
+  const std::vector<std::string> notRunnable = check_.Check(*copy);
+  if (!notRunnable.empty()) {
+    for (const std::string& line : notRunnable) host_.OutputLine(line);
+    checkFailed_ = true;
+    return false;
+  }
+  // The names the compiled output leaves out, behind the program in the same resource.
+  ModelLibraryLookup lookup(*copy);
+  const std::vector<uint8_t> names = EncodeSourceNames(CollectSourceNames(*copy, lookup));
+
   const bool mp3 = standalone && mp3Scan.found;
   const bool odbc = NeedsOdbcRuntime(*copy);
   if (programData.empty()) return false;
@@ -332,7 +348,8 @@ bool ExecutableBuilder::BuildExecutable(ProgramModel& program, std::string& outp
   parts.minorVersion = uint16_t(copy->userInfo.minorVersion);
   parts.icon = icon.empty() ? nullptr : icon.data();
   parts.iconSize = icon.size();
-  parts.payload = {{&mode, 1}, {block.data(), block.size()}, {programData.data(), programData.size()}};
+  parts.payload = {{&mode, 1}, {block.data(), block.size()}, {programData.data(), programData.size()},
+                   {names.data(), names.size()}};
   ExecutableImage image;
   IconPlacement placed;
   if (!AssembleExecutable(EmbeddedStubTemplate(), parts, image, &placed)) return false;

@@ -1,6 +1,9 @@
 #pragma once
 // The executable builder: turns the open program into a Windows executable made of the loader
-// stub and the program written as compiled output into the stub's resource 200; a standalone
+// stub and the program written as compiled output into the stub's resource 200, followed there
+// by the table of the names the compiled output leaves out (programfile/source_names.h), so
+// that run-time errors still name the subprogram and the statement. A program with a statement
+// the run time cannot carry out is not built: the builder lists those statements. A standalone
 // build also stores the program's support libraries, the auxiliary runtimes it needs and the
 // DLL files the user chose, each compressed. The open program is never changed: every build
 // works on its own copy.
@@ -11,6 +14,7 @@
 #include "builder/packed_files.h"
 #include "language/error_list.h"
 #include "language/name_linking.h"
+#include "language/statement_check.h"
 #include "libraries/compress_call.h"
 #include "programfile/program_file.h"
 
@@ -55,9 +59,10 @@ class ExecutableBuilder {
  public:
   // `libraries` are the environment's (their directory holds the libraries a standalone build
   // stores and the auxiliary runtimes); `fileOptions` are the configuration's settings of the
-  // program writer; `errors` is the shared error list.
+  // program writer; `errors` is the shared error list; `check` finds the statements the run
+  // time cannot carry out (the build lists them and fails).
   ExecutableBuilder(LibraryManager& libraries, ProgramFileOptions fileOptions, ErrorList& errors,
-                    BuildHost& host);
+                    BuildHost& host, StatementCheck& check);
 
   // The driver: shows the output tab, builds, and reports success or what failed.
   // `outputName` is in and out: empty asks the user (and receives the chosen name).
@@ -90,6 +95,8 @@ class ExecutableBuilder {
   ProgramFileOptions fileOptions_;
   ErrorList& errors_;
   BuildHost& host_;
+  StatementCheck& check_;
+  bool checkFailed_ = false;  // the last build stopped at statements that cannot run
   CompressFn compress_ = nullptr;
   void* auxiliaryModule_ = nullptr;
   bool auxiliaryTried_ = false;

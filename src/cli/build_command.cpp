@@ -1,12 +1,13 @@
 // lumoc build FILE OUT.exe [--standalone]: the environment's release build without dialogs.
 // The output tab's lines go to standard output; every DLL the program's DLL commands use is
 // stored (as if every box of the DLL selection were ticked). Exit code 1 when the build fails,
-// after the lines that say why.
+// after the lines that say why (among them every statement the run time cannot carry out).
 #include "builder/executable_builder.h"
 #include "cli/commands.h"
 #include "cli/core_libraries.h"
 #include "image/compressed_image.h"
 #include "model/program_model.h"
+#include "runtime/rt_check.h"
 
 namespace lumo::cli {
 
@@ -48,7 +49,8 @@ int Build(const std::vector<std::string>& args) {
   if (!OpenProgramFile(files[0], model, libraries)) return 1;
   ErrorList errors;
   TerminalBuildHost host;
-  ExecutableBuilder builder(libraries.manager(), ProgramFileOptions{}, errors, host);
+  rt::RunTimeCheck check;
+  ExecutableBuilder builder(libraries.manager(), ProgramFileOptions{}, errors, host, check);
   if (libraries.inProcess()) builder.SetCompressFunction(&hx1::CompressCall);
   std::string output = files[1];
   BuildSettings settings;

@@ -1,12 +1,10 @@
-// lumoc run FILE [ARGS...]: runs a program with the portable run time. What the program prints
-// goes to standard output, message boxes are printed there too, console input is read from
-// standard input; the exit code is the program's. Errors go to standard error, exit code 1
-// (the run time's launch failure code).
-#include <cstdio>
-#include <iostream>
-
+// lumoc run FILE [ARGS...]: runs a program with the run time, on the host of run_host.h. What
+// the program prints goes to standard output, console input is read from standard input; the
+// exit code is the program's. Errors go to standard error, exit code 1 (the run time's launch
+// failure code).
 #include "cli/commands.h"
 #include "cli/core_libraries.h"
+#include "cli/run_host.h"
 #include "libraries/model_library_lookup.h"
 #include "model/program_model.h"
 #include "programfile/model_payloads.h"
@@ -17,16 +15,13 @@ namespace lumo::cli {
 
 namespace {
 
-class ConsoleHost : public rt::Host {
- public:
-  void Output(std::string_view gbk) override { Out(gbk); }
-  int32_t MessageBox(std::string_view text, std::string_view title, int32_t) override {
-    Out(std::string("[信息框") + (title.empty() ? "" : "：") + std::string(title) + "] " +
-        std::string(text) + "\n");
-    return 1;  // the OK button
-  }
-  bool ReadLine(std::string* line) override { return bool(std::getline(std::cin, *line)); }
-};
+// The file name of a path without its directory and extension (the program's name).
+std::string ProgramNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
 
 }  // namespace
 
@@ -39,8 +34,8 @@ int Run(const std::vector<std::string>& args) {
   ProgramModel model;
   if (!OpenProgramFile(args[0], model, libraries)) return 1;
   ModelLibraryLookup lookup(model);
-  ConsoleHost host;
-  return rt::LaunchProgram(model, lookup, host, {args.begin() + 1, args.end()});
+  std::unique_ptr<rt::Host> host = MakeRunHost(ProgramNameOf(args[0]));
+  return rt::LaunchProgram(model, lookup, *host, {args.begin() + 1, args.end()});
 }
 
 }  // namespace lumo::cli

@@ -1,6 +1,7 @@
 # lumoc build as users run it, natively and under Wine: a program imported from text is built
 # into an executable whose output-tab lines lumoc prints; a program that fails name linking
-# prints the error list and exits with 1. Under Wine the standalone executable is started from
+# prints the error list and exits with 1, one with a statement the run time cannot compile the
+# statement's place and fault. Under Wine the standalone executable is started from
 # a directory of its own and must do what the program says.
 # Inputs: LUMOC, EMULATOR, WORK (scratch directory).
 include(${CMAKE_CURRENT_LIST_DIR}/lumoc_helpers.cmake)
@@ -36,6 +37,22 @@ expect_in("${out}" "错误(10016): Dll命令的返回值数据类型只能设定
 if(EXISTS "${WORK}/bad.exe")
   message(SEND_ERROR "a failed build wrote bad.exe")
 endif()
+
+# A statement the run time cannot compile, in a handler that never runs: the build names the
+# subprogram and the statement and says what is wrong; exit code 1, no file.
+file(WRITE "${WORK}/unsupported.txt"
+  "程序集：程序集1\n\n子程序：_启动子程序     返回值类型：整数型\n返回(0)\n\n"
+  "子程序：_按钮1_被单击\n局部容器：t  数据类型：文本型\nt ＝ 1\n")
+run_lumoc(0 out import "${WORK}/unsupported.txt" "${WORK}/unsupported.lumo")
+run_lumoc(1 out build "${WORK}/unsupported.lumo" "${WORK}/unsupported.exe")
+expect_in("${out}"
+  "子程序“_按钮1_被单击”中的语句“t ＝ 1”不能编译：数据类型不匹配：不能将整数型的值用作文本型。\n编译现行Lumo程序失败！"
+  "the statement that cannot be compiled")
+if(EXISTS "${WORK}/unsupported.exe")
+  message(SEND_ERROR "a build refused for a statement wrote unsupported.exe")
+endif()
+# lumoc run still runs it: the statement fails only if it runs.
+run_lumoc(0 out run "${WORK}/unsupported.lumo")
 
 if(EMULATOR)
   # Standalone: the core library travels inside; the executable runs alone.

@@ -1,7 +1,8 @@
 // The run time's loading of a program, as a built executable and lumoc run do it: the program
 // data read as a built program with the core library loaded, then every subprogram compiled
-// (nothing is run: a program may loop for ever). The input's section records are resealed so
-// that mutated statement code reaches the compiler.
+// (nothing is run: a program may loop for ever), each statement that cannot be compiled
+// described, and the table of names a built program carries behind its data read. The input's
+// section records are resealed so that mutated statement code reaches the compiler.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "libraries/model_library_lookup.h"
 #include "programfile/model_payloads.h"
 #include "programfile/program_file.h"
+#include "programfile/source_names.h"
 #include "runtime/rt_compiler.h"
 #include "runtime/rt_messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lumo;
   static fuzz::CoreLibraryManager libraries;
+  SourceNames names;
+  (void)DecodeSourceNames(data, size, &names);
   std::vector<uint8_t> bytes(data, data + size);
   fuzz::SealSections(bytes);
   ProgramModel model;
@@ -31,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::CompileError error;
   rt::CompileOptions compile;
   compile.statementHooks = size % 2 == 1;
-  if (!rt::CompileProgram(model, libs, &program, &error, compile))
+  std::vector<rt::CompileError> notCompiled;
+  if (!rt::CompileProgram(model, libs, &program, &error, &notCompiled, compile))
     (void)rt::DescribeCompileError(model, libs, error);
+  for (const rt::CompileError& statement : notCompiled) (void)rt::DescribeNotCompiled(model, libs, statement);
   return 0;
 }

@@ -13,11 +13,14 @@
 #include "builder/win32/program_builder.h"
 #include "editor/win32/editor_page_views.h"
 #include "libraries/library_manager.h"
+#include "libraries/model_library_lookup.h"
 #include "platform/files.h"
 #include "platform/module_loader.h"
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
 #include "programfile/program_file.h"
+#include "programfile/program_import.h"
+#include "runtime/rt_check.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/pane_dialogs.h"
@@ -56,6 +59,20 @@ class BuilderUiTest : public ::testing::Test {
     ASSERT_TRUE(SaveProgram(model, program_, true, payloads, ProgramFileOptions{}, sink));
     model.Reset();
   }
+  // Saves a program written as text.
+  void SaveProgramText(const std::string& text) {
+    LibraryManager libraries(SystemModuleLoader(), ExecutableDirectory() + "lib\\");
+    ProgramModel model;
+    std::string error;
+    ASSERT_TRUE(EnsureCoreLibrary(model, libraries, error)) << error;
+    ModelLibraryLookup libs(model);
+    ImportError importError;
+    ASSERT_TRUE(ImportProgramText(text, model, libs, &importError)) << importError.line;
+    ModelSectionPayloads payloads(&libraries);
+    CollectingSink sink;
+    ASSERT_TRUE(SaveProgram(model, program_, true, payloads, ProgramFileOptions{}, sink));
+    model.Reset();
+  }
   void TearDown() override {
     RegDeleteTreeW(HKEY_CURRENT_USER, WideFromGbk(kTestRoot).c_str());
     DeleteFileW(WideFromGbk(program_).c_str());
@@ -87,7 +104,8 @@ TEST_F(BuilderUiTest, F7AsksForTheFileAndWritesAnExecutableThatRuns) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ProgramBuilder builder(app, environment);
+  rt::RunTimeCheck check;
+  ProgramBuilder builder(app, environment, check);
   Start(app);
 
   uitest::DialogScript script;
@@ -119,12 +137,36 @@ TEST_F(BuilderUiTest, F7AsksForTheFileAndWritesAnExecutableThatRuns) {
   app.Exit(false);
 }
 
+TEST_F(BuilderUiTest, F7ListsTheStatementsTheRunTimeCannotCompileAndWritesNothing) {
+  SaveProgramText("程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n返回(0)\r\n\r\n"
+                  "子程序：_按钮1_被单击\r\n局部容器：t  数据类型：文本型\r\nt ＝ 1\r\n");
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  rt::RunTimeCheck check;
+  ProgramBuilder builder(app, environment, check);
+  Start(app);
+
+  // No save dialog: the list comes first and the build stops there.
+  ASSERT_TRUE(app.frame().ExecuteCommand(32851));
+  uitest::PumpMessages(300);
+  const std::wstring output = uitest::WindowText(app.frame().statusDialog().outputEdit());
+  EXPECT_EQ(GbkFromWide(output),
+            "正在编译现行Lumo程序...\r\n正在进行名称连接...\r\n"
+            "子程序“_按钮1_被单击”中的语句“t ＝ 1”不能编译：数据类型不匹配：不能将整数型的值用作文本型。\r\n"
+            "编译现行Lumo程序失败！\r\n");
+  uitest::SaveScreenshot(L"builder_statement_not_compiled");
+  EXPECT_FALSE(FileExists(exe_));
+  app.Exit(false);
+}
+
 TEST_F(BuilderUiTest, TheDllSelectionOffersEachFileOnceAndClearingStoresNone) {
   SaveProgramUsing({"My.dll", "user32.dll", "MY.DLL", "other.dll"});
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ProgramBuilder builder(app, environment);
+  rt::RunTimeCheck check;
+  ProgramBuilder builder(app, environment, check);
   Start(app);
 
   std::vector<std::wstring> offered;

@@ -25,6 +25,7 @@
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
 #include "programfile/program_payload.h"
+#include "runtime/rt_check.h"
 #include "template/stub_template.h"
 #include "test_directory.h"
 
@@ -91,7 +92,8 @@ class ExecutableTest : public testing::Test {
   bool Build(ProgramModel& model, const std::wstring& exe, bool standalone) {
     ErrorList errors;
     CollectingBuildHost host;
-    ExecutableBuilder builder(*manager_, ProgramFileOptions{}, errors, host);
+    rt::RunTimeCheck check;
+    ExecutableBuilder builder(*manager_, ProgramFileOptions{}, errors, host, check);
     std::string output = Gbk(exe);
     BuildSettings settings;
     settings.standalone = standalone;
@@ -139,6 +141,27 @@ TEST_F(ExecutableTest, AnInstalledProgramFindsTheLibrariesThroughTheRegistryOrSa
   EXPECT_EQ(installed.exitCode, 42u);
   EXPECT_EQ(installed.output, "和是55\r\n");
   EXPECT_TRUE(installed.boxes.empty());
+}
+
+TEST_F(ExecutableTest, ARunTimeErrorOfAReleaseProgramNamesTheSubprogramAndTheStatement) {
+  const std::wstring exe = Directory(L"failing") + L"failing.exe";
+  ASSERT_TRUE(Build(Program("程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n"
+                            "标准输出(, “前”)\r\n返回(计算(0))\r\n\r\n"
+                            "子程序：计算  返回值类型：整数型\r\n参数：n  数据类型：整数型\r\n"
+                            "返回(10 ＼ n)\r\n"),
+                    exe, true))
+      << GbkToUtf8(lines_);
+  test::ChildResult run = Start(exe, L"", Directory(L"tmp"));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 1u);
+  const std::string description = "运行时错误：除数为零。\n子程序：计算\n语句：返回(10 ＼ n)";
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(Gbk(run.boxes[0]), description) << GbkToUtf8(Gbk(run.boxes[0]));
+  // The same on the standard error output, after what the program printed.
+  std::string output;
+  for (char c : run.output)
+    if (c != '\r') output += c;
+  EXPECT_NE(output.find("前" + description), std::string::npos) << GbkToUtf8(run.output);
 }
 
 TEST_F(ExecutableTest, TheLibOptionNamesTheCoreLibraryAndIsNotHandedOn) {

@@ -17,8 +17,8 @@
 
 namespace lumo {
 
-ProgramBuilder::ProgramBuilder(CLumoApp& app, CEnvironment& environment)
-    : app_(app), environment_(environment) {
+ProgramBuilder::ProgramBuilder(CLumoApp& app, CEnvironment& environment, StatementCheck& check)
+    : app_(app), environment_(environment), check_(check) {
   app.frame().RegisterActionHandler(kActionGroupRun, this);
   environment.AddBuiltFeatures(FeatureBit(Feature::kBuild));
 }
@@ -47,7 +47,7 @@ bool ProgramBuilder::Compile(std::string& outputName, BuildSettings settings) {
   if (!builder_) {
     BuildHost& host = *this;
     builder_ = std::make_unique<ExecutableBuilder>(*libraries, ProgramFileOptionsFrom(app_.config()),
-                                                   environment_.errors(), host);
+                                                   environment_.errors(), host, check_);
   }
   HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   const bool built = builder_->CompileProgram(environment_.model(), outputName, settings);

@@ -18,7 +18,8 @@ inline constexpr uint32_t kActionCompileInstalled = 0x05020005;   // Ctrl+F7
 
 class ProgramBuilder : public ActionHandler, private BuildHost {
  public:
-  ProgramBuilder(CLumoApp& app, CEnvironment& environment);
+  // `check` is the run time's check of the program's statements before each build.
+  ProgramBuilder(CLumoApp& app, CEnvironment& environment, StatementCheck& check);
   ~ProgramBuilder() override;
   ProgramBuilder(const ProgramBuilder&) = delete;
   ProgramBuilder& operator=(const ProgramBuilder&) = delete;
@@ -41,6 +42,7 @@ class ProgramBuilder : public ActionHandler, private BuildHost {
 
   CLumoApp& app_;
   CEnvironment& environment_;
+  StatementCheck& check_;
   std::unique_ptr<ExecutableBuilder> builder_;  // made on first use, when the libraries exist
 };
 

@@ -17,6 +17,7 @@
 #include "programfile/model_payloads.h"
 #include "programfile/new_program.h"
 #include "programfile/program_payload.h"
+#include "runtime/rt_check.h"
 #include "runtime/rt_launch.h"
 #include "native/runtime/run_support.h"
 
@@ -85,7 +86,7 @@ class ExecutableBuilderTest : public ::testing::Test {
     loader_.Register(libDir_ + "tamrin.lmx", {{"GetLibInf", reinterpret_cast<void*>(&test::CoreGetLibInf)}});
     manager_ = std::make_unique<LibraryManager>(loader_, libDir_);
     program_ = std::make_unique<ProgramModel>();
-    builder_ = std::make_unique<ExecutableBuilder>(*manager_, ProgramFileOptions{}, errors_, host_);
+    builder_ = std::make_unique<ExecutableBuilder>(*manager_, ProgramFileOptions{}, errors_, host_, check_);
     builder_->SetCompressFunction(&hx1::CompressCall);
   }
   void TearDown() override {
@@ -143,6 +144,7 @@ class ExecutableBuilderTest : public ::testing::Test {
   ErrorList errors_;
   RecordingHost host_;
   std::unique_ptr<ProgramModel> program_;
+  rt::RunTimeCheck check_;
   std::unique_ptr<ExecutableBuilder> builder_;
 };
 
@@ -404,6 +406,40 @@ TEST_F(ExecutableBuilderTest, AnUnwritableTargetIsError10018) {
   Load(kHello);
   EXPECT_FALSE(Build("no such directory/f.exe", BuildKind::kRelease, false));
   EXPECT_TRUE(host_.Said("错误(10018): 不能写出编译后的文件\r\n"));
+}
+
+TEST_F(ExecutableBuilderTest, AStatementTheRunTimeCannotCompileStopsTheBuildAndSaysWhere) {
+  Load("程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n返回(0)\r\n\r\n"
+       "子程序：_按钮1_被单击\r\n局部容器：t  数据类型：文本型\r\nt ＝ 1\r\n");
+  EXPECT_FALSE(Build("u.exe", BuildKind::kRelease, false));
+  EXPECT_EQ(host_.lines,
+            (std::vector<std::string>{"", kCompilingProgram, "正在进行名称连接...",
+                                      "子程序“_按钮1_被单击”中的语句“t ＝ 1”不能编译：数据类型不匹配：不能将整数型的值用作文本型。",
+                                      kCompileFailed}));
+  EXPECT_FALSE(FileExists(dir_ + "u.exe"));
+  // The same program asked for a name first: the list comes before any dialog.
+  host_.lines.clear();
+  EXPECT_FALSE(Build("", BuildKind::kRelease, false));
+  EXPECT_TRUE(host_.outputOffered.empty());
+  EXPECT_TRUE(host_.Said(kCompileFailed));
+}
+
+TEST_F(ExecutableBuilderTest, RunTimeErrorsOfABuiltProgramNameTheSubprogramAndTheStatement) {
+  Load("程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n输出调试文本(“前”)\r\n返回(计算(0))\r\n\r\n"
+       "子程序：计算  返回值类型：整数型\r\n参数：n  数据类型：整数型\r\n返回(10 ＼ n)\r\n");
+  for (BuildKind kind : {BuildKind::kRelease, BuildKind::kDebug}) {
+    SCOPED_TRACE(int(kind));
+    ASSERT_TRUE(Build("e.exe", kind, false));
+    std::vector<uint8_t> keep;
+    ProgramPayloadView payload = Payload(Read("e.exe"), keep);
+    EXPECT_EQ(RunPayload(payload), "前\n运行时错误：除数为零。\n子程序：计算\n语句：返回(10 ＼ n)\n退出码：1");
+    // Without the table (its footer cut off) the error still ends the program, unnamed.
+    payload.programSize -= 16;
+    const std::string unnamed = RunPayload(payload);
+    EXPECT_TRUE(unnamed.starts_with("前\n运行时错误：除数为零。\n子程序：\n")) << unnamed;
+    EXPECT_EQ(unnamed.find("计算"), std::string::npos) << unnamed;
+    EXPECT_TRUE(unnamed.ends_with("退出码：1")) << unnamed;
+  }
 }
 
 TEST_F(ExecutableBuilderTest, NothingHappensWithoutAnOpenProgram) {

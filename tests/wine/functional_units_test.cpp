@@ -426,23 +426,37 @@ TEST_F(TcpUnits, ServerAndClientExchangeDataBothWaysAndSeeEachOtherLeave) {
   EXPECT_GT(server_->Call(corelib::kMcPeerPort, {Value::Int(id)}).i, 0);
   EXPECT_EQ(client->Call(corelib::kMcPeerPort).i, port_);
 
-  // Small and large data, the large beyond one receive and beyond what the network takes at
-  // once, so queued sending and several 数据到达 both happen.
-  for (const std::string& data : {std::string("hello"), Pattern(3u << 20, 7)}) {
+  events_.fired.clear();
+  EXPECT_TRUE(client->Call(corelib::kMcSendData, {Value::Bytes("hello")}).i);
+  ASSERT_TRUE(PumpUntil([&] { return events_.Received(server_->live) == "hello"; }));
+  EXPECT_EQ(events_.Last(server_->live, kServerDataArrived)->args, std::vector<int32_t>{id});
+  EXPECT_TRUE(server_->Call(corelib::kMcSendToClient, {Value::Int(id), Value::Bytes("world")}).i);
+  ASSERT_TRUE(PumpUntil([&] { return events_.Received(client->live) == "world"; }));
+
+  // Without messages being handled, pieces of 1 MiB are sent until the network holds no more
+  // and the queue is full: then a send is refused whole. Everything accepted arrives, in order,
+  // in receives of at most kReceiveChunk bytes, and the sender can send again.
+  auto flood = [&](const std::function<bool(const std::string&)>& send, TestUnit* to, uint32_t seed) {
     events_.fired.clear();
-    EXPECT_TRUE(client->Call(corelib::kMcSendData, {Value::Bytes(data)}).i);
-    ASSERT_TRUE(PumpUntil([&] { return events_.Received(server_->live).size() >= data.size(); }, 20000)) << data.size();
-    EXPECT_TRUE(events_.Received(server_->live) == data);
-    for (const Fired& f : events_.fired)
-      if (f.unit == &server_->live) {
-        EXPECT_EQ(f.args, std::vector<int32_t>{id});
-        EXPECT_LE(f.data.size(), kReceiveChunk);
-      }
-    const std::string answer = data.size() > 5 ? Pattern(data.size(), 8) : "world";
-    EXPECT_TRUE(server_->Call(corelib::kMcSendToClient, {Value::Int(id), Value::Bytes(answer)}).i);
-    ASSERT_TRUE(PumpUntil([&] { return events_.Received(client->live).size() >= answer.size(); }, 20000));
-    EXPECT_TRUE(events_.Received(client->live) == answer);
-  }
+    std::string accepted;
+    bool refused = false;
+    for (uint32_t i = 0; i < 64 && !refused; ++i) {
+      const std::string piece = Pattern(1u << 20, seed + i);
+      if (send(piece)) accepted += piece;
+      else refused = true;
+    }
+    EXPECT_TRUE(refused) << "the send queue has no bound";
+    ASSERT_TRUE(PumpUntil([&] { return events_.Received(to->live).size() >= accepted.size(); }, 30000));
+    EXPECT_TRUE(events_.Received(to->live) == accepted);
+    for (const Fired& f : events_.fired) EXPECT_LE(f.data.size(), kReceiveChunk);
+    EXPECT_TRUE(send("more"));
+    ASSERT_TRUE(PumpUntil([&] { return events_.Received(to->live).size() == accepted.size() + 4; }));
+  };
+  flood([&](const std::string& d) { return client->Call(corelib::kMcSendData, {Value::Bytes(d)}).i != 0; }, server_, 10);
+  for (const Fired& f : events_.fired) EXPECT_EQ(f.args, std::vector<int32_t>{id});
+  flood([&](const std::string& d) {
+    return server_->Call(corelib::kMcSendToClient, {Value::Int(id), Value::Bytes(d)}).i != 0;
+  }, client, 100);
 
   // The client goes: the server sees its 客户地址 leave, and the number is not reused.
   events_.fired.clear();

@@ -350,6 +350,11 @@ constexpr ArgInfo aSendDatagram[] = {
     A("目标地址", kText, ""), A("目标端口", kInt, ""), A("欲发送的数据", kBin, "")};
 constexpr ArgInfo aConnect[] = {A("服务器地址", kText, ""), A("服务器端口", kInt, "")};
 constexpr ArgInfo aSendData[] = {A("欲发送的数据", kBin, "")};
+constexpr ArgInfo aPeer[] = {
+    A("客户地址", kInt, "仅用于服务器：“客户进入”等事件给出的客户地址；省略时为最近一次事件的客户", kOpt)};
+constexpr ArgInfo aClient[] = {A("客户地址", kInt, "“客户进入”等事件给出的客户地址")};
+constexpr ArgInfo aSendToClient[] = {A("客户地址", kInt, "“客户进入”等事件给出的客户地址"),
+                                     A("欲发送的数据", kBin, "")};
 constexpr ArgInfo aDbOpen[] = {
     A("连接文本", kText, "数据源的连接描述"),
     A("用户名", kText, "", kOpt),
@@ -619,6 +624,13 @@ constexpr CommandInfo kCommands[kCommandCount] = {
     // ---- commands added after the member commands ----
     C("标准输出", "StdOut", kCatSystem, 0, "在控制台的标准输出或标准错误输出上写出各项内容的文本，不加换行", aStdOut, kRepeat),
     C("标准输入", "StdIn", kCatSystem, kText, "从控制台的标准输入读入一行文本（不含换行符），输入结束时返回空文本", aStdIn),
+    M0("取回数据", "GetData", kBin, "返回最近一次“数据到达”事件收到的数据", 0, kLevelIntermediate),
+    M("取对方地址", "GetPeerAddress", kText, "返回通信对方的网络地址：数据报为最近收到的数据报的发送方，客户为所连接的服务器，服务器为指定的客户", aPeer, 0, kLevelIntermediate),
+    M("取对方端口", "GetPeerPort", kInt, "返回通信对方的端口号：数据报为最近收到的数据报的发送方，客户为所连接的服务器，服务器为指定的客户", aPeer, 0, kLevelIntermediate),
+    M("发送到客户", "SendToClient", kBool, "通过与指定客户的连接发送数据", aSendToClient, 0, kLevelIntermediate),
+    M("断开客户", "DisconnectClient", 0, "断开与指定客户的连接", aClient, 0, kLevelIntermediate),
+    M0("打开端口", "OpenPort", kBool, "按端口号、波特率和校验打开串行端口，成功时返回真", 0, kLevelIntermediate),
+    M0("关闭端口", "ClosePort", 0, "关闭已打开的串行端口", 0, kLevelIntermediate),
 };
 
 static_assert(kCommands[kFirstMemberCommand - 1].category != kMemberCommandCategory);

@@ -146,6 +146,15 @@ enum MemberCommand : int32_t {
   kFirstCommandAfterMembers,
   kCmdStdOut = kFirstCommandAfterMembers,
   kCmdStdIn,
+  // Member commands of the network and serial-port units (data received with 数据到达, the
+  // other side's address, the server's clients, opening the serial port).
+  kMcGetData,
+  kMcPeerAddress,
+  kMcPeerPort,
+  kMcSendToClient,
+  kMcDisconnectClient,
+  kMcOpenPort,
+  kMcClosePort,
   kCommandCount,
 };
 

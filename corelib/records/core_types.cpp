@@ -418,6 +418,8 @@ constexpr PropertyInfo kDialogProps[] = {
     P("文件名", "FileName", "", kPropText),
     P("文件必须存在", "FileMustExist", "", kPropLogical),
     P("初始目录", "InitDir", "", kPropText),
+    P("颜色", "color", "颜色对话框的初始颜色和用户选择的颜色，字体对话框的文本颜色", kPropColour),
+    P("字体", "font", "字体对话框的初始字体和用户选择的字体", kPropFont),
 };
 constexpr int32_t kDialogMembers[] = {kMcDialogOpen};
 constexpr PropertyInfo kToolBarProps[] = {
@@ -452,22 +454,26 @@ constexpr PropertyInfo kDatagramProps[] = {
     P("绑定端口", "port", "", kPropInteger),
 };
 constexpr EventInfo kDataEvents[] = {E0("数据到达", "")};
-constexpr int32_t kDatagramMembers[] = {kMcSendDatagram};
+constexpr int32_t kDatagramMembers[] = {kMcSendDatagram, kMcGetData, kMcPeerAddress, kMcPeerPort};
 constexpr PropertyInfo kClientProps[] = {LUMO_BASIC_UNIT_PROPERTIES};
 constexpr EventInfo kClientEvents[] = {E0("数据到达", ""), E0("连接被断开", "")};
-constexpr int32_t kClientMembers[] = {kMcConnect, kMcDisconnect, kMcSendData};
+constexpr int32_t kClientMembers[] = {kMcConnect, kMcDisconnect, kMcSendData, kMcGetData,
+                                      kMcPeerAddress, kMcPeerPort};
 constexpr PropertyInfo kServerProps[] = {
     LUMO_BASIC_UNIT_PROPERTIES,
     P("端口", "port", "", kPropInteger),
 };
 constexpr EventInfo kServerEvents[] = {
     E("客户进入", "", 0, kClientArgs), E("数据到达", "", 0, kClientArgs), E("客户离开", "", 0, kClientArgs)};
+constexpr int32_t kServerMembers[] = {kMcGetData, kMcPeerAddress, kMcPeerPort, kMcSendToClient,
+                                      kMcDisconnectClient};
 constexpr PropertyInfo kSerialProps[] = {
     LUMO_BASIC_UNIT_PROPERTIES,
     P("端口号", "PortNumber", "", kPropInteger),
     P("波特率", "BaudRate", "", kPropChoiceText, 0, kBaudRates),
     P("校验", "parity", "", kPropChoiceIndex, 0, kParities),
 };
+constexpr int32_t kSerialMembers[] = {kMcOpenPort, kMcClosePort, kMcSendData, kMcGetData};
 constexpr PropertyInfo kTrayProps[] = {
     LUMO_BASIC_UNIT_PROPERTIES,
     P("图标", "icon", "", kPropIcon),
@@ -651,10 +657,10 @@ constexpr DataTypeDesc kTypes[kTypeCount] = {
                  int32_t(std::size(kClientMembers)), kClientMembers, kFunctional | kTypeFlagWindowUnit,
                  {0, 0}, int32_t(std::size(kClientEvents)), kClientEvents,
                  int32_t(std::size(kClientProps)), kClientProps, kQueries.fns[kTypeClient], 0, nullptr},
-    UnitNM(kTypeServer, "服务器", "server", "接受网络客户的连接", kFunctional, kServerProps, kServerEvents,
-           kLevelIntermediate),
-    UnitNM(kTypeSerialPort, "端口", "SerialPort", "通过串行端口收发数据", kFunctional, kSerialProps,
-           kDataEvents, kLevelIntermediate),
+    Unit(kTypeServer, "服务器", "server", "接受网络客户的连接", kFunctional, kServerProps, kServerEvents,
+         kServerMembers, kLevelIntermediate),
+    Unit(kTypeSerialPort, "端口", "SerialPort", "通过串行端口收发数据", kFunctional, kSerialProps,
+         kDataEvents, kSerialMembers, kLevelIntermediate),
     UnitNM(kTypeTrayIcon, "托盘图标", "TrayIcon", "在任务条的托盘区显示图标", kFunctional, kTrayProps,
            kTrayEvents),
     // 40 .. 44

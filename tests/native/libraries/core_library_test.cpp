@@ -170,11 +170,17 @@ TEST(CoreLibraryCommands, BroadStandardSetWithEveryFlagPathPresent) {
   EXPECT_GE(debugOnly, 1);
   EXPECT_GE(filter, 1);
   EXPECT_GE(array, 1);
-  // Member commands are one block; commands added later follow it.
-  for (size_t i = 0; i < cmds.size(); ++i)
-    EXPECT_EQ(IsMemberCommand(cmds[i]), int32_t(i) >= corelib::kFirstMemberCommand &&
-                                            int32_t(i) < corelib::kFirstCommandAfterMembers)
-        << cmds[i].name;
+  // Member commands are one block; commands added later follow it, ordinary and member
+  // commands alike (programs address commands by position).
+  for (size_t i = 0; i < cmds.size(); ++i) {
+    if (int32_t(i) < corelib::kFirstMemberCommand)
+      EXPECT_FALSE(IsMemberCommand(cmds[i])) << cmds[i].name;
+    else if (int32_t(i) < corelib::kFirstCommandAfterMembers)
+      EXPECT_TRUE(IsMemberCommand(cmds[i])) << cmds[i].name;
+  }
+  for (int32_t i : {corelib::kCmdStdOut, corelib::kCmdStdIn}) EXPECT_FALSE(IsMemberCommand(cmds[i]));
+  for (int32_t i = corelib::kMcGetData; i <= corelib::kMcClosePort; ++i)
+    EXPECT_TRUE(IsMemberCommand(cmds[i])) << cmds[i].name;
 
   auto cats = Categories(lib);
   ASSERT_EQ(cats.size(), size_t(corelib::kCategoryCount));

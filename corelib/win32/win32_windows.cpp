@@ -46,8 +46,16 @@ class LiveWindow : public UnitHost, public UnitEvents {
     if (lastFocus_ == &slot) lastFocus_ = nullptr;
     if (&slot == window_) {
       window_ = nullptr;
-      units_.clear();
       closed_ = true;
+      // The units left are those with a hidden window of their own (a timer's message-only
+      // window is no child of the window): they go with it.
+      std::vector<UnitSlot*> rest;
+      rest.swap(units_);
+      for (UnitSlot* s : rest) {
+        s->host = nullptr;
+        s->unit.events = nullptr;
+        if (s->unit.hwnd) DestroyWindow(s->unit.hwnd);
+      }
       return;
     }
     units_.erase(std::remove(units_.begin(), units_.end(), &slot), units_.end());

@@ -75,7 +75,7 @@ TEST(BasicUnitsScreen, ARunningWindowShowsEveryBasicUnit) {
 TEST(BasicUnitsScreen, TheDesignedWindowShowsItsUnitsOnACanvas) {
   test::WindowProgram program;
   AddEveryBasicUnit(program);
-  HWND canvas = CreateWindowExW(0, L"STATIC", L"设计画布", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20,
+  HWND canvas = CreateWindowExW(0, L"STATIC", L"设计画布", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN | SS_WHITERECT, 20, 20,
                                 620, 520, nullptr, nullptr, nullptr, nullptr);
   test::RecordingNotices notices;
   std::vector<UnitSlot*> slots;
@@ -106,8 +106,9 @@ TEST(BasicUnitsScreen, TheDesignedWindowShowsItsUnitsOnACanvas) {
   for (int32_t i = 1; i < program.window().units.Count(); ++i) {
     if (program.window().units.IdAt(i).tag() == kTagMenuItem) continue;
     int32_t length = 0;
+    const uint8_t* bytes = program.window().units.At(i, &length);
     UnitRecord record;
-    UnitRecord::Parse(program.window().units.At(i, &length), length, record);
+    ASSERT_TRUE(UnitRecord::Parse(bytes, length, record));
     HWND parent = window->unit.hwnd;
     int32_t shift = menuHeight;
     for (UnitSlot* s : slots)
@@ -115,6 +116,10 @@ TEST(BasicUnitsScreen, TheDesignedWindowShowsItsUnitsOnACanvas) {
     auto [slot, r] = create(i, parent, RECT{record.left, record.top + shift, record.left + record.width,
                                             record.top + shift + record.height});
     ASSERT_NE(slot, nullptr);
+    RECT placed;
+    GetWindowRect(slot->unit.hwnd, &placed);
+    if (record.type != test::UnitTypeCode(corelib::kTypeTimer)) EXPECT_EQ(placed.right - placed.left, record.width);
+    EXPECT_TRUE(IsWindowVisible(slot->unit.hwnd));
     SendMessageW(slot->unit.hwnd, kMsgDesignInit, 0, 0);
     slots.push_back(slot);
   }

@@ -109,8 +109,8 @@ TEST_F(WineUnitInterface, PropertiesAreSetAndReadThroughTheCellAndTheStoredRecor
   ASSERT_EQ(get(edit, rt::kPropDisabled, &back), 1);
   EXPECT_EQ(back.integer, 1);
   // A font: the block layout of the unit interface.
-  std::string font("\4\0\0\0Arialx\0\0\0\1\0\0\0\0", 17);
-  font[8] = 14;
+  // "Arial", 14 points, bold, angle 0.
+  const std::string font("\5\0\0\0Arial\x0E\0\0\0\1\0\0\0\0", 18);
   cell.block.data = reinterpret_cast<const uint8_t*>(font.data());
   cell.block.size = int32_t(font.size());
   ASSERT_EQ(set(edit, 4, &cell, &error), 1);
@@ -141,6 +141,7 @@ TEST_F(WineUnitInterface, PropertiesAreSetAndReadThroughTheCellAndTheStoredRecor
   EXPECT_EQ(values.values[6].i, 12);
   EXPECT_EQ(values.values[4].font.name, "Arial");
   EXPECT_EQ(values.values[4].font.size, 14);
+  EXPECT_TRUE(values.values[4].font.bold);
 }
 
 TEST_F(WineUnitInterface, TheDesignedWindowAnswersTheDesignersMessages) {
@@ -183,7 +184,7 @@ TEST_F(WineUnitInterface, TheWindowsIconComesFromItsPropertyData) {
   UnitValues self = DefaultValues(corelib::kTypeWindow);
   std::vector<uint8_t> none = EncodeValues(self);
   EXPECT_EQ(iconData(none.data(), int32_t(none.size())), nullptr);
-  const std::string icon = "\0\0\1\0\1\0icon file bytes";
+  const std::string icon("\0\0\1\0\1\0icon file bytes", 21);
   self.values[kWinIcon] = Value::Bytes(icon);
   std::vector<uint8_t> data = EncodeValues(self);
   HGLOBAL block = static_cast<HGLOBAL>(iconData(data.data(), int32_t(data.size())));

@@ -185,7 +185,11 @@ TEST_F(WineWindowSystem, RealMessagesFireTheUnitsEvents) {
   const size_t ticks = sink.Of(timerId, kEvTimer).size();
   test::Pump(80);
   EXPECT_EQ(sink.Of(timerId, kEvTimer).size(), ticks);
+  // The timer's hidden window goes with the window.
+  HWND timerWindow = Hwnd(*ws, timerId);
+  ASSERT_TRUE(IsWindow(timerWindow));
   ws->CloseAll();
+  EXPECT_FALSE(IsWindow(timerWindow));
 }
 
 TEST_F(WineWindowSystem, KeysMoveTheFocusByTabOrderAndEscCloses) {

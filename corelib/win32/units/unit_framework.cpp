@@ -468,7 +468,7 @@ bool UnitPropertyEditable(const UnitSlot& slot, int32_t property) {
 
 bool GetUnitProperty(UnitSlot& slot, int32_t property, Value* value, std::string* error) {
   const UnitRecord& r = slot.record;
-  if (property >= rt::kPropLeft && property <= rt::kPropHeight) {
+  if (property <= rt::kPropLeft && property >= rt::kPropHeight) {
     const RECT rect = ControlRect(slot);
     const int32_t v[4] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     *value = Value::Int(v[rt::kPropLeft - property]);
@@ -512,7 +512,7 @@ bool SetUnitProperty(UnitSlot& slot, int32_t property, const Value& value, std::
   } else if (!ConvertValue(value, want, &v)) {
     return Fail(error, "属性值的类型不对。");
   }
-  if (property >= rt::kPropLeft && property <= rt::kPropHeight) {
+  if (property <= rt::kPropLeft && property >= rt::kPropHeight) {
     RECT rect = ControlRect(slot);
     int32_t g[4] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     g[rt::kPropLeft - property] = v.i;

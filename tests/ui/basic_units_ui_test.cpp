@@ -119,7 +119,7 @@ TEST(BasicUnitsScreen, TheDesignedWindowShowsItsUnitsOnACanvas) {
     RECT placed;
     GetWindowRect(slot->unit.hwnd, &placed);
     if (record.type != test::UnitTypeCode(corelib::kTypeTimer)) EXPECT_EQ(placed.right - placed.left, record.width);
-    EXPECT_TRUE(IsWindowVisible(slot->unit.hwnd));
+    EXPECT_TRUE(GetWindowLongPtrW(slot->unit.hwnd, GWL_STYLE) & WS_VISIBLE);  // shown with the window
     SendMessageW(slot->unit.hwnd, kMsgDesignInit, 0, 0);
     slots.push_back(slot);
   }

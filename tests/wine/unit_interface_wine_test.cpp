@@ -234,5 +234,43 @@ TEST_F(WineUnitInterface, DamagedDataCreatesTheUnitWithDefaultsAndShowsAWarning)
   EXPECT_EQ(values, DefaultValues(corelib::kTypeLabel));
 }
 
+
+TEST_F(WineUnitInterface, TheItemListDialogEditsTheListOfAListBox) {
+  UnitValues values = DefaultValues(corelib::kTypeListBox);
+  values.values[5] = Value::Bytes(EncodeItemList({{"甲", 7}, {"乙", 8}}));
+  HWND list = Create(corelib::kTypeListBox,
+                     test::MakeUnitRecord(corelib::kTypeListBox, "列表框1", RECT{10, 10, 130, 110}, &values), canvas_);
+  ASSERT_NE(list, nullptr);
+  auto dialog = Query<UnitEditDialogFn>(corelib::kTypeListBox, kUnitEditDialog);
+  // The dialog shows one item per line; another thread types the new list and confirms it.
+  std::wstring shown;
+  std::thread user([&] {
+    for (int i = 0; i < 200; ++i, Sleep(20)) {
+      HWND box = FindWindowW(L"#32770", L"列表项目");
+      if (!box) continue;
+      wchar_t text[64] = {};
+      GetDlgItemTextW(box, 100, text, 64);
+      shown = text;
+      SetDlgItemTextW(box, 100, L"甲\r\n丙\r\n丁");
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      return;
+    }
+  });
+  const int32_t changed = dialog(list, 5, canvas_);
+  user.join();
+  EXPECT_EQ(shown, L"甲\r\n乙");
+  ASSERT_EQ(changed, 1);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+  // The values stay with the lines' positions; a new line gets 0.
+  PropertyValue cell{};
+  ASSERT_EQ(Query<UnitGetPropertyFn>(corelib::kTypeListBox, kUnitGetProperty)(list, 5, &cell), 1);
+  std::vector<ListItem> items;
+  ASSERT_TRUE(DecodeItemList(std::string(reinterpret_cast<const char*>(cell.block.data), size_t(cell.block.size)),
+                             &items, nullptr));
+  EXPECT_EQ(items, (std::vector<ListItem>{{"甲", 7}, {"丙", 8}, {"丁", 0}}));
+  // Another property has no dialog.
+  EXPECT_EQ(dialog(list, 4, canvas_), 0);
+}
+
 }  // namespace
 }  // namespace lumo

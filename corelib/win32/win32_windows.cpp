@@ -169,7 +169,8 @@ class Win32WindowSystem : public WindowSystem {
   void CloseAll() override {
     for (auto& w : windows_)
       if (!w->closed() && w->window() && w->window()->unit.hwnd) DestroyWindow(w->window()->unit.hwnd);
-    Reap();
+    // The closed windows are freed by the message loops (this may run inside an event of one
+    // of them).
   }
 
  private:

@@ -177,6 +177,13 @@ TEST_F(WineWindowSystem, RealMessagesFireTheUnitsEvents) {
   HWND cb = Hwnd(*ws, comboId);
   SendMessageW(GetParent(cb), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(cb), CBN_SELCHANGE), reinterpret_cast<LPARAM>(cb));
   EXPECT_EQ(sink.Of(comboId, kEvComboSelected).size(), 1u);
+  // Typing into the combo box's edit box raises the combo box's key events.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(cb, &info));
+  SendMessageW(info.hwndItem, WM_CHAR, 'z', 0);
+  ASSERT_EQ(sink.Of(comboId, kEvChar).size(), 1u);
+  EXPECT_EQ(sink.Of(comboId, kEvChar)[0].args, std::vector<int32_t>{'z'});
 
   // The timer ticks while messages are handled.
   test::Pump(150);

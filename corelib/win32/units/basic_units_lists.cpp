@@ -277,6 +277,10 @@ HWND CreateCombo(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   SendMessageW(w, CB_LIMITTEXT, WPARAM(std::max(0, PropertyOf(unit, kCbMaxLength).i)), 0);
   if (!Current(unit, PropertyOf(unit, kCbCurrent).i, nullptr)) unit.values.values[kCbCurrent] = Value::Int(-1);
   if (kind != 2 && PropertyOf(unit, kCbCurrent).i < 0) SetWindowTextGbk(w, PropertyOf(unit, kCbContent).bytes);
+  // Typing goes to the combo box's own edit box.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(w, &info) && info.hwndItem && info.hwndItem != w) ForwardInput(info.hwndItem);
   return w;
 }
 

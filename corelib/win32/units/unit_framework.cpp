@@ -241,7 +241,33 @@ LRESULT CALLBACK UnitSubclassProc(HWND window, UINT message, WPARAM wParam, LPAR
     slot->gone = true;
     slot->unit.hwnd = nullptr;
     if (slot->host) slot->host->UnitGone(*slot);
+    // Whatever is still handling a message of the control must not reach its window again
+    // (the window may be freed once its own messages return).
+    slot->host = nullptr;
+    slot->unit.events = nullptr;
   }
+  if (--slot->busy == 0 && slot->gone) FreeSlot(slot);
+  return result;
+}
+
+constexpr UINT_PTR kInputSubclassId = 0x4C554E;
+
+// A part of a unit's control that takes input itself (a combo box's edit box): its mouse, key
+// and focus messages raise the unit's common events as the control's own would.
+LRESULT CALLBACK InputSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, InputSubclassProc, kInputSubclassId);
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  UnitSlot* slot = SlotOf(GetParent(window));
+  const bool input = IsInputMessage(message) || message == WM_SETFOCUS || message == WM_KILLFOCUS ||
+                     message == WM_SETCURSOR || message == WM_MOUSEACTIVATE;
+  if (!slot || slot->gone || !input) return DefSubclassProc(window, message, wParam, lParam);
+  ++slot->busy;
+  LRESULT result = 0;
+  if (!HandleUnitMessage(*slot, window, message, wParam, lParam, &result))
+    result = DefSubclassProc(window, message, wParam, lParam);
   if (--slot->busy == 0 && slot->gone) FreeSlot(slot);
   return result;
 }
@@ -334,6 +360,8 @@ HINSTANCE CodeModule() {
   }();
   return module;
 }
+
+void ForwardInput(HWND part) { SetWindowSubclass(part, InputSubclassProc, kInputSubclassId, 0); }
 
 UnitSlot* SlotOf(HWND window) {
   return window ? static_cast<UnitSlot*>(GetPropW(window, kSlotProperty)) : nullptr;

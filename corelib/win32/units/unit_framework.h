@@ -64,6 +64,10 @@ struct UnitSlot {
   std::string scratch;          // the last text handed out (unit interface 6)
 };
 
+// Makes a child window of a unit's control that takes input itself (a combo box's edit box)
+// raise the unit's common events (and swallow its input in design mode).
+void ForwardInput(HWND part);
+
 // The slot of a control created here (null for any other window).
 UnitSlot* SlotOf(HWND window);
 

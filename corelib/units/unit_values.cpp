@@ -63,6 +63,8 @@ constexpr DefaultRow kDefaults[] = {
     {kTypeCanvas, "边框", 1},
     {kTypeCanvas, "背景颜色", kWhite},
     {kTypeCanvas, "自动重画", 1},
+    {kTypeButton, "横向对齐方式", 1},  // 居中
+    {kTypeButton, "纵向对齐方式", 1},  // 居中
     {kTypeCheckBox, "背景颜色", kColourDefault},
     {kTypeRadioButton, "背景颜色", kColourDefault},
     {kTypeComboBox, "类型", 1},  // 可编辑下拉式

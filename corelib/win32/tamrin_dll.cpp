@@ -8,6 +8,7 @@
 #include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
 #include "run_entry.h"
+#include "win32/units/unit_interface.h"
 
 extern "C" {
 
@@ -48,6 +49,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     DisableThreadLibraryCalls(instance);
     lumo::rt::SetCoreModule(instance);
+    lumo::units::win32::InstallUnitInterface();
   }
   return TRUE;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/win32/code_page_text.h"
 #include "platform/win32/dialog_template.h"
+#include "win32_windows.h"
 
 namespace lumo::rt {
 
@@ -25,17 +26,6 @@ void WriteStd(DWORD which, std::string_view gbk) {
   DWORD written = 0;
   WriteFile(h, gbk.data(), DWORD(gbk.size()), &written, nullptr);
 }
-
-// The start window: a plain top-level window that ends the program when it is closed.
-LRESULT CALLBACK StartWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-constexpr wchar_t kStartWindowClass[] = L"LumoProgramWindow";
 
 }  // namespace
 
@@ -54,33 +44,28 @@ int32_t Win32Host::ShowMessageBox(std::string_view text, std::string_view title,
                      WideFromGbkText(title.empty() ? programName_ : title).c_str(), UINT(type));
 }
 
-int32_t Win32Host::RunStartWindow(const StartWindow& start) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = StartWindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kStartWindowClass;
-  RegisterClassExW(&wc);  // fails harmlessly when a previous start window registered it
-  HWND window = CreateWindowExW(0, kStartWindowClass, WideFromGbkText(start.title).c_str(),
-                                WS_OVERLAPPEDWINDOW, start.left, start.top, start.width,
-                                start.height, nullptr, nullptr, instance, nullptr);
-  if (!window) {
-    ReportError("程序不能运行：启动窗口“" + start.name + "”无法创建。\n");
-    return 1;
-  }
-  ShowWindow(window, show_);
-  UpdateWindow(window);
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+std::unique_ptr<WindowSystem> Win32Host::MakeWindowSystem(const ProgramModel& model, EventSink& events) {
+  return MakeWin32WindowSystem(model, events, *notices_, show_);
 }
+
+// What the user should hear about damaged unit data: the standard error output and a warning
+// box.
+class HostNotices : public units::win32::UnitNotices {
+ public:
+  explicit HostNotices(Win32Host& host) : host_(host) {}
+  void Notice(std::string_view gbk) override {
+    host_.ErrorOutput(std::string(gbk) + "\n");
+    host_.ShowMessageBox(gbk, {}, MB_OK | MB_ICONWARNING);
+  }
+
+ private:
+  Win32Host& host_;
+};
+
+Win32Host::Win32Host(std::string programName, int32_t show)
+    : programName_(std::move(programName)), show_(show), notices_(std::make_unique<HostNotices>(*this)) {}
+
+Win32Host::~Win32Host() = default;
 
 int32_t Win32Host::MessageBox(std::string_view text, std::string_view title, int32_t buttons) {
   return ShowMessageBox(text, title, uint32_t(buttons));

@@ -191,7 +191,9 @@ TEST_F(RunEntryTest, AStartWindowOpensWhereItsRecordSaysAndTheProgramEndsWhenItC
   EXPECT_EQ(rect.top, 70);
   EXPECT_EQ(rect.right - rect.left, 320);
   EXPECT_EQ(rect.bottom - rect.top, 240);
-  EXPECT_EQ(GbkTextFromWide(title), "_启动窗口");
+  // The title comes from the window's property data (built programs keep no window names);
+  // this window has none.
+  EXPECT_EQ(GbkTextFromWide(title), "");
 }
 
 }  // namespace

@@ -74,9 +74,10 @@ TEST(WineCoreLibraryDll, BothFilesLoadAndHandOverValidConsistentRecords) {
     // The notify function crosses the boundary as __stdcall and keeps the callback.
     EXPECT_EQ(info->notify(kNotifyEnvironmentCallback, reinterpret_cast<LibArg>(&EnvironmentCallbackForTest), 0), 1);
     EXPECT_EQ(info->notify(kNotifyPreviewMessage, 0, 0), 0);
-    // The unit interface query of a unit type answers null until the host layer exists.
+    // The host layer installed the unit interface when the DLL started (its functions are
+    // tested in unit_interface_wine_test.cpp).
     ASSERT_NE(info->types[corelib::kTypeButton].unitInterface, nullptr);
-    EXPECT_EQ(info->types[corelib::kTypeButton].unitInterface(kUnitCreate), nullptr);
+    EXPECT_NE(info->types[corelib::kTypeButton].unitInterface(kUnitCreate), nullptr);
 
     // The run entry for 1000 (the run entry's own tests run programs through it); nothing
     // for other requests the core library does not serve.

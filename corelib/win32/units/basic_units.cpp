@@ -1,7 +1,82 @@
-#include "win32/units/unit_class.h"
+// The basic unit classes: the window itself, 标签, 编辑框, 按钮, 选择框, 单选框, 组合框, 列表框,
+// 选择列表框, 分组框 and 时钟. Each lives in a basic_units_*.cpp file of its kind; this file
+// hands them out and holds what they share.
+#include "platform/win32/code_page_text.h"
+#include "records/core_library.h"
+#include "win32/units/basic_units_internal.h"
+#include "win32/units/basic_window.h"
+#include "win32/units/unit_framework.h"
+#include "win32/units/unit_support.h"
 
 namespace lumo::units::win32 {
 
-const UnitClass* BasicUnitClass(int32_t) { return nullptr; }
+const UnitClass* BasicUnitClass(int32_t typeIndex) {
+  switch (typeIndex) {
+    case corelib::kTypeWindow: return WindowUnitClass();
+    case corelib::kTypeLabel: return LabelUnitClass();
+    case corelib::kTypeEditBox: return EditUnitClass();
+    case corelib::kTypeButton: return ButtonUnitClass();
+    case corelib::kTypeCheckBox: return CheckUnitClass();
+    case corelib::kTypeRadioButton: return RadioUnitClass();
+    case corelib::kTypeGroupBox: return GroupUnitClass();
+    case corelib::kTypeComboBox: return ComboUnitClass();
+    case corelib::kTypeListBox: return ListUnitClass();
+    case corelib::kTypeCheckListBox: return CheckListUnitClass();
+    case corelib::kTypeTimer: return TimerUnitClass();
+    default: return nullptr;
+  }
+}
+
+DWORD ChildStyle(const LiveUnit& unit) { return WS_CHILD | WS_CLIPSIBLINGS | (unit.designMode ? WS_VISIBLE : 0); }
+
+void BorderStyles(int32_t kind, DWORD* style, DWORD* exStyle) {
+  *style = 0;
+  *exStyle = 0;
+  switch (kind) {
+    case 1: *exStyle = WS_EX_CLIENTEDGE; break;
+    case 2: *exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE; break;
+    case 3: *exStyle = WS_EX_STATICEDGE; break;
+    case 4: *exStyle = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE; break;
+    case 5: *style = WS_BORDER; break;
+  }
+}
+
+void ApplyBorder(HWND control, int32_t kind) {
+  DWORD style, ex;
+  BorderStyles(kind, &style, &ex);
+  LONG_PTR s = GetWindowLongPtrW(control, GWL_STYLE);
+  SetWindowLongPtrW(control, GWL_STYLE, (s & ~LONG_PTR(WS_BORDER)) | LONG_PTR(style));
+  LONG_PTR x = GetWindowLongPtrW(control, GWL_EXSTYLE);
+  const LONG_PTR edges = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_STATICEDGE;
+  SetWindowLongPtrW(control, GWL_EXSTYLE, (x & ~edges) | LONG_PTR(ex));
+  SetWindowPos(control, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+HWND CreateChild(LiveUnit& unit, const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent,
+                 int32_t controlId, const RECT& rect, const std::wstring& text) {
+  HWND w = CreateWindowExW(exStyle, cls, text.c_str(), style | ChildStyle(unit), rect.left, rect.top,
+                           rect.right - rect.left, rect.bottom - rect.top, parent,
+                           reinterpret_cast<HMENU>(intptr_t(controlId)), CodeModule(), nullptr);
+  unit.hwnd = w;
+  return w;
+}
+
+bool RecreateKeeping(LiveUnit& unit, int32_t except) {
+  if (unit.cls->read)
+    for (int32_t n = 0; n < int32_t(unit.values.values.size()); ++n)
+      if (n != except) unit.cls->read(unit, n);
+  return RecreateUnitControl(unit);
+}
+
+HBRUSH BackgroundBrush(LiveUnit& unit, HBRUSH* kept, int32_t colour) {
+  if (colour == kColourDefault) return ParentBackgroundBrush(unit.hwnd);
+  LOGBRUSH lb{};
+  if (*kept && GetObjectW(*kept, sizeof lb, &lb) && lb.lbColor == COLORREF(uint32_t(colour) & 0xFFFFFF)) return *kept;
+  if (*kept) DeleteObject(*kept);
+  *kept = CreateSolidBrush(ColourOf(colour, 0));
+  return *kept;
+}
 
 }  // namespace lumo::units::win32

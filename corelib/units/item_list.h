@@ -1,0 +1,27 @@
+#pragma once
+// The item list of a 组合框, 列表框 or 选择列表框: the byte-set value of their property 列表项目
+// (property kind 1024, edited in the unit's own dialog). Layout, little-endian:
+//
+//   uint32 item count n, then n items, each: uint32 text byte count m, m bytes of GBK text
+//   (no terminator), int32 item value
+//
+// An empty byte set is an empty list. The reader never trusts the bytes: a count larger than
+// the bytes can hold, a text running past the end or bytes left over give an empty list, false
+// and a message.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumo::units {
+
+struct ListItem {
+  std::string text;  // GBK
+  int32_t value = 0;
+  bool operator==(const ListItem&) const = default;
+};
+
+std::string EncodeItemList(const std::vector<ListItem>& items);
+bool DecodeItemList(std::string_view bytes, std::vector<ListItem>* items, std::string* message);
+
+}  // namespace lumo::units

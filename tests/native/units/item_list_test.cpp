@@ -1,0 +1,65 @@
+#include "units/item_list.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace lumo::units {
+namespace {
+
+TEST(ItemList, ListsRoundTripThroughTheirBytes) {
+  const std::vector<std::vector<ListItem>> cases = {
+      {},
+      {{"", 0}},
+      {{"苹果", 1}, {"香蕉", -2}, {"a longer item text", 0x7FFFFFFF}},
+  };
+  for (const auto& items : cases) {
+    std::vector<ListItem> back;
+    std::string message;
+    EXPECT_TRUE(DecodeItemList(EncodeItemList(items), &back, &message));
+    EXPECT_EQ(back, items);
+    EXPECT_TRUE(message.empty());
+  }
+  // The layout: count, then per item the text's byte count, its bytes and the value.
+  EXPECT_EQ(EncodeItemList({{"ab", 3}}), std::string("\1\0\0\0\2\0\0\0ab\3\0\0\0", 14));
+  std::vector<ListItem> none{{"x", 1}};
+  EXPECT_TRUE(DecodeItemList("", &none, nullptr));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ItemList, DamagedBytesGiveAnEmptyListAndAMessage) {
+  const std::string good = EncodeItemList({{"苹果", 1}, {"香蕉", 2}});
+  const std::vector<std::string> damaged = {
+      good.substr(0, 3),                        // shorter than the count
+      good.substr(0, good.size() - 1),          // the last value cut short
+      good + "x",                               // bytes left over
+      std::string("\xFF\xFF\xFF\x7F", 4),       // a count the bytes cannot hold
+      std::string("\1\0\0\0\xF0\xFF\xFF\xFF", 8) + std::string(8, 'a'),  // a text past the end
+  };
+  for (const std::string& bytes : damaged) {
+    std::vector<ListItem> items{{"left over", 9}};
+    std::string message;
+    EXPECT_FALSE(DecodeItemList(bytes, &items, &message)) << bytes.size();
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(message.empty());
+  }
+}
+
+TEST(ItemList, TruncatedAndFlippedBytesNeverCrash) {
+  const std::string good = EncodeItemList({{"一", 1}, {"二二", 2}, {"", 3}});
+  std::mt19937 random(20);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = good.substr(0, random() % (good.size() + 1));
+    if (!bytes.empty() && round % 2) bytes[random() % bytes.size()] ^= char(1u << (random() % 8));
+    std::vector<ListItem> items;
+    std::string message;
+    if (DecodeItemList(bytes, &items, &message)) {
+      EXPECT_EQ(DecodeItemList(EncodeItemList(items), &items, &message), true);
+    } else {
+      EXPECT_TRUE(items.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumo::units

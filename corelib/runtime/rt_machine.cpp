@@ -24,11 +24,6 @@ double Host::Now() {
 
 void Host::Sleep(int32_t milliseconds) { SleepMilliseconds(milliseconds); }
 
-int32_t Host::RunStartWindow(const StartWindow& window) {
-  ReportError("程序不能运行：本程序通过窗口“" + window.name + "”启动，窗口程序只能在 Windows 中运行。\n");
-  return 1;
-}
-
 bool Host::RunCommandLine(std::string_view commandLine, bool wait, int32_t show) {
   return StartCommandLine(std::string(commandLine), wait, WindowShow(show));
 }

@@ -13,13 +13,6 @@
 
 namespace lumo::rt {
 
-// The start window of a program as its record describes it (screen coordinates in pixels).
-struct StartWindow {
-  std::string name;
-  std::string title;
-  int32_t left = 0, top = 0, width = 0, height = 0;
-};
-
 struct Machine;
 class WindowRun;
 
@@ -35,9 +28,6 @@ class Host {
   // Reports what stopped a program from starting or ended it with a run-time error (the
   // whole description, GBK); the standard error output unless the host shows it otherwise.
   virtual void ReportError(std::string_view gbk) { ErrorOutput(gbk); }
-  // Shows the start window of a program that starts through one and runs until it is closed;
-  // returns the exit code. Windows exist only on Windows: elsewhere this is an error.
-  virtual int32_t RunStartWindow(const StartWindow& window);
   // The live windows of a run of `model` whose events go to `events` (both outlive it); null
   // when the host has no windows (a console, the default): a program that opens a window
   // then ends with a run-time error that says so.

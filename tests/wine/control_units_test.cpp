@@ -328,7 +328,9 @@ TEST(ControlUnits, EveryOwnPropertyIsAppliedAndReadBack) {
     u.values.values[c.property] = c.value;
     std::string error;
     ASSERT_TRUE(u.cls->apply(u, c.property, &error)) << error;
-    if (c.shown) EXPECT_TRUE(c.shown(u));
+    if (c.shown) {
+      EXPECT_TRUE(c.shown(u));
+    }
     EXPECT_EQ(u.values.values[c.property], c.value);
     if (c.readBack) {
       ASSERT_NE(u.cls->read, nullptr);
@@ -472,7 +474,7 @@ std::vector<EventCase> EventCases() {
        }, 0, {}},
       {"date chosen", kTypeDatePicker, nullptr,
        [](LiveUnit& u, HWND p) {
-         SYSTEMTIME t{2022, 3, 0, 4};
+         SYSTEMTIME t{2022, 3, 0, 4, 0, 0, 0, 0};
          Send(u, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
          NMDATETIMECHANGE n{};
          n.st = t;
@@ -480,7 +482,7 @@ std::vector<EventCase> EventCases() {
        }, 0, {}, [](LiveUnit& u, LRESULT) { return u.values.values[0].d == Date(2022, 3, 4); }},
       {"calendar day chosen", kTypeMonthCalendar, nullptr,
        [](LiveUnit& u, HWND p) {
-         SYSTEMTIME t{2021, 7, 0, 9};
+         SYSTEMTIME t{2021, 7, 0, 9, 0, 0, 0, 0};
          Send(u, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&t));
          NMSELCHANGE n{};
          n.stSelStart = n.stSelEnd = t;
@@ -534,7 +536,9 @@ TEST(ControlUnits, NotificationsFireTheUnitTypesOwnEvents) {
     EXPECT_EQ(events.fired.back().unitId, u.unitId);
     EXPECT_EQ(events.fired.back().event, c.event);
     EXPECT_EQ(events.fired.back().args, c.args);
-    if (c.after) EXPECT_TRUE(c.after(u, answer));
+    if (c.after) {
+      EXPECT_TRUE(c.after(u, answer));
+    }
 
     // In design mode the same unit fires nothing.
     UnitParent designer(L"设计");
@@ -668,7 +672,9 @@ TEST(ControlUnits, DamagedItemListsNeverCrashTheirUnits) {
       if (random() % 2) bytes.resize(random() % (bytes.size() + 1));
       u.values.values[s.property] = Value::Bytes(bytes);
       std::string error;
-      if (!u.cls->apply(u, s.property, &error)) EXPECT_FALSE(error.empty());
+      if (!u.cls->apply(u, s.property, &error)) {
+        EXPECT_FALSE(error.empty());
+      }
       if (u.cls->read) u.cls->read(u, s.property);
     }
     Pump();

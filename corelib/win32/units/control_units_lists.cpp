@@ -318,7 +318,7 @@ bool ApplyDriveBox(LiveUnit& unit, int32_t property, std::string* error) {
     return false;
   }
   SendMessageW(unit.hwnd, CB_SETCURSEL, WPARAM(at), 0);
-  SetText(unit, kDrive, GbkTextFromWide(drive));
+  if (!BytesOf(unit, kDrive).empty()) SetText(unit, kDrive, GbkTextFromWide(drive));
   return true;
 }
 
@@ -431,7 +431,8 @@ bool ShowDirectory(LiveUnit& unit, std::string* error) {
     SendMessageW(unit.hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   }
   SendMessageW(unit.hwnd, LB_SETCURSEL, WPARAM(current), 0);
-  SetText(unit, kDirPath, GbkTextFromWide(path));
+  // An empty value (the program's current directory) stays empty in the stored values.
+  if (!asked.empty()) SetText(unit, kDirPath, GbkTextFromWide(path));
   return true;
 }
 

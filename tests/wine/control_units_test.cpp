@@ -127,7 +127,7 @@ struct PropertyCase {
   std::function<void(LiveUnit&)> setup = {};  // after creating, before applying
 };
 
-std::vector<PropertyCase> PropertyCases() {
+std::vector<PropertyCase> CasesOfEachType() {
   const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
   FontValue big{"", 14, true, false, false, false, 0};
   auto font = [](LiveUnit& u) { return u.font != nullptr; };
@@ -186,7 +186,6 @@ std::vector<PropertyCase> PropertyCases() {
       {kTypeHScrollBar, 3, Value::Int(3), nullptr},
       {kTypeHScrollBar, 4, Value::Int(42), [](LiveUnit& u) { return GetScrollPos(u.hwnd, SB_CTL) == 42; }, true},
       {kTypeHScrollBar, 5, Value::Bool(false), nullptr},
-      {kTypeVScrollBar, 4, Value::Int(77), [](LiveUnit& u) { return GetScrollPos(u.hwnd, SB_CTL) == 77; }, true},
       // 进度条
       {kTypeProgressBar, 0, Value::Int(0), [](LiveUnit& u) { return (ExStyle(u) & WS_EX_CLIENTEDGE) == 0; }},
       {kTypeProgressBar, 1, Value::Int(10), [](LiveUnit& u) { return Send(u, PBM_GETRANGE, TRUE) == 10; }},
@@ -300,7 +299,13 @@ std::vector<PropertyCase> PropertyCases() {
       {kTypeRichEdit, 2, Value::Int(int32_t(green)), nullptr},
       {kTypeRichEdit, 3, Value::Font(big), font},
       {kTypeRichEdit, 4, Value::Bool(true), style(ES_READONLY)},
-      {kTypeRichEdit, 5, Value::Int(2), style(WS_VSCROLL)},
+      {kTypeRichEdit, 5, Value::Int(2), [](LiveUnit& u) { return (Style(u) & WS_VSCROLL) != 0; }, false,
+       [](LiveUnit& u) {  // content taller than the box
+         std::string lines;
+         for (int i = 0; i < 40; ++i) lines += "行\r\n";
+         u.values.values[0] = Value::Text(lines);
+         u.cls->apply(u, 0, nullptr);
+       }},
       // IP地址框
       {kTypeIpAddressBox, 0, Value::Text("192.168.1.20"), [](LiveUnit& u) { return Send(u, IPM_ISBLANK) == 0; }, true},
       {kTypeIpAddressBox, 0, Value::Text(""), [](LiveUnit& u) { return Send(u, IPM_ISBLANK) != 0; }, true,
@@ -315,6 +320,18 @@ std::vector<PropertyCase> PropertyCases() {
       {kTypeImageButton, 4, Value::Int(1), nullptr},
       {kTypeImageButton, 5, Value::Bool(true), nullptr},
   };
+}
+
+// The vertical scroll bar has the horizontal one's properties and class functions.
+std::vector<PropertyCase> PropertyCases() {
+  std::vector<PropertyCase> cases = CasesOfEachType();
+  for (size_t n = 0, count = cases.size(); n < count; ++n)
+    if (cases[n].type == kTypeHScrollBar) {
+      PropertyCase vertical = cases[n];
+      vertical.type = kTypeVScrollBar;
+      cases.push_back(vertical);
+    }
+  return cases;
 }
 
 TEST(ControlUnits, EveryOwnPropertyIsAppliedAndReadBack) {
@@ -334,9 +351,11 @@ TEST(ControlUnits, EveryOwnPropertyIsAppliedAndReadBack) {
     EXPECT_EQ(u.values.values[c.property], c.value);
     if (c.readBack) {
       ASSERT_NE(u.cls->read, nullptr);
-      u.values.values[c.property] = DefaultValue(c.type, c.property);
-      u.values.values[c.property].i = 12345, u.values.values[c.property].d = 1.5;
-      u.values.values[c.property].bytes = "?";
+      // Something else in the field of the value's kind, which read must replace.
+      Value& v = u.values.values[c.property];
+      if (v.kind == ValueKind::kText || v.kind == ValueKind::kBytes) v.bytes = "?";
+      else if (v.kind == ValueKind::kDouble || v.kind == ValueKind::kDateTime) v.d = 1.5;
+      else v.i = 12345;
       u.cls->read(u, c.property);
       EXPECT_EQ(u.values.values[c.property], c.value);
     }

@@ -27,13 +27,13 @@ const UnitClass* ControlUnitClass(int32_t typeIndex) {
 
 void InitControlClasses() {
   static const bool done = [] {
-    INITCOMMONCONTROLSEX init{sizeof init, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES |
-                                               ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS |
-                                               ICC_ANIMATE_CLASS | ICC_DATE_CLASSES |
-                                               ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
-                                               ICC_INTERNET_CLASSES | ICC_LINK_CLASS |
-                                               ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
-    InitCommonControlsEx(&init);
+    // One class group at a time: a system without one of them still gets the others.
+    for (DWORD group : {ICC_BAR_CLASSES, ICC_PROGRESS_CLASS, ICC_TAB_CLASSES, ICC_UPDOWN_CLASS, ICC_HOTKEY_CLASS,
+                        ICC_ANIMATE_CLASS, ICC_DATE_CLASSES, ICC_TREEVIEW_CLASSES, ICC_LISTVIEW_CLASSES,
+                        ICC_INTERNET_CLASSES, ICC_STANDARD_CLASSES}) {
+      INITCOMMONCONTROLSEX init{sizeof init, group};
+      InitCommonControlsEx(&init);
+    }
     return true;
   }();
   (void)done;

@@ -272,6 +272,7 @@ constexpr int32_t kToolButtonFirstId = 1000;
 
 struct ToolBarState : UnitState {
   HIMAGELIST images = nullptr;
+  std::vector<ToolButton> buttons;  // as shown
   std::vector<std::wstring> tips;
   ~ToolBarState() override {
     if (images) ImageList_Destroy(images);
@@ -297,6 +298,7 @@ bool ShowToolButtons(LiveUnit& unit, std::string* error) {
   HWND h = unit.hwnd;
   while (SendMessageW(h, TB_BUTTONCOUNT, 0, 0) > 0) SendMessageW(h, TB_DELETEBUTTON, 0, 0);
   state->tips.clear();
+  state->buttons = buttons;
   const int images = state->images ? ImageList_GetImageCount(state->images) : 0;
   for (size_t n = 0; n < buttons.size(); ++n) {
     const ToolButton& b = buttons[n];
@@ -352,11 +354,11 @@ bool ApplyToolBar(LiveUnit& unit, int32_t property, std::string* error) {
 
 void ReadToolBar(LiveUnit& unit, int32_t property) {
   if (property != kToolButtons) return;
-  std::vector<ToolButton> buttons;
-  if (!DecodeToolButtons(BytesOf(unit, kToolButtons), &buttons, nullptr)) return;
+  std::vector<ToolButton> buttons = StateOf<ToolBarState>(unit)->buttons;
+  // The user turns check buttons over.
   for (size_t n = 0; n < buttons.size(); ++n) {
     const LRESULT s = SendMessageW(unit.hwnd, TB_GETSTATE, kToolButtonFirstId + n, 0);
-    if (s != -1) buttons[n].checked = (s & TBSTATE_CHECKED) != 0;
+    if (s != -1 && buttons[n].style == ToolButtonStyle::kCheck) buttons[n].checked = (s & TBSTATE_CHECKED) != 0;
   }
   SetText(unit, kToolButtons, EncodeToolButtons(buttons));
 }

@@ -307,7 +307,8 @@ HWND CreateRichEdit(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   static const HMODULE library = LoadLibraryW(L"riched20.dll");
   if (!library) return nullptr;
   if (!CreateUnitControl(unit, RICHEDIT_CLASSW,
-                         WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                         WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
+                             WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_DISABLENOSCROLL,
                          0, parent, id, rect))
     return nullptr;
   ApplyAllProperties(unit);
@@ -333,9 +334,8 @@ bool ApplyRichEdit(LiveUnit& unit, int32_t property, std::string* error) {
     case kRichFont: ApplyFont(unit, unit.values.values[property].font); break;
     case kRichReadOnly: SendMessageW(h, EM_SETREADONLY, BoolOf(unit, property), 0); break;
     case kRichScrollBars: {
+      // The control is made with both bars, which it can only hide and show again.
       const int32_t bars = IntOf(unit, property);  // 无, 横向, 纵向, 横向及纵向
-      SetStyleBits(h, WS_HSCROLL | ES_AUTOHSCROLL, bars == 1 || bars == 3);
-      SetStyleBits(h, WS_VSCROLL, bars >= 2);
       SendMessageW(h, EM_SHOWSCROLLBAR, SB_HORZ, bars == 1 || bars == 3);
       SendMessageW(h, EM_SHOWSCROLLBAR, SB_VERT, bars >= 2);
       break;

@@ -78,7 +78,7 @@ TEST(ControlUnitsUi, OneOfEachUnitOnAWindow) {
     v.values[0] = Value::DateTime(JoinDateTime(DateTimeFields{2026, 12, 13, 0, 0, 0}));
   });
   add(kTypeHotkeyBox, at(0, 1, 110, 24), [](UnitValues& v) { v.values[0] = Value::Int('S'), v.values[1] = Value::Int(1); });
-  add(kTypeDatePicker, at(0, 1, 110, 24), [](UnitValues& v) {
+  add(kTypeDatePicker, at(0, 1, 85, 24), [](UnitValues& v) {
     v.values[0] = Value::DateTime(JoinDateTime(DateTimeFields{2026, 12, 13, 0, 0, 0}));
   });
   SetWindowPos(window.units.back()->hwnd, nullptr, 130, 190, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -86,7 +86,7 @@ TEST(ControlUnitsUi, OneOfEachUnitOnAWindow) {
   add(kTypeProgressBar, RECT{10, 255, 230, 275}, [](UnitValues& v) { v.values[3] = Value::Int(65); });
   add(kTypeSlider, RECT{10, 280, 200, 320}, [](UnitValues& v) { v.values[2] = Value::Int(40); });
   add(kTypeVScrollBar, RECT{210, 280, 230, 330}, none);
-  add(kTypeUpDown, RECT{200, 190, 220, 214}, none);
+  add(kTypeUpDown, RECT{218, 190, 236, 214}, none);
   add(kTypeColourPicker, at(1, 1, 110, 24), [](UnitValues& v) { v.values[0] = Value::Int(int32_t(RGB(255, 0, 0))); });
   add(kTypeHyperlink, RECT{375, 190, 480, 214}, [](UnitValues& v) { v.values[0] = Value::Text("访问主页"); });
   add(kTypeIpAddressBox, RECT{255, 225, 475, 249}, [](UnitValues& v) { v.values[0] = Value::Text("192.168.0.1"); });
@@ -147,6 +147,7 @@ TEST(ControlUnitsUi, TheItemListDialogAddsAndNamesItems) {
   script.Then(L"子夹管理", [](HWND dialog) {
     ClickButton(dialog, kDialogAdd);
     ClickButton(dialog, kDialogAdd);
+    uitest::PumpMessages(100);  // the clicks are posted
     SetDlgItemTextW(dialog, kDialogCaption, L"第二页");
     uitest::SaveScreenshot(L"control_units_tab_pages_dialog");
     ClickButton(dialog, IDOK);
@@ -163,6 +164,7 @@ TEST(ControlUnitsUi, TheItemListDialogAddsAndNamesItems) {
   DialogScript parts;
   parts.Then(L"状态条项目", [](HWND dialog) {
     ClickButton(dialog, kDialogAdd);
+    uitest::PumpMessages(100);
     SetDlgItemTextW(dialog, kDialogNumber, L"150");
     uitest::SaveScreenshot(L"control_units_status_parts_dialog");
     ClickButton(dialog, IDOK);

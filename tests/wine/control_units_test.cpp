@@ -539,9 +539,10 @@ std::vector<EventCase> EventCases() {
 }
 
 TEST(ControlUnits, NotificationsFireTheUnitTypesOwnEvents) {
+  UnitParent parent(L"事件");
+  UnitParent designer(L"设计");
   for (const EventCase& c : EventCases()) {
     SCOPED_TRACE(c.name);
-    UnitParent parent(L"事件");
     RecordingEvents events;
     events.answer = 7;
     UnitValues values = DefaultValues(c.type);
@@ -560,12 +561,14 @@ TEST(ControlUnits, NotificationsFireTheUnitTypesOwnEvents) {
     }
 
     // In design mode the same unit fires nothing.
-    UnitParent designer(L"设计");
     LiveUnit& d = designer.Add(values, kRect, true, &events);
     Pump();
     events.fired.clear();
     c.act(d, designer.hwnd);
     EXPECT_TRUE(events.fired.empty());
+    u.events = nullptr;  // the recorder ends with this case
+    ShowWindow(u.hwnd, SW_HIDE);
+    ShowWindow(d.hwnd, SW_HIDE);
   }
 }
 

@@ -46,6 +46,9 @@ HWND CreateUnitControl(LiveUnit& unit, const wchar_t* cls, DWORD style, DWORD ex
                               rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                               GetModuleHandleW(nullptr), nullptr);
+  // The GUI font until a 字体 property says otherwise: the controls' own default, the system
+  // font, has no Chinese characters on some systems.
+  if (unit.hwnd) SendMessageW(unit.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   return unit.hwnd;
 }
 

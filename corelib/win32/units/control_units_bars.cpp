@@ -282,7 +282,7 @@ struct ToolBarState : UnitState {
 HWND CreateToolBar(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   NewState<ToolBarState>(unit);
   if (!CreateUnitControl(unit, TOOLBARCLASSNAMEW,
-                         WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+                         WS_VISIBLE | TBSTYLE_TOOLTIPS | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
                          0, parent, id, rect))
     return nullptr;
   SendMessageW(unit.hwnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);

@@ -264,7 +264,10 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   switch (id) {
     case kIdList:
       if (code == LBN_SELCHANGE) {
-        d->current = int(SendDlgItemMessageW(dialog, kIdList, LB_GETCURSEL, 0, 0));
+        const int chosen = int(SendDlgItemMessageW(dialog, kIdList, LB_GETCURSEL, 0, 0));
+        StoreFields(dialog, *d);
+        d->current = chosen;
+        ShowItems(dialog, *d);
         LoadFields(dialog, *d);
       }
       return TRUE;
@@ -282,6 +285,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
       StoreFields(dialog, *d);
       return TRUE;
     case kIdAdd:
+      StoreFields(dialog, *d);
       d->items.insert(d->items.begin() + (d->current + 1), NewItem(d->kind, d->items.size()));
       ++d->current;
       break;
@@ -290,12 +294,14 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
       if (d->current >= int(d->items.size())) d->current = int(d->items.size()) - 1;
       break;
     case kIdUp:
+      StoreFields(dialog, *d);
       if (d->current > 0) {
         std::swap(d->items[size_t(d->current)], d->items[size_t(d->current - 1)]);
         --d->current;
       }
       break;
     case kIdDown:
+      StoreFields(dialog, *d);
       if (d->current >= 0 && d->current + 1 < int(d->items.size())) {
         std::swap(d->items[size_t(d->current)], d->items[size_t(d->current + 1)]);
         ++d->current;
@@ -303,6 +309,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case IDOK:
     case IDCANCEL:
+      if (id == IDOK) StoreFields(dialog, *d);
       EndDialog(dialog, id);
       return TRUE;
     default: return FALSE;

@@ -200,6 +200,7 @@ void DrawColourItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == UINT(-1)) return;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
   std::string name = "其它颜色...";
   if (LPARAM(item.itemData) != kMoreColoursItem) {
     const COLORREF colour = COLORREF(item.itemData);
@@ -217,6 +218,7 @@ void DrawColourItem(const DRAWITEMSTRUCT& item) {
   }
   const std::wstring text = WideFromGbkText(name);
   DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
 }
 
 bool NotifyColourPicker(LiveUnit& unit, UINT message, WPARAM wp, LPARAM lp, LRESULT* result) {

@@ -96,6 +96,14 @@ TEST(ControlUnits, EveryUnitOfTheGroupIsCreatedFromDefaultAndFromChangedValues) 
       EXPECT_EQ(GetParent(u.hwnd), parent.hwnd);
     }
   }
+  // Values of another shape than the type's (never written by the codec) give its defaults
+  // instead of reads out of bounds.
+  UnitValues bare;
+  bare.typeIndex = kTypeCanvas;
+  LiveUnit& canvas = parent.Add(bare, kRect);
+  ASSERT_NE(canvas.hwnd, nullptr);
+  EXPECT_EQ(canvas.values, DefaultValues(kTypeCanvas));
+
   // The basic and functional units are other groups' classes.
   for (int32_t type : {kTypeWindow, kTypeLabel, kTypeButton, kTypeListBox, kTypeTimer, kTypeDatagram, kTypeFont})
     EXPECT_EQ(win32::ControlUnitClass(type), nullptr) << type;

@@ -32,7 +32,7 @@ void ShowScrollPosition(LiveUnit& unit) {
 }
 
 HWND CreateScroll(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
-  const DWORD kind = unit.values.typeIndex == kTypeVScrollBar ? SBS_VERT : SBS_HORZ;
+  const DWORD kind = unit.cls->typeIndex == kTypeVScrollBar ? SBS_VERT : SBS_HORZ;
   if (!CreateUnitControl(unit, L"SCROLLBAR", WS_VISIBLE | kind, 0, parent, id, rect)) return nullptr;
   ApplyAllProperties(unit);
   return unit.hwnd;

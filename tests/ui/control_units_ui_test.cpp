@@ -180,6 +180,27 @@ TEST(ControlUnitsUi, TheItemListDialogAddsAndNamesItems) {
   ASSERT_TRUE(DecodeStatusParts(bar.values.values[0].bytes, &stored, nullptr));
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].width, 150);
+
+  // A tool bar button has its tip, picture, style and states; a second button is added after
+  // the chosen one.
+  UnitValues toolValues = DefaultValues(kTypeToolBar);
+  toolValues.values[0] = Value::Bytes(EncodeToolButtons({{"打开", "打开文件", 0}}));
+  LiveUnit& tools = window.Add(toolValues, RECT{0, 0, 500, 28});
+  DialogScript buttons;
+  buttons.Then(L"按钮", [](HWND dialog) {
+    ClickButton(dialog, kDialogAdd);
+    uitest::PumpMessages(100);
+    SetDlgItemTextW(dialog, kDialogCaption, L"保存");
+    uitest::SaveScreenshot(L"control_units_tool_buttons_dialog");
+    ClickButton(dialog, IDOK);
+  });
+  ASSERT_TRUE(tools.cls->editDialog(tools, 0, window.hwnd));
+  std::vector<ToolButton> made;
+  ASSERT_TRUE(DecodeToolButtons(tools.values.values[0].bytes, &made, nullptr));
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0].tip, "打开文件");
+  EXPECT_EQ(made[1].caption, "保存");
+  EXPECT_EQ(SendMessageW(tools.hwnd, TB_BUTTONCOUNT, 0, 0), 2);
 }
 
 }  // namespace

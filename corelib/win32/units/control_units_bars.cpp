@@ -336,6 +336,7 @@ bool ShowToolButtons(LiveUnit& unit, std::string* error) {
 }
 
 bool ApplyToolBar(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   auto* state = StateOf<ToolBarState>(unit);
   switch (property) {
@@ -353,6 +354,7 @@ bool ApplyToolBar(LiveUnit& unit, int32_t property, std::string* error) {
 }
 
 void ReadToolBar(LiveUnit& unit, int32_t property) {
+  if (!unit.extra) return;  // destroyed
   if (property != kToolButtons) return;
   std::vector<ToolButton> buttons = StateOf<ToolBarState>(unit)->buttons;
   // The user turns check buttons over.
@@ -364,6 +366,7 @@ void ReadToolBar(LiveUnit& unit, int32_t property) {
 }
 
 bool NotifyToolBar(LiveUnit& unit, UINT message, WPARAM wp, LPARAM, LRESULT* result) {
+  if (!unit.extra) return false;  // destroyed
   auto* state = StateOf<ToolBarState>(unit);
   if (message == WM_COMMAND) {
     const int32_t index = int32_t(LOWORD(wp)) - kToolButtonFirstId;

@@ -129,6 +129,7 @@ HWND CreateTree(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
 }
 
 bool ApplyTree(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   HWND h = unit.hwnd;
   switch (property) {
@@ -206,6 +207,7 @@ HWND CreateListView(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
 }
 
 bool ApplyListView(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   HWND h = unit.hwnd;
   auto* state = StateOf<ListViewState>(unit);
@@ -437,6 +439,7 @@ bool ShowDirectory(LiveUnit& unit, std::string* error) {
 }
 
 bool ApplyDirBox(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   switch (property) {
     case kDirPath: return ShowDirectory(unit, error);
@@ -447,6 +450,7 @@ bool ApplyDirBox(LiveUnit& unit, int32_t property, std::string* error) {
 }
 
 bool NotifyDirBox(LiveUnit& unit, UINT message, WPARAM wp, LPARAM, LRESULT* result) {
+  if (!unit.extra) return false;  // destroyed
   if (message != WM_COMMAND || HIWORD(wp) != LBN_DBLCLK) return false;
   auto* state = StateOf<DirState>(unit);
   const LRESULT at = SendMessageW(unit.hwnd, LB_GETCURSEL, 0, 0);

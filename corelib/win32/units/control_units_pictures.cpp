@@ -57,6 +57,7 @@ HWND CreatePictureBox(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect)
 }
 
 bool ApplyPictureBox(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   if (property == kPicBorder) ApplyBorder(unit.hwnd, IntOf(unit, property));
   // A byte set that holds no picture the system can decode shows nothing.
@@ -243,6 +244,7 @@ HWND CreateCanvas(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
 }
 
 bool ApplyCanvas(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   auto* state = StateOf<CanvasState>(unit);
   switch (property) {
@@ -283,6 +285,7 @@ std::string TextOfValue(const Value& v) {
 
 bool CanvasMethod(LiveUnit& unit, int32_t command, const std::vector<Value>& args, Value*,
                   std::string* error) {
+  if (!unit.extra) return NoOwnMethod(unit, command, args, nullptr, error);  // destroyed
   auto intArg = [&](size_t n) { return n < args.size() ? (args[n].kind == ValueKind::kDouble ? int32_t(args[n].d) : args[n].i) : 0; };
   switch (command) {
     case kMcCanvasClear: {  // 清除 ([左边], [顶边], [宽度], [高度])
@@ -349,6 +352,7 @@ HWND CreateImageButton(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect
 }
 
 bool ApplyImageButton(LiveUnit& unit, int32_t property, std::string* error) {
+  if (!unit.extra) return true;  // destroyed
   if (!CheckPropertyValue(unit, property, error)) return false;
   if (property == kImgCaption) SetWindowTextGbk(unit.hwnd, BytesOf(unit, property));
   if (property >= kImgPicture && property <= kImgDisabled)
@@ -399,6 +403,7 @@ void DrawImageButton(LiveUnit& unit, const DRAWITEMSTRUCT& item) {
 }
 
 bool NotifyImageButton(LiveUnit& unit, UINT message, WPARAM wp, LPARAM lp, LRESULT* result) {
+  if (!unit.extra) return false;  // destroyed
   if (message == WM_DRAWITEM) {
     DrawImageButton(unit, *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
     *result = TRUE;

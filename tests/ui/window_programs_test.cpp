@@ -78,23 +78,43 @@ HWND FindProgramWindow(DWORD process, const std::wstring& title = {}) {
 }
 
 // The first child control of `window` whose class is `cls` (case ignored), searching deep.
+struct ControlSearch {
+  const wchar_t* cls;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND child, LPARAM param) {
+  auto* s = reinterpret_cast<ControlSearch*>(param);
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  if (lstrcmpiW(name, s->cls) != 0) return TRUE;
+  s->found = child;
+  return FALSE;
+}
+
 HWND FindControl(HWND window, const wchar_t* cls) {
-  struct Search {
-    const wchar_t* cls;
-    HWND found;
-  } search{cls, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t name[64] = {};
-        GetClassNameW(child, name, 64);
-        if (lstrcmpiW(name, s->cls) != 0) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ControlSearch search{cls, nullptr};
+  EnumChildWindows(window, MatchControl, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The titles of a process's visible windows with their children's texts, for failure messages.
+struct TitleList {
+  DWORD pid;
+  std::string text;
+};
+
+BOOL CALLBACK AddTitle(HWND w, LPARAM p) {
+  auto* list = reinterpret_cast<TitleList*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == list->pid && IsWindowVisible(w)) {
+    list->text += "[" + GbkFromWide(uitest::WindowText(w));
+    for (HWND s = GetWindow(w, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT))
+      list->text += " " + GbkFromWide(uitest::WindowText(s));
+    list->text += "]";
+  }
+  return TRUE;
 }
 
 // Waits up to `ms` for `condition`, keeping this thread's messages flowing.
@@ -175,26 +195,9 @@ class WindowProgramTest : public ::testing::Test {
 
   // Titles of the process's visible windows, for failure messages (a message box's text too).
   std::string Titles() const {
-    std::string out;
-    struct Ctx {
-      DWORD pid;
-      std::string* out;
-    } ctx{process_.dwProcessId, &out};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* c = reinterpret_cast<Ctx*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          if (pid == c->pid && IsWindowVisible(w)) {
-            *c->out += "[" + GbkFromWide(uitest::WindowText(w));
-            for (HWND s = GetWindow(w, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT))
-              *c->out += " " + GbkFromWide(uitest::WindowText(s));
-            *c->out += "]";
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return out;
+    TitleList list{process_.dwProcessId, {}};
+    EnumWindows(AddTitle, reinterpret_cast<LPARAM>(&list));
+    return list.text;
   }
 
   // Closes the window and expects the program to end by itself with `code`.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win32/units/unit_class.h"
+#include "win32/units/unit_support.h"
 
 namespace lumo::units::win32 {
 
@@ -26,10 +27,6 @@ inline const Value& PropertyOf(const LiveUnit& unit, int32_t p) { return unit.va
 // the framework after its basic properties are applied).
 DWORD ChildStyle(const LiveUnit& unit);
 
-// The border kinds of 效果 / 边框 (无边框, 凹入式, 凸出式, 浅凹入式, 镜框式, 单线边框式) as
-// window styles, on creation and afterwards.
-void BorderStyles(int32_t kind, DWORD* style, DWORD* exStyle);
-void ApplyBorder(HWND control, int32_t kind);
 
 // Creates a child control of a Win32 class for a unit.
 HWND CreateChild(LiveUnit& unit, const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent,

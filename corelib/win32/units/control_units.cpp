@@ -108,22 +108,6 @@ bool NoOwnMethod(LiveUnit&, int32_t, const std::vector<Value>&, Value*, std::str
   return false;
 }
 
-void ApplyBorder(HWND window, int32_t border) {
-  constexpr DWORD kAllEx = WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE;
-  DWORD ex = 0, style = 0;
-  switch (border) {
-    case 1: ex = WS_EX_CLIENTEDGE; break;                        // 凹入式
-    case 2: ex = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE; break;  // 凸出式
-    case 3: ex = WS_EX_STATICEDGE; break;                        // 浅凹入式
-    case 4: ex = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE; break;  // 镜框式
-    case 5: style = WS_BORDER; break;                            // 单线边框式
-    default: break;                                              // 无边框
-  }
-  SetWindowLongPtrW(window, GWL_EXSTYLE,
-                    (GetWindowLongPtrW(window, GWL_EXSTYLE) & ~LONG_PTR(kAllEx)) | LONG_PTR(ex));
-  SetStyleBits(window, WS_BORDER, style != 0);
-}
-
 void DestroyUnitState(LiveUnit& unit) {
   delete static_cast<UnitState*>(unit.extra);
   unit.extra = nullptr;

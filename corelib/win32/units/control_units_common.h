@@ -11,6 +11,7 @@
 
 #include "units/unit_values.h"
 #include "win32/units/unit_class.h"
+#include "win32/units/unit_support.h"
 
 namespace lumo::units::win32 {
 
@@ -60,9 +61,6 @@ bool NoOwnMethod(LiveUnit& unit, int32_t command, const std::vector<Value>& args
 // the list's new byte set goes into unit.values and is applied. True when the user changed it.
 bool EditItemList(LiveUnit& unit, int32_t property, HWND owner);
 
-// A choice of the border pick list (无边框, 凹入式, 凸出式, 浅凹入式, 镜框式, 单线边框式) as
-// window styles.
-void ApplyBorder(HWND window, int32_t border);
 
 // The class-specific state of a unit (LiveUnit::extra); DestroyUnitState frees it.
 struct UnitState {

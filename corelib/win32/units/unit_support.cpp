@@ -62,4 +62,29 @@ void SetStyleBits(HWND window, DWORD bits, bool on, bool extended) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+void BorderStyles(int32_t kind, DWORD* style, DWORD* exStyle) {
+  *style = 0;
+  *exStyle = 0;
+  switch (kind) {
+    case 1: *exStyle = WS_EX_CLIENTEDGE; break;
+    case 2: *exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE; break;
+    case 3: *exStyle = WS_EX_STATICEDGE; break;
+    case 4: *exStyle = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE; break;
+    case 5: *style = WS_BORDER; break;
+  }
+}
+
+void ApplyBorder(HWND control, int32_t kind) {
+  DWORD style, ex;
+  BorderStyles(kind, &style, &ex);
+  LONG_PTR s = GetWindowLongPtrW(control, GWL_STYLE);
+  SetWindowLongPtrW(control, GWL_STYLE, (s & ~LONG_PTR(WS_BORDER)) | LONG_PTR(style));
+  LONG_PTR x = GetWindowLongPtrW(control, GWL_EXSTYLE);
+  const LONG_PTR edges = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_STATICEDGE;
+  SetWindowLongPtrW(control, GWL_EXSTYLE, (x & ~edges) | LONG_PTR(ex));
+  SetWindowPos(control, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  InvalidateRect(control, nullptr, TRUE);
+}
+
 }  // namespace lumo::units::win32

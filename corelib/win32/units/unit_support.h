@@ -26,4 +26,9 @@ COLORREF ColourOf(int32_t value, COLORREF fallback);
 // control redraw its frame.
 void SetStyleBits(HWND window, DWORD bits, bool on, bool extended = false);
 
+// The border kinds of 效果 / 边框 (无边框, 凹入式, 凸出式, 浅凹入式, 镜框式, 单线边框式) as
+// window styles, on creation and afterwards.
+void BorderStyles(int32_t kind, DWORD* style, DWORD* exStyle);
+void ApplyBorder(HWND control, int32_t kind);
+
 }  // namespace lumo::units::win32

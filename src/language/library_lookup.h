@@ -64,6 +64,8 @@ class LibraryLookup {
   // Name of data type `type` (from 0), or null.
   virtual const char* DataTypeName(int32_t library, int32_t type) const = 0;
   virtual const char* DataTypeEnglishName(int32_t library, int32_t type) const = 0;
+  // The data type's flags word (window unit, container, functional, ...; 0 when unknown).
+  virtual uint32_t DataTypeFlags(int32_t library, int32_t type) const = 0;
   // Members (fields of a structure type): their number, names and types.
   virtual int32_t DataTypeMemberCount(int32_t library, int32_t type) const = 0;
   // Name of member `member` (from 0) of data type `type` (a field of a structure type), or null.

@@ -128,6 +128,11 @@ const char* ModelLibraryLookup::DataTypeEnglishName(int32_t library, int32_t typ
   return t ? NameOrNull(t->englishName) : nullptr;
 }
 
+uint32_t ModelLibraryLookup::DataTypeFlags(int32_t library, int32_t type) const {
+  const DataTypeDesc* t = TypeRecord(library, type);
+  return t ? t->flags : 0;
+}
+
 int32_t ModelLibraryLookup::DataTypeMemberCount(int32_t library, int32_t type) const {
   const DataTypeDesc* t = TypeRecord(library, type);
   return t ? int32_t(Members(*t).size()) : 0;

@@ -34,6 +34,7 @@ class ModelLibraryLookup : public LibraryLookup {
   int32_t DataTypeCount(int32_t library) const override;
   const char* DataTypeName(int32_t library, int32_t type) const override;
   const char* DataTypeEnglishName(int32_t library, int32_t type) const override;
+  uint32_t DataTypeFlags(int32_t library, int32_t type) const override;
   int32_t DataTypeMemberCount(int32_t library, int32_t type) const override;
   const char* DataTypeMemberName(int32_t library, int32_t type, int32_t member) const override;
   DataTypeCode DataTypeMemberType(int32_t library, int32_t type, int32_t member) const override;

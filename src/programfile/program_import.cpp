@@ -318,6 +318,11 @@ class Importer {
         if (label == "窗口单元：") {
           if (!TypeOf(l, Field(f, "类型："), &u.type)) return false;
           if (!Geometry(f, &u)) return Fail(l.number, "窗口单元的位置或尺寸无效。");
+          // The text does not carry a unit's flags: it starts as a new unit of its type does
+          // (visible, and focusable when the type takes the focus), in the tab order of the rows.
+          if (IsLibraryType(u.type))
+            u.flags = NewUnitFlags(libs_.DataTypeFlags(LibraryNumberOf(u.type), LibraryTypeIndexOf(u.type)));
+          u.tabOrder = window->units.Count();
         }
         std::vector<uint8_t> bytes = u.Build();
         window->units.Add(bytes.data(), int32_t(bytes.size()), label == "窗口单元：" ? kTagUnit : kTagMenuItem);

@@ -40,6 +40,7 @@ class FakeLibraries : public LibraryLookup {
     std::string englishName = {};
     std::vector<std::string> properties = {};  // of a unit type, the basic entries first
     std::vector<DataTypeCode> propertyTypes = {};
+    uint32_t flags = 0;
   };
   struct Library {
     std::vector<Command> commands;
@@ -181,6 +182,10 @@ class FakeLibraries : public LibraryLookup {
     if (t < 0 || t >= DataTypeCount(lib)) return nullptr;
     const std::string& n = libs[size_t(lib)].types[size_t(t)].englishName;
     return n.empty() ? nullptr : n.c_str();
+  }
+  uint32_t DataTypeFlags(int32_t lib, int32_t t) const override {
+    if (t < 0 || t >= DataTypeCount(lib)) return 0;
+    return libs[size_t(lib)].types[size_t(t)].flags;
   }
   int32_t DataTypeMemberCount(int32_t lib, int32_t t) const override {
     if (t < 0 || t >= DataTypeCount(lib)) return 0;

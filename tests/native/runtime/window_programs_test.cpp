@@ -228,6 +228,42 @@ std::string StartWindowProgram(const std::string& code) {
   return std::string(kStartWindow) + "\r\n窗口程序集：窗口程序集1\r\n" + code;
 }
 
+// A program text does not carry the units' flags: imported units start as new units of their
+// types do, so that a built program shows them.
+TEST(WindowPrograms, ImportedUnitsStartVisibleAsNewUnits) {
+  ProgramModel model;
+  std::string error;
+  ASSERT_TRUE(ImportWithCoreLibrary(
+      "窗口：窗口1   左边：0  顶边：0  宽度：200  高度：100\r\n"
+      "窗口单元：按钮1  类型：按钮  左边：1  顶边：1  宽度：80  高度：24\r\n"
+      "窗口单元：标签1  类型：标签  左边：1  顶边：30  宽度：80  高度：24\r\n"
+      "窗口单元：时钟1  类型：时钟  左边：1  顶边：60  宽度：26  高度：26\r\n",
+      model, &error))
+      << error;
+  const WindowDef* window = model.windows().Find(model.windows().IdAt(0));
+  ASSERT_TRUE(window);
+  struct Want {
+    const char* name;
+    uint32_t flags;
+  };
+  // A button takes the focus; a label (takes none) is only visible; a timer (functional) is neither.
+  const Want wants[] = {{"按钮1", 5}, {"标签1", 1}, {"时钟1", 0}};
+  for (const Want& w : wants) {
+    bool found = false;
+    for (int32_t i = 1; i < window->units.Count(); ++i) {
+      int32_t length = 0;
+      const uint8_t* rec = window->units.At(i, &length);
+      UnitRecord u;
+      ASSERT_TRUE(UnitRecord::Parse(rec, length, u));
+      if (u.name != w.name) continue;
+      found = true;
+      EXPECT_EQ(u.flags, w.flags) << w.name;
+      EXPECT_EQ(u.tabOrder, i) << w.name;
+    }
+    EXPECT_TRUE(found) << w.name;
+  }
+}
+
 TEST(WindowPrograms, HandlersReachUnitsPropertiesAndMethods) {
   const Step click{"按钮1", 0};
   struct Case {

@@ -89,15 +89,17 @@ class NoEvents : public lumo::rt::EventSink {
 };
 
 // The same window as a program's window, opened through the run time's window system.
-double RunTimeRound(lumo::ProgramModel& model, uint32_t window, std::string* error) {
+double RunTimeRound(lumo::ProgramModel& model, uint32_t window, std::string* error, double* building) {
   lumo::rt::Win32Host host("bench");
   NoEvents events;
-  LARGE_INTEGER start, end;
+  LARGE_INTEGER start, built, end;
   QueryPerformanceCounter(&start);
   std::unique_ptr<lumo::rt::WindowSystem> windows = host.MakeWindowSystem(model, events);
   if (!windows || !windows->LoadWindow(window, 0, false, error)) return -1;
+  QueryPerformanceCounter(&built);
   Pump();
   QueryPerformanceCounter(&end);
+  *building = Seconds(start, built);
   windows->CloseAll();
   Pump();
   return Seconds(start, end);
@@ -139,11 +141,13 @@ int main() {
   }
   const uint32_t window = model.windows().IdAt(0).value;
 
-  std::vector<double> direct, runTime;
+  std::vector<double> direct, runTime, building;
   for (int round = 0; round < kRounds; ++round) {
     direct.push_back(DirectRound());
     std::string error;
-    const double t = RunTimeRound(model, window, &error);
+    double b = 0;
+    const double t = RunTimeRound(model, window, &error, &b);
+    building.push_back(b);
     if (t < 0) {
       std::printf("the run time could not open the window: %s\n", error.c_str());
       return 2;
@@ -152,7 +156,8 @@ int main() {
   }
   const double d = Median(direct), r = Median(runTime);
   const double ratio = r / d;
-  std::printf("Window creation, %d units (median of %d rounds): direct Win32 %.2f ms, run time %.2f ms, ratio %.2f (allowed %.1f)\n",
-              kUnits, kRounds, d * 1000, r * 1000, ratio, kAllowedRatio);
+  std::printf("Window creation, %d units (median of %d rounds): direct Win32 %.2f ms, run time %.2f ms "
+              "(%.2f ms building, the rest showing and painting), ratio %.2f (allowed %.1f)\n",
+              kUnits, kRounds, d * 1000, r * 1000, Median(building) * 1000, ratio, kAllowedRatio);
   return ratio <= kAllowedRatio ? 0 : 1;
 }

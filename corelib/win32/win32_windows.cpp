@@ -364,6 +364,9 @@ bool Win32WindowSystem::Build(LiveWindow& live, const WindowDef& def, HWND owner
         break;
       }
     }
+    // Units made in table order are in that order already (a new child goes below its
+    // siblings); only those made later, inside their containers, are moved.
+    if (GetWindow(w, GW_HWNDPREV) == (after == HWND_TOP ? nullptr : after)) continue;
     SetWindowPos(w, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   return true;

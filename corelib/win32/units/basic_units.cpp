@@ -27,7 +27,9 @@ const UnitClass* BasicUnitClass(int32_t typeIndex) {
   }
 }
 
-DWORD ChildStyle(const LiveUnit& unit) { return WS_CHILD | WS_CLIPSIBLINGS | (unit.designMode ? WS_VISIBLE : 0); }
+// Made visible: the designer shows every unit, and a running window hides the few its records
+// mark invisible afterwards (cheaper than showing each of the many visible ones).
+DWORD ChildStyle(const LiveUnit&) { return WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE; }
 
 HWND CreateChild(LiveUnit& unit, const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent,
                  int32_t controlId, const RECT& rect, const std::wstring& text) {

@@ -42,11 +42,12 @@ void InitControlClasses() {
 HWND CreateUnitControl(LiveUnit& unit, const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent,
                        int32_t controlId, const RECT& rect, const wchar_t* text) {
   InitControlClasses();
+  // Made visible like every unit (the framework hides those whose records say so).
   // Values of another type or count (never made by the codec) would be read out of bounds.
   if (unit.values.typeIndex != unit.cls->typeIndex ||
       unit.values.values.size() != size_t(OwnPropertyCount(unit.cls->typeIndex)))
     unit.values = DefaultValues(unit.cls->typeIndex);
-  unit.hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CHILD | WS_CLIPSIBLINGS, rect.left,
+  unit.hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, rect.left,
                               rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                               GetModuleHandleW(nullptr), nullptr);

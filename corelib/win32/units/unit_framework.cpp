@@ -318,10 +318,16 @@ void ApplyBasic(UnitSlot& slot) {
   if (!w) return;
   ApplyCursor(slot);
   if (slot.unit.designMode || Functional(slot)) return;
-  EnableWindow(w, !(slot.record.flags & kUnitDisabled));
+  // Only what differs from the control's styles is changed: each change costs a window
+  // operation, and a window of many units is built through here unit by unit.
+  const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+  const bool disabled = slot.record.flags & kUnitDisabled;
+  if (bool(style & WS_DISABLED) != disabled) EnableWindow(w, !disabled);
   if (!IsTopLevel(slot)) {
-    SetStyleBits(w, WS_TABSTOP, slot.record.flags & kUnitFocusable);
-    ShowWindow(w, (slot.record.flags & kUnitVisible) ? SW_SHOWNA : SW_HIDE);
+    const bool focusable = slot.record.flags & kUnitFocusable;
+    if (bool(style & WS_TABSTOP) != focusable) SetStyleBits(w, WS_TABSTOP, focusable);
+    const bool visible = slot.record.flags & kUnitVisible;
+    if (bool(style & WS_VISIBLE) != visible) ShowWindow(w, visible ? SW_SHOWNA : SW_HIDE);
   }
 }
 

@@ -275,6 +275,14 @@ bool Win32WindowSystem::Build(LiveWindow& live, const WindowDef& def, HWND owner
     if (error) *error = "窗口“" + def.name + "”的数据已损坏。";
     return false;
   }
+  // A window without property data (made outside the designer, e.g. from program text) is
+  // titled with its name when the program still has it (a run from source; built programs
+  // keep no window names).
+  if (own.properties.empty() && !def.name.empty()) {
+    units::UnitValues values = units::DefaultValues(corelib::kTypeWindow);
+    values.values[size_t(units::win32::kWinTitle)] = units::Value::Text(def.name);
+    own.properties = units::EncodeValues(values);
+  }
   CreateRequest request;
   request.windowId = live.id();
   request.unitId = def.units.IdAt(0);
@@ -369,6 +377,8 @@ bool Win32WindowSystem::Build(LiveWindow& live, const WindowDef& def, HWND owner
     if (GetWindow(w, GW_HWNDPREV) == (after == HWND_TOP ? nullptr : after)) continue;
     SetWindowPos(w, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+  for (const auto& [index, slot] : created)
+    if (slot->unit.cls->typeIndex == corelib::kTypeTabControl) ShowCurrentTabPage(*slot);
   return true;
 }
 

@@ -46,7 +46,7 @@ TEST(LumocRun, RunsWindowProgramsOnTheWin32HostAndReportsErrorsOnTheConsole) {
     ASSERT_TRUE(WriteFileReplacing(GbkTextFromWide(file), test::ProgramImage(c.program)));
     test::ChildOptions options;
     options.directory = dir;
-    options.windowClass = L"LumoProgramWindow";
+    options.windowClass = L"LumoWindow";
     std::wstring title;
     options.onWindow = [&](HWND window) {
       wchar_t text[256] = {};

@@ -71,7 +71,7 @@ class RunEntryTest : public testing::Test {
                const std::function<void(HWND)>& onWindow = nullptr) {
     test::ChildOptions options;
     options.directory = dir_;
-    options.windowClass = L"LumoProgramWindow";
+    options.windowClass = L"LumoWindow";
     bool windowSeen = false;
     options.onWindow = [&](HWND window) {
       windowSeen = true;
@@ -191,9 +191,9 @@ TEST_F(RunEntryTest, AStartWindowOpensWhereItsRecordSaysAndTheProgramEndsWhenItC
   EXPECT_EQ(rect.top, 70);
   EXPECT_EQ(rect.right - rect.left, 320);
   EXPECT_EQ(rect.bottom - rect.top, 240);
-  // The title comes from the window's property data (built programs keep no window names);
-  // this window has none.
-  EXPECT_EQ(GbkTextFromWide(title), "");
+  // The title comes from the window's property data; this window has none, so it is titled
+  // with its name, which this program image (written as a source file) still holds.
+  EXPECT_EQ(GbkTextFromWide(title), "_启动窗口");
 }
 
 }  // namespace

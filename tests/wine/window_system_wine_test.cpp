@@ -2,10 +2,12 @@
 // units and menu bar; properties and methods by item identifier; events raised by real
 // messages reaching the run time's sink; modal windows; the message loop.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include "units/item_list.h"
+#include "units/item_lists.h"
 #include "win32/units/basic_window.h"
 #include "win32/units/unit_messages.h"
 #include "win32/win32_windows.h"
@@ -105,6 +107,38 @@ TEST_F(WineWindowSystem, AWindowOpensWithItsTitleUnitsAndMenuBar) {
   ws->CloseAll();
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_FALSE(ws->IsLoaded(program.windowId));
+}
+
+TEST_F(WineWindowSystem, ATabBoxShowsOnlyTheUnitsOfItsCurrentPage) {
+  UnitValues tab = DefaultValues(corelib::kTypeTabControl);
+  tab.values[1] = Value::Bytes(EncodeTabPages({TabPage{"第一页"}, TabPage{"第二页"}}));  // 子夹管理
+  const ItemId tabId = program.AddUnit(corelib::kTypeTabControl, "选择夹1", RECT{10, 10, 300, 200}, &tab);
+  const ItemId first = program.AddUnit(corelib::kTypeButton, "按钮1", RECT{10, 30, 90, 60}, nullptr, tabId.value);
+  const ItemId second = program.AddUnit(corelib::kTypeButton, "按钮2", RECT{10, 30, 90, 60}, nullptr, tabId.value);
+  // The tab box's child list: page one's units, a 0, page two's.
+  UnitRecord record = test::MakeUnitRecord(corelib::kTypeTabControl, "选择夹1", RECT{10, 10, 300, 200}, &tab);
+  record.children = {first.value, 0, second.value};
+  const std::vector<uint8_t> bytes = record.Build();
+  ASSERT_TRUE(program.window().units.ReplaceRecord(tabId, bytes.data(), int32_t(bytes.size())));
+
+  auto ws = Make();
+  std::string error;
+  ASSERT_TRUE(ws->LoadWindow(program.windowId, 0, false, &error)) << error;
+  HWND tabHwnd = Hwnd(*ws, tabId), firstHwnd = Hwnd(*ws, first), secondHwnd = Hwnd(*ws, second);
+  EXPECT_EQ(GetParent(firstHwnd), tabHwnd);
+  EXPECT_TRUE(IsWindowVisible(firstHwnd));
+  EXPECT_FALSE(IsWindowVisible(secondHwnd));
+
+  // The program turns the page (现行子夹), then the user turns it back.
+  ASSERT_TRUE(ws->SetProperty(tabId, 2, Value::Int(1), &error)) << error;
+  EXPECT_FALSE(IsWindowVisible(firstHwnd));
+  EXPECT_TRUE(IsWindowVisible(secondHwnd));
+  SendMessageW(tabHwnd, TCM_SETCURSEL, 0, 0);
+  NMHDR change{tabHwnd, UINT_PTR(GetDlgCtrlID(tabHwnd)), UINT(TCN_SELCHANGE)};
+  SendMessageW(GetParent(tabHwnd), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+  EXPECT_TRUE(IsWindowVisible(firstHwnd));
+  EXPECT_FALSE(IsWindowVisible(secondHwnd));
+  ws->CloseAll();
 }
 
 TEST_F(WineWindowSystem, RealMessagesFireTheUnitsEvents) {

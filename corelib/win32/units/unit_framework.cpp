@@ -116,10 +116,12 @@ bool HandleUnitMessage(UnitSlot& slot, HWND window, UINT message, WPARAM wParam,
                        LRESULT* result) {
   // Reflected notifications of child units.
   if (UnitSlot* child = NotifyingChild(window, message, wParam, lParam)) {
-    if (child->unit.cls && child->unit.cls->notify &&
-        child->unit.cls->notify(child->unit, message, wParam, lParam, result))
-      return true;
-    return false;
+    const bool handled = child->unit.cls && child->unit.cls->notify &&
+                         child->unit.cls->notify(child->unit, message, wParam, lParam, result);
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE &&
+        child->unit.cls && child->unit.cls->typeIndex == corelib::kTypeTabControl && !child->gone)
+      ShowCurrentTabPage(*child);
+    return handled;
   }
   if (message == kMsgBackgroundBrush && slot.unit.cls->typeIndex != corelib::kTypeWindow) {
     if (slot.unit.cls && slot.unit.cls->notify &&
@@ -591,7 +593,30 @@ bool SetUnitProperty(UnitSlot& slot, int32_t property, const Value& value, std::
     if (error) *error = why.empty() ? std::string("属性值无效。") : why;
     return false;
   }
+  if (u.cls->typeIndex == corelib::kTypeTabControl) ShowCurrentTabPage(slot);
   return true;
+}
+
+void ShowCurrentTabPage(UnitSlot& tab) {
+  HWND control = tab.unit.hwnd;
+  if (!control) return;
+  // The record's child list holds the units of each page in turn, pages separated by a 0.
+  std::vector<std::pair<uint32_t, int32_t>> pageOf;
+  int32_t page = 0;
+  for (uint32_t id : tab.record.children) {
+    if (id == 0) ++page;
+    else pageOf.emplace_back(id, page);
+  }
+  const int32_t current = int32_t(SendMessageW(control, TCM_GETCURSEL, 0, 0));
+  for (HWND c = GetWindow(control, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    UnitSlot* s = SlotOf(c);
+    if (!s || s == &tab) continue;
+    int32_t onPage = 0;
+    for (const auto& [id, p] : pageOf)
+      if (id == s->unit.unitId) onPage = p;
+    const bool show = onPage == current && (s->unit.designMode || (s->record.flags & kUnitVisible));
+    if (bool(GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != show) ShowWindow(c, show ? SW_SHOWNA : SW_HIDE);
+  }
 }
 
 bool CallUnitMethod(UnitSlot& slot, int32_t command, const std::vector<Value>& args, Value* result,

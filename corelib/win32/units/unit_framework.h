@@ -64,6 +64,11 @@ struct UnitSlot {
   std::string scratch;          // the last text handed out (unit interface 6)
 };
 
+// A tab box (选择夹) shows only the units of the page it shows: its record's child list holds
+// each page's units in turn, pages separated by a 0. Done after the window is built, when the
+// user changes the page and when a property of the tab box is set.
+void ShowCurrentTabPage(UnitSlot& tab);
+
 // Makes a child window of a unit's control that takes input itself (a combo box's edit box)
 // raise the unit's common events (and swallow its input in design mode).
 void ForwardInput(HWND part);

@@ -115,7 +115,7 @@ void CallObjectMethod(Machine& m, const NativeArgs& args, Slot* result) {
   while (given > 1 && args.Omitted(given - 1)) --given;  // omitted arguments at the end are absent
   for (int32_t i = 1; i < given; ++i) {
     const Kind kind = args.KindOf(i);
-    if (args.Omitted(i)) values.push_back(units::Value::Int(0));
+    if (args.Omitted(i)) values.push_back(units::Value::Omitted());
     else if (method->command == kMethodPrint) values.push_back(units::Value::Text(ValueText(kind, args[i])));
     else values.push_back(ValueOf(kind, args[i]));
   }

@@ -82,8 +82,8 @@ class WindowSystem {
                            std::string* error) = 0;
   // Carries out member command `command` (a core library command index, 184 onward) on a
   // live window or unit with its arguments converted to the parameters' value kinds (an
-  // omitted optional argument is absent from the end of the list or has kind kInt and the
-  // parameter's default). *result receives the return value of a command that has one.
+  // omitted optional argument is absent from the end of the list, or has kind kOmitted in the
+  // middle of it). *result receives the return value of a command that has one.
   virtual bool CallMethod(uint32_t object, int32_t command, const std::vector<units::Value>& args,
                           units::Value* result, std::string* error) = 0;
   // Handles window messages until every window of the program is closed or the program has

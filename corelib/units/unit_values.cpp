@@ -169,6 +169,8 @@ bool ReadValue(Reader& r, ValueKind want, Value* v) {
   if (!r.U8(&kind) || kind != uint8_t(want)) return false;
   v->kind = want;
   switch (want) {
+    case ValueKind::kOmitted:
+      return false;
     case ValueKind::kInt:
     case ValueKind::kBool: {
       uint32_t x;
@@ -257,8 +259,10 @@ std::vector<uint8_t> EncodeValues(const UnitValues& values) {
   PutU32(out, kLayoutVersion);
   PutU32(out, uint32_t(values.values.size()));
   for (const Value& v : values.values) {
-    out.push_back(uint8_t(v.kind));
+    // An omitted argument is no value of its own: it is stored as the integer 0.
+    out.push_back(uint8_t(v.kind == ValueKind::kOmitted ? ValueKind::kInt : v.kind));
     switch (v.kind) {
+      case ValueKind::kOmitted:
       case ValueKind::kInt:
       case ValueKind::kBool:
         PutU32(out, uint32_t(v.i));

@@ -23,7 +23,9 @@
 
 namespace lumo::units {
 
-enum class ValueKind : uint8_t { kInt = 1, kDouble = 2, kBool = 3, kDateTime = 4, kText = 5, kBytes = 6, kFont = 7 };
+// kOmitted marks an optional argument of a method call that the program left out (the method
+// then keeps what it would change otherwise); it is never a property's value and never stored.
+enum class ValueKind : uint8_t { kOmitted = 0, kInt = 1, kDouble = 2, kBool = 3, kDateTime = 4, kText = 5, kBytes = 6, kFont = 7 };
 
 // The colour value that means "the system's colour" (property kind 1017, 默认) or
 // "transparent" (kind 1015); other colours are COLORREF values 0x00BBGGRR.
@@ -48,6 +50,7 @@ struct Value {
   std::string bytes;
   FontValue font;
 
+  static Value Omitted() { Value x; x.kind = ValueKind::kOmitted; return x; }
   static Value Int(int32_t v) { Value x; x.kind = ValueKind::kInt; x.i = v; return x; }
   static Value Bool(bool v) { Value x; x.kind = ValueKind::kBool; x.i = v ? 1 : 0; return x; }
   static Value Double(double v) { Value x; x.kind = ValueKind::kDouble; x.d = v; return x; }

@@ -152,17 +152,22 @@ class Win32WindowSystem : public WindowSystem {
     const bool done = CallUnitMethod(*s, command, args, result ? result : &ignored, error);
     return done;
   }
+  // Waits for the next message and dispatches it, then frees the windows closed meanwhile;
+  // false at WM_QUIT (posted again for the loop outside) or when the queue fails.
+  bool DispatchNext() {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(int(msg.wParam));
+      return false;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    Reap();
+    return true;
+  }
   void RunMessageLoop() override {
-    while (Open() && !events_.Ended()) {
-      MSG msg;
-      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-      if (got <= 0) {
-        if (got == 0) PostQuitMessage(int(msg.wParam));
-        break;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-      Reap();
+    while (Open() && !events_.Ended() && DispatchNext()) {
     }
     if (events_.Ended()) CloseAll();
   }
@@ -424,16 +429,7 @@ bool Win32WindowSystem::LoadWindow(uint32_t window, uint32_t owner, bool modal, 
   // A modal window: its owner takes no input until it is closed.
   const bool ownerEnabled = ownerWindow && IsWindowEnabled(ownerWindow);
   if (ownerEnabled) EnableWindow(ownerWindow, FALSE);
-  while (!live.closed() && !events_.Ended()) {
-    MSG msg;
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(int(msg.wParam));
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-    Reap();
+  while (!live.closed() && !events_.Ended() && DispatchNext()) {
   }
   if (ownerEnabled && IsWindow(ownerWindow)) {
     EnableWindow(ownerWindow, TRUE);

@@ -333,6 +333,13 @@ TEST(WineBasicUnits, MethodsOfListsEditBoxesAndEveryUnit) {
   EXPECT_EQ(rect.left, 5);
   EXPECT_EQ(rect.top, 6);
   EXPECT_EQ(rect.right - rect.left, 120);  // omitted: kept
+  // An argument left out in the middle keeps its edge too (移动 (, , 90)).
+  ASSERT_TRUE(CallUnitMethod(*edit.slot, corelib::kMcMove, {Value::Omitted(), Value::Omitted(), Value::Int(90)}, &r, nullptr));
+  GetWindowRect(edit.hwnd, &rect);
+  MapWindowPoints(nullptr, host.get(), reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.left, 5);
+  EXPECT_EQ(rect.top, 6);
+  EXPECT_EQ(rect.right - rect.left, 90);
   ASSERT_TRUE(CallUnitMethod(*edit.slot, corelib::kMcGetHandle, {}, &r, nullptr));
   EXPECT_EQ(HWND(intptr_t(r.i)), edit.hwnd);
   SetForegroundWindow(host.get());

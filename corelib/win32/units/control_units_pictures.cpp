@@ -279,6 +279,7 @@ std::string TextOfValue(const Value& v) {
     case ValueKind::kText:
     case ValueKind::kBytes: return v.bytes;
     case ValueKind::kFont: return v.font.name;
+    case ValueKind::kOmitted: return "";
   }
   return "";
 }

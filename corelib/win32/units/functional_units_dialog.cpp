@@ -203,18 +203,8 @@ void PrepareFontDialog(const UnitValues& values, HWND owner, FontDialogSetup* se
   const Value* v = ValueAt(values, kDlgFont);
   const FontValue font = v ? v->font : FontValue{};
   LOGFONTW& lf = setup->font;
-  lf = LOGFONTW{};
-  HDC dc = GetDC(nullptr);
+  lf = LogFontOf(font);
   const int size = font.size > 0 && font.size <= 1638 ? font.size : 9;
-  lf.lfHeight = -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, dc);
-  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = font.italic;
-  lf.lfUnderline = font.underline;
-  lf.lfStrikeOut = font.strikeout;
-  lf.lfEscapement = lf.lfOrientation = font.angle;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(lf.lfFaceName, WideFromGbkText(font.name).c_str(), LF_FACESIZE);
 
   CHOOSEFONTW& cf = setup->cf;
   cf = CHOOSEFONTW{};

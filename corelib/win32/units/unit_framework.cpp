@@ -491,6 +491,8 @@ bool ConvertValue(const Value& value, ValueKind want, Value* out) {
       if (value.kind != ValueKind::kFont) return false;
       *out = value;
       return true;
+    case ValueKind::kOmitted:
+      return false;
   }
   return false;
 }

@@ -126,6 +126,8 @@ int32_t LUMO_STDCALL SetProperty(void* unit, int32_t property, const PropertyVal
       v.kind = ValueKind::kFont;
       if (!DecodeFont(cell->block.data, cell->block.size, &v.font)) return fail("字体数据无效。");
       break;
+    case ValueKind::kOmitted:
+      return fail("属性数据无效。");
   }
   if (!SetUnitProperty(*slot, property, v, &g_error)) {
     if (errorText) *errorText = g_error.c_str();
@@ -165,6 +167,8 @@ int32_t LUMO_STDCALL GetProperty(void* unit, int32_t property, PropertyValue* ce
     case ValueKind::kFont:
       slot->scratch = EncodeFont(v.font);
       break;
+    case ValueKind::kOmitted:
+      return 0;
   }
   cell->block.data = reinterpret_cast<const uint8_t*>(slot->scratch.c_str());
   cell->block.size = int32_t(slot->scratch.size());

@@ -18,21 +18,28 @@ void SetWindowTextGbk(HWND window, std::string_view gbk) {
   SetWindowTextW(window, WideFromGbkText(gbk).c_str());
 }
 
+LOGFONTW LogFontOf(const FontValue& font) {
+  LOGFONTW lf{};
+  HDC dc = GetDC(nullptr);
+  const int size = font.size > 0 && font.size <= 1638 ? font.size : 9;
+  lf.lfHeight = -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, dc);
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.italic;
+  lf.lfUnderline = font.underline;
+  lf.lfStrikeOut = font.strikeout;
+  lf.lfEscapement = lf.lfOrientation = font.angle;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(lf.lfFaceName, WideFromGbkText(font.name).c_str(), LF_FACESIZE);
+  return lf;
+}
+
 void ApplyFont(LiveUnit& unit, const FontValue& font) {
   HFONT made = nullptr;
   if (!font.name.empty() || font.size != 9 || font.bold || font.italic || font.underline ||
       font.strikeout || font.angle != 0) {
-    LOGFONTW lf{};
-    HDC dc = GetDC(nullptr);
-    lf.lfHeight = -MulDiv(font.size > 0 ? font.size : 9, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, dc);
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = font.italic;
-    lf.lfUnderline = font.underline;
-    lf.lfStrikeOut = font.strikeout;
-    lf.lfEscapement = lf.lfOrientation = font.angle;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::wstring name = WideFromGbkText(font.name);
+    LOGFONTW lf = LogFontOf(font);
+    std::wstring name = lf.lfFaceName;
     if (name.empty()) {
       NONCLIENTMETRICSW metrics{};
       metrics.cbSize = sizeof metrics;

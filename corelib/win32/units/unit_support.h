@@ -15,6 +15,9 @@ namespace lumo::units::win32 {
 std::string WindowTextGbk(HWND window);
 void SetWindowTextGbk(HWND window, std::string_view gbk);
 
+// The LOGFONT of a 字体 value (its size in points on the screen; an empty name stays empty).
+LOGFONTW LogFontOf(const FontValue& font);
+
 // Makes the font of a 字体 value (an empty name: the default GUI font), gives it to the
 // control with WM_SETFONT and keeps it in unit.font, freeing the font it replaces.
 void ApplyFont(LiveUnit& unit, const FontValue& font);

@@ -33,6 +33,7 @@ std::string ValueString(const units::Value& v) {
   switch (v.kind) {
     case units::ValueKind::kText: case units::ValueKind::kBytes: return v.bytes;
     case units::ValueKind::kBool: return v.i ? "真" : "假";
+    case units::ValueKind::kOmitted: return "省略";
     case units::ValueKind::kDouble: case units::ValueKind::kDateTime: return std::to_string(v.d);
     case units::ValueKind::kFont:
       return "字体(" + v.font.name + "," + std::to_string(v.font.size) + (v.font.bold ? ",加粗" : "") + ")";
@@ -289,6 +290,10 @@ TEST(WindowPrograms, HandlersReachUnitsPropertiesAndMethods) {
        {},
        "载入 _启动窗口\n方法 列表框1.196(甲)\n方法 列表框1.196(乙)\n方法 列表框1.200()\n方法 列表框1.201(1)\n"
        "置 标签1.标题 = 2乙\n事件 _启动窗口.0 结果 -1\n全部关闭\n退出码：0\n"},
+      {"arguments left out in the middle of a method call reach it as left out",
+       "子程序：_按钮1_被单击\r\n按钮1.移动 (, , 90, )\r\n",
+       {click},
+       "载入 _启动窗口\n方法 按钮1.188(省略,省略,90)\n事件 按钮1.0 结果 -1\n全部关闭\n退出码：0\n"},
       {"a logic result that refuses to close",
        "程序集容器：次数  数据类型：整数型\r\n\r\n"
        "子程序：__启动窗口_可否被关闭  返回值类型：逻辑型\r\n次数 ＝ 次数 ＋ 1\r\n返回 (次数 ＞ 1)\r\n",

@@ -28,6 +28,7 @@ UnitValues ChangedValues(int32_t typeIndex) {
       case ValueKind::kText: v.bytes = "标题" + std::to_string(n); break;
       case ValueKind::kBytes: v.bytes = std::string("\0\x01\xFF", 3) + std::to_string(n); break;
       case ValueKind::kFont: v.font = FontValue{"宋体", 12, true, false, true, false, 900}; break;
+      case ValueKind::kOmitted: break;  // never a property's value
     }
   }
   return u;

@@ -22,21 +22,7 @@ std::vector<uint8_t> Header(ItemListKind kind, size_t count) {
   return out;
 }
 
-void PutText(ByteWriter& w, const std::string& s) {
-  w.U32(uint32_t(s.size()));
-  w.Bytes(s.data(), s.size());
-}
-
 std::string AsString(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
-bool GetText(ByteReader& r, std::string* s) {
-  const uint32_t n = r.U32();
-  if (!r.ok()) return false;
-  const uint8_t* p = r.Take(n);
-  if (!r.ok()) return false;
-  if (n) s->assign(reinterpret_cast<const char*>(p), n);
-  return true;
-}
 
 bool GetAlign(ByteReader& r, ItemAlign* align) {
   const uint8_t a = r.U8();
@@ -77,7 +63,7 @@ bool DecodeList(const std::string& data, ItemListKind kind, std::vector<T>* out,
 std::string EncodeTabPages(const std::vector<TabPage>& items) {
   std::vector<uint8_t> out = Header(ItemListKind::kTabPages, items.size());
   ByteWriter w(out);
-  for (const TabPage& p : items) PutText(w, p.caption);
+  for (const TabPage& p : items) w.CountedBytes(p.caption);
   return AsString(out);
 }
 
@@ -85,8 +71,8 @@ std::string EncodeToolButtons(const std::vector<ToolButton>& items) {
   std::vector<uint8_t> out = Header(ItemListKind::kToolButtons, items.size());
   ByteWriter w(out);
   for (const ToolButton& b : items) {
-    PutText(w, b.caption);
-    PutText(w, b.tip);
+    w.CountedBytes(b.caption);
+    w.CountedBytes(b.tip);
     w.I32(b.image);
     w.U8(uint8_t(b.style));
     w.U8(uint8_t((b.checked ? 1 : 0) | (b.disabled ? 2 : 0)));
@@ -98,7 +84,7 @@ std::string EncodeStatusParts(const std::vector<StatusPart>& items) {
   std::vector<uint8_t> out = Header(ItemListKind::kStatusParts, items.size());
   ByteWriter w(out);
   for (const StatusPart& p : items) {
-    PutText(w, p.caption);
+    w.CountedBytes(p.caption);
     w.I32(p.width);
     w.U8(uint8_t(p.align));
   }
@@ -109,7 +95,7 @@ std::string EncodeColumns(const std::vector<ListColumn>& items) {
   std::vector<uint8_t> out = Header(ItemListKind::kColumns, items.size());
   ByteWriter w(out);
   for (const ListColumn& c : items) {
-    PutText(w, c.caption);
+    w.CountedBytes(c.caption);
     w.I32(c.width);
     w.U8(uint8_t(c.align));
   }
@@ -118,13 +104,13 @@ std::string EncodeColumns(const std::vector<ListColumn>& items) {
 
 bool DecodeTabPages(const std::string& data, std::vector<TabPage>* out, std::string* message) {
   return DecodeList(data, ItemListKind::kTabPages, out, message,
-                    [](ByteReader& r, TabPage* p) { return GetText(r, &p->caption); });
+                    [](ByteReader& r, TabPage* p) { return r.CountedBytes(&p->caption); });
 }
 
 bool DecodeToolButtons(const std::string& data, std::vector<ToolButton>* out,
                        std::string* message) {
   return DecodeList(data, ItemListKind::kToolButtons, out, message, [](ByteReader& r, ToolButton* b) {
-    if (!GetText(r, &b->caption) || !GetText(r, &b->tip)) return false;
+    if (!r.CountedBytes(&b->caption) || !r.CountedBytes(&b->tip)) return false;
     b->image = r.I32();
     const uint8_t style = r.U8();
     const uint8_t state = r.U8();
@@ -140,7 +126,7 @@ bool DecodeToolButtons(const std::string& data, std::vector<ToolButton>* out,
 bool DecodeStatusParts(const std::string& data, std::vector<StatusPart>* out,
                        std::string* message) {
   return DecodeList(data, ItemListKind::kStatusParts, out, message, [](ByteReader& r, StatusPart* p) {
-    if (!GetText(r, &p->caption)) return false;
+    if (!r.CountedBytes(&p->caption)) return false;
     p->width = r.I32();
     return r.ok() && p->width >= -1 && GetAlign(r, &p->align);
   });
@@ -148,7 +134,7 @@ bool DecodeStatusParts(const std::string& data, std::vector<StatusPart>* out,
 
 bool DecodeColumns(const std::string& data, std::vector<ListColumn>* out, std::string* message) {
   return DecodeList(data, ItemListKind::kColumns, out, message, [](ByteReader& r, ListColumn* c) {
-    if (!GetText(r, &c->caption)) return false;
+    if (!r.CountedBytes(&c->caption)) return false;
     c->width = r.I32();
     return r.ok() && c->width >= 0 && GetAlign(r, &c->align);
   });

@@ -107,95 +107,50 @@ constexpr DefaultRow kDefaults[] = {
     {kTypeToolBar, "显示方式", 1},  // 平面
 };
 
-bool Fits(size_t at, size_t need, size_t size) { return at <= size && need <= size - at; }
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  uint8_t b[4];
-  StoreLE32(b, v);
-  out.insert(out.end(), b, b + 4);
-}
-
-void PutDouble(std::vector<uint8_t>& out, double d) {
+// Doubles as their IEEE bits, low word first.
+void PutDouble(ByteWriter& w, double d) {
   uint64_t bits;
   std::memcpy(&bits, &d, 8);
-  PutU32(out, uint32_t(bits));
-  PutU32(out, uint32_t(bits >> 32));
+  w.U32(uint32_t(bits));
+  w.U32(uint32_t(bits >> 32));
 }
 
-void PutBytes(std::vector<uint8_t>& out, const std::string& s) {
-  PutU32(out, uint32_t(s.size()));
-  out.insert(out.end(), s.begin(), s.end());
+double GetDouble(ByteReader& r) {
+  const uint64_t lo = r.U32(), hi = r.U32();
+  const uint64_t bits = (hi << 32) | lo;
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
 }
 
-// A bounded reader over property data: every read fails once the data runs out.
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool U8(uint8_t* v) {
-    if (!Fits(at_, 1, size_)) return false;
-    *v = data_[at_++];
-    return true;
-  }
-  bool U32(uint32_t* v) {
-    if (!Fits(at_, 4, size_)) return false;
-    *v = LoadLE32(data_ + at_);
-    at_ += 4;
-    return true;
-  }
-  bool Double(double* d) {
-    uint32_t lo, hi;
-    if (!U32(&lo) || !U32(&hi)) return false;
-    uint64_t bits = (uint64_t(hi) << 32) | lo;
-    std::memcpy(d, &bits, 8);
-    return true;
-  }
-  bool Bytes(std::string* s) {
-    uint32_t n;
-    if (!U32(&n) || !Fits(at_, n, size_)) return false;
-    s->assign(reinterpret_cast<const char*>(data_ + at_), n);
-    at_ += n;
-    return true;
-  }
-  bool AtEnd() const { return at_ == size_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
-bool ReadValue(Reader& r, ValueKind want, Value* v) {
-  uint8_t kind;
-  if (!r.U8(&kind) || kind != uint8_t(want)) return false;
+bool ReadValue(ByteReader& r, ValueKind want, Value* v) {
+  if (r.U8() != uint8_t(want) || !r.ok()) return false;
   v->kind = want;
   switch (want) {
     case ValueKind::kOmitted:
       return false;
     case ValueKind::kInt:
-    case ValueKind::kBool: {
-      uint32_t x;
-      if (!r.U32(&x)) return false;
-      v->i = int32_t(x);
+    case ValueKind::kBool:
+      v->i = r.I32();
       if (want == ValueKind::kBool) v->i = v->i ? 1 : 0;
-      return true;
-    }
+      return r.ok();
     case ValueKind::kDouble:
     case ValueKind::kDateTime:
-      return r.Double(&v->d);
+      v->d = GetDouble(r);
+      return r.ok();
     case ValueKind::kText:
     case ValueKind::kBytes:
-      return r.Bytes(&v->bytes);
+      return r.CountedBytes(&v->bytes);
     case ValueKind::kFont: {
-      uint32_t size, angle;
-      uint8_t style;
-      if (!r.Bytes(&v->font.name) || !r.U32(&size) || !r.U8(&style) || !r.U32(&angle)) return false;
-      v->font.size = int32_t(size);
+      if (!r.CountedBytes(&v->font.name)) return false;
+      v->font.size = r.I32();
+      const uint8_t style = r.U8();
+      v->font.angle = r.I32();
       v->font.bold = style & kFontBold;
       v->font.italic = style & kFontItalic;
       v->font.underline = style & kFontUnderline;
       v->font.strikeout = style & kFontStrikeout;
-      v->font.angle = int32_t(angle);
-      return true;
+      return r.ok();
     }
   }
   return false;
@@ -255,35 +210,34 @@ UnitValues DefaultValues(int32_t typeIndex) {
 
 std::vector<uint8_t> EncodeValues(const UnitValues& values) {
   std::vector<uint8_t> out;
-  PutU32(out, kDataMark);
-  PutU32(out, kLayoutVersion);
-  PutU32(out, uint32_t(values.values.size()));
+  ByteWriter w(out);
+  w.U32(kDataMark);
+  w.U32(kLayoutVersion);
+  w.U32(uint32_t(values.values.size()));
   for (const Value& v : values.values) {
     // An omitted argument is no value of its own: it is stored as the integer 0.
-    out.push_back(uint8_t(v.kind == ValueKind::kOmitted ? ValueKind::kInt : v.kind));
+    w.U8(uint8_t(v.kind == ValueKind::kOmitted ? ValueKind::kInt : v.kind));
     switch (v.kind) {
       case ValueKind::kOmitted:
       case ValueKind::kInt:
       case ValueKind::kBool:
-        PutU32(out, uint32_t(v.i));
+        w.I32(v.i);
         break;
       case ValueKind::kDouble:
       case ValueKind::kDateTime:
-        PutDouble(out, v.d);
+        PutDouble(w, v.d);
         break;
       case ValueKind::kText:
       case ValueKind::kBytes:
-        PutBytes(out, v.bytes);
+        w.CountedBytes(v.bytes);
         break;
-      case ValueKind::kFont: {
-        PutBytes(out, v.font.name);
-        PutU32(out, uint32_t(v.font.size));
-        out.push_back(uint8_t((v.font.bold ? kFontBold : 0) | (v.font.italic ? kFontItalic : 0) |
-                              (v.font.underline ? kFontUnderline : 0) |
-                              (v.font.strikeout ? kFontStrikeout : 0)));
-        PutU32(out, uint32_t(v.font.angle));
+      case ValueKind::kFont:
+        w.CountedBytes(v.font.name);
+        w.I32(v.font.size);
+        w.U8(uint8_t((v.font.bold ? kFontBold : 0) | (v.font.italic ? kFontItalic : 0) |
+                     (v.font.underline ? kFontUnderline : 0) | (v.font.strikeout ? kFontStrikeout : 0)));
+        w.I32(v.font.angle);
         break;
-      }
     }
   }
   return out;
@@ -298,11 +252,11 @@ bool DecodeValues(int32_t typeIndex, const uint8_t* data, size_t size, UnitValue
     if (message) *message = std::string("窗口单元的属性数据") + what + "，已使用各属性的默认值。";
     return false;
   };
-  Reader r(data, size);
-  uint32_t mark = 0, version = 0, count = 0;
-  if (!r.U32(&mark) || mark != kDataMark) return damaged("不是本支持库所写的格式");
-  if (!r.U32(&version) || version != kLayoutVersion) return damaged("的版本不受支持");
-  if (!r.U32(&count)) return damaged("已损坏");
+  ByteReader r(data, size);
+  if (r.U32() != kDataMark || !r.ok()) return damaged("不是本支持库所写的格式");
+  if (r.U32() != kLayoutVersion || !r.ok()) return damaged("的版本不受支持");
+  const uint32_t count = r.U32();
+  if (!r.ok()) return damaged("已损坏");
   // Data of a later layout may carry more properties than this one knows: those are dropped.
   const size_t known = out->values.size();
   for (uint32_t n = 0; n < count; ++n) {
@@ -313,9 +267,9 @@ bool DecodeValues(int32_t typeIndex, const uint8_t* data, size_t size, UnitValue
       out->values[n] = std::move(v);
     } else {
       // An unknown property: skip a value of whatever kind it says it is.
-      uint8_t kind;
-      Reader probe = r;
-      if (!probe.U8(&kind) || kind < 1 || kind > 7 || !ReadValue(r, ValueKind(kind), &v))
+      ByteReader probe = r;
+      const uint8_t kind = probe.U8();
+      if (!probe.ok() || kind < 1 || kind > 7 || !ReadValue(r, ValueKind(kind), &v))
         return damaged("已损坏");
     }
   }

@@ -53,6 +53,11 @@ class ByteWriter {
     I32(int32_t(s.size()));
     Bytes(s.data(), s.size());
   }
+  // Counted bytes: uint32 byte count, then the bytes.
+  void CountedBytes(std::string_view s) {
+    U32(uint32_t(s.size()));
+    Bytes(s.data(), s.size());
+  }
   size_t size() const { return out_.size(); }
   std::vector<uint8_t>& buffer() { return out_; }
 
@@ -132,6 +137,14 @@ class ByteReader {
     const uint8_t* p = Take(size_t(n));
     if (!p) return false;
     out.assign(reinterpret_cast<const char*>(p), size_t(n));
+    return true;
+  }
+  // Counted bytes: uint32 byte count, then that many bytes; fails when they run past the end.
+  bool CountedBytes(std::string* out) {
+    const uint32_t n = U32();
+    const uint8_t* p = ok_ ? Take(n) : nullptr;
+    if (!ok_) return false;
+    out->assign(reinterpret_cast<const char*>(p), n);
     return true;
   }
 

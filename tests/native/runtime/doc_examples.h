@@ -19,7 +19,7 @@ struct DocExample {
   std::string output;   // GBK
   int line = 0;         // where the example starts in the document
   bool window = false;  // a window program, run with its actions
-  std::string actions;  // GBK, one action a line
+  std::string actions = {};  // GBK, one action a line
 };
 
 // A document of docs/ as GBK text.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int kUnits = 200;
-constexpr int kRounds = 15;
+constexpr int kDefaultRounds = 15;
 constexpr double kAllowedRatio = 2.0;
 
 // The unit at position i: a button, an edit box or a label, in turns, on a grid.
@@ -112,7 +113,9 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The number of rounds may be given (a trace of one round, say); 15 by default.
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = PlainProc;
@@ -142,7 +145,7 @@ int main() {
   const uint32_t window = model.windows().IdAt(0).value;
 
   std::vector<double> direct, runTime, building;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     direct.push_back(DirectRound());
     std::string error;
     double b = 0;
@@ -158,6 +161,6 @@ int main() {
   const double ratio = r / d;
   std::printf("Window creation, %d units (median of %d rounds): direct Win32 %.2f ms, run time %.2f ms "
               "(%.2f ms building, the rest showing and painting), ratio %.2f (allowed %.1f)\n",
-              kUnits, kRounds, d * 1000, r * 1000, Median(building) * 1000, ratio, kAllowedRatio);
+              kUnits, rounds, d * 1000, r * 1000, Median(building) * 1000, ratio, kAllowedRatio);
   return ratio <= kAllowedRatio ? 0 : 1;
 }

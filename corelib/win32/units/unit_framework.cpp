@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/le.h"
 #include "libraries/library_records.h"
@@ -18,8 +20,52 @@ namespace lumo::units::win32 {
 
 namespace {
 
-constexpr wchar_t kSlotProperty[] = L"LumoUnitSlot";
-constexpr UINT_PTR kSubclassId = 0x4C554D;
+// The unit controls of this process: each one's slot and the window procedure its class had
+// before ours. Kept here rather than in window properties or a common-controls subclass: under
+// Wine every property lookup is a round trip to the window server, and those subclasses look
+// their data up on every message of the control, so building a window of many units spent
+// most of its time there.
+struct UnitWindow {
+  UnitSlot* slot = nullptr;  // null once the slot has moved to another control
+  WNDPROC previous = nullptr;
+};
+
+class UnitWindowTable {
+ public:
+  void Add(HWND window, UnitSlot* slot, WNDPROC previous) {
+    std::lock_guard<std::mutex> guard(lock_);
+    windows_[window] = UnitWindow{slot, previous};
+  }
+  UnitWindow Find(HWND window) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = windows_.find(window);
+    return it == windows_.end() ? UnitWindow{} : it->second;
+  }
+  void Unbind(HWND window) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (auto it = windows_.find(window); it != windows_.end()) it->second.slot = nullptr;
+  }
+  void Remove(HWND window) {
+    std::lock_guard<std::mutex> guard(lock_);
+    windows_.erase(window);
+  }
+
+ private:
+  std::mutex lock_;
+  std::unordered_map<HWND, UnitWindow> windows_;
+};
+
+UnitWindowTable& UnitWindows() {
+  static UnitWindowTable table;
+  return table;
+}
+
+// Hands a message on to what handled the control's messages before the framework: the class's
+// procedure (`previous`), or the next common-controls subclass when `previous` is null.
+LRESULT Forward(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
+                  : DefSubclassProc(window, message, wParam, lParam);
+}
 
 const DataTypeDesc* CoreType(int32_t typeIndex) {
   const LibraryInfo* lib = corelib::Library();
@@ -113,7 +159,7 @@ bool IsInputMessage(UINT message) {
 
 // Handles what every unit shares; false lets the control's own procedure have the message.
 bool HandleUnitMessage(UnitSlot& slot, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                       LRESULT* result) {
+                       WNDPROC previous, LRESULT* result) {
   // Reflected notifications of child units.
   if (UnitSlot* child = NotifyingChild(window, message, wParam, lParam)) {
     const bool handled = child->unit.cls && child->unit.cls->notify &&
@@ -216,7 +262,7 @@ bool HandleUnitMessage(UnitSlot& slot, HWND window, UINT message, WPARAM wParam,
         *result = 0;
         return true;
       }
-      *result = DefSubclassProc(window, message, WPARAM(CharOfGbkCode(answer)), lParam);
+      *result = Forward(previous, window, message, WPARAM(CharOfGbkCode(answer)), lParam);
       return true;
     }
     case WM_SETCURSOR:
@@ -230,23 +276,30 @@ bool HandleUnitMessage(UnitSlot& slot, HWND window, UINT message, WPARAM wParam,
   return false;
 }
 
-LRESULT CALLBACK UnitSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR, DWORD_PTR data) {
-  auto* slot = reinterpret_cast<UnitSlot*>(data);
+LRESULT CALLBACK UnitWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const UnitWindow entry = UnitWindows().Find(window);
+  if (!entry.previous) return DefWindowProcW(window, message, wParam, lParam);
+  UnitSlot* slot = entry.slot;
+  if (!slot) {
+    const LRESULT result = CallWindowProcW(entry.previous, window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) UnitWindows().Remove(window);
+    return result;
+  }
   ++slot->busy;
   LRESULT result = 0;
-  if (!HandleUnitMessage(*slot, window, message, wParam, lParam, &result))
-    result = DefSubclassProc(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY && slot->unit.hwnd == window) {
-    RemoveWindowSubclass(window, UnitSubclassProc, kSubclassId);
-    RemovePropW(window, kSlotProperty);
-    slot->gone = true;
-    slot->unit.hwnd = nullptr;
-    if (slot->host) slot->host->UnitGone(*slot);
-    // Whatever is still handling a message of the control must not reach its window again
-    // (the window may be freed once its own messages return).
-    slot->host = nullptr;
-    slot->unit.events = nullptr;
+  if (!HandleUnitMessage(*slot, window, message, wParam, lParam, entry.previous, &result))
+    result = CallWindowProcW(entry.previous, window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    UnitWindows().Remove(window);
+    if (slot->unit.hwnd == window) {
+      slot->gone = true;
+      slot->unit.hwnd = nullptr;
+      if (slot->host) slot->host->UnitGone(*slot);
+      // Whatever is still handling a message of the control must not reach its window again
+      // (the window may be freed once its own messages return).
+      slot->host = nullptr;
+      slot->unit.events = nullptr;
+    }
   }
   if (--slot->busy == 0 && slot->gone) FreeSlot(slot);
   return result;
@@ -268,21 +321,24 @@ LRESULT CALLBACK InputSubclassProc(HWND window, UINT message, WPARAM wParam, LPA
   if (!slot || slot->gone || !input) return DefSubclassProc(window, message, wParam, lParam);
   ++slot->busy;
   LRESULT result = 0;
-  if (!HandleUnitMessage(*slot, window, message, wParam, lParam, &result))
+  if (!HandleUnitMessage(*slot, window, message, wParam, lParam, nullptr, &result))
     result = DefSubclassProc(window, message, wParam, lParam);
   if (--slot->busy == 0 && slot->gone) FreeSlot(slot);
   return result;
 }
 
+// The framework's procedure takes the control's messages first; the table is filled before the
+// procedure is set, so no message reaches it unbound.
 void Attach(UnitSlot* slot, HWND window) {
   slot->unit.hwnd = window;
-  SetPropW(window, kSlotProperty, slot);
-  SetWindowSubclass(window, UnitSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(slot));
+  UnitWindows().Add(window, slot, reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UnitWindowProc));
 }
 
+// The slot leaves the control (which is destroyed next); the control's messages go on to its
+// class's procedure until then.
 void Detach(UnitSlot* slot, HWND window) {
-  RemoveWindowSubclass(window, UnitSubclassProc, kSubclassId);
-  RemovePropW(window, kSlotProperty);
+  UnitWindows().Unbind(window);
   slot->unit.hwnd = nullptr;
 }
 
@@ -371,9 +427,7 @@ HINSTANCE CodeModule() {
 
 void ForwardInput(HWND part) { SetWindowSubclass(part, InputSubclassProc, kInputSubclassId, 0); }
 
-UnitSlot* SlotOf(HWND window) {
-  return window ? static_cast<UnitSlot*>(GetPropW(window, kSlotProperty)) : nullptr;
-}
+UnitSlot* SlotOf(HWND window) { return window ? UnitWindows().Find(window).slot : nullptr; }
 
 int32_t CoreTypeIndex(uint32_t typeCode) {
   if ((typeCode >> 16) != 1) return -1;

@@ -92,6 +92,27 @@ Kind ProgramObjects::KindOfType(DataTypeCode type, int32_t* layout) {
     record.layouts.push_back(-1);
     record.arrays.push_back(-1);
   }
+  // Members with a default start with it (字体: 宋体, 9 points; 矩形: 100 by 100).
+  for (int32_t i = 0; i < desc->memberCount; ++i) {
+    const MemberInfo& member = desc->members[i];
+    if (!(member.flags & kMemberFlagHasDefault)) continue;
+    if (record.initial.empty()) record.initial.resize(record.kinds.size(), Slot{.l = 0});
+    Slot& slot = record.initial[size_t(i)];
+    const Kind k = record.kinds[size_t(i)];
+    if (k == Kind::kText) {
+      const std::string_view text = member.defaultValue.text ? member.defaultValue.text : "";
+      slot.b = NewBytes(text.data(), int32_t(text.size()));
+      program_.strings.push_back(slot.b);  // released with the program
+    } else if (k == Kind::kBool) {
+      slot.i = member.defaultValue.number != 0;
+    } else if (InInt(k)) {
+      slot.i = member.defaultValue.number;
+    } else if (k == Kind::kLong) {
+      slot.l = member.defaultValue.number;
+    } else if (InDouble(k)) {
+      slot.d = member.defaultValue.number;
+    }
+  }
   program_.types.layouts.push_back(std::move(record));
   *layout = int32_t(program_.types.layouts.size() - 1);
   layouts_[type] = *layout;

@@ -37,6 +37,7 @@ void StoreValue(Machine& m, const units::Value& v, Kind kind, int32_t layout, Sl
       Record* r = NewRecord(m.program.types, layout);
       const units::FontValue& f = v.font;
       if (r->layout->kinds.size() >= 7 && v.kind == units::ValueKind::kFont) {
+        Release(r->fields[0].b);  // the type's default name
         r->fields[0].b = NewBytes(f.name.data(), int32_t(f.name.size()));
         r->fields[1].i = f.size;
         r->fields[2].i = f.bold;
@@ -101,7 +102,10 @@ void SetObjectProperty(Machine& m, const NativeArgs& args, Slot*) {
   if (!system) return;
   const uint32_t object = uint32_t(args[0].i);
   std::string error;
-  if (!system->SetProperty(object, p->property, ValueOf(args.KindOf(1), args[1]), &error))
+  Slot value = args[1];
+  // A 字体 variable never written holds no record: it sets the type's defaults.
+  if (args.KindOf(1) == Kind::kRecord && !value.r && p->layout >= 0) value.r = m.program.ZeroRecord(p->layout);
+  if (!system->SetProperty(object, p->property, ValueOf(args.KindOf(1), value), &error))
     m.Raise("不能设置“" + NameOf(m, object) + "”的属性“" + p->name + "”：" + error);
 }
 

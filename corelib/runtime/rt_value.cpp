@@ -132,6 +132,10 @@ Record* NewRecord(const TypeTables& tables, int32_t layout) {
   r->layout = &l;
   r->tables = &tables;
   for (size_t i = 0; i < n; ++i) r->fields[i].l = 0;
+  for (size_t i = 0; i < l.initial.size() && i < l.kinds.size(); ++i) {
+    r->fields[i] = l.initial[i];
+    if (IsCounted(l.kinds[i])) Retain(r->fields[i].o);
+  }
   for (size_t i = 0; i < l.kinds.size(); ++i)
     if (l.kinds[i] == Kind::kArray && l.arrays[i] >= 0) r->fields[i].a = NewArray(tables, l.arrays[i]);
   return r;

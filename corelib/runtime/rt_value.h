@@ -83,6 +83,10 @@ struct RecordLayout {
   std::vector<Kind> kinds;
   std::vector<int32_t> layouts;
   std::vector<int32_t> arrays;
+  // The members' values in a new record, where they are not zero (a library type's member
+  // defaults, such as 字体's name and size); empty: all zero. Their objects are held elsewhere
+  // by the program (a new record retains them).
+  std::vector<Slot> initial;
 };
 
 // The program's tables of layouts and array specs; objects point into them while they live.
@@ -154,7 +158,8 @@ Bytes* Concat(std::string_view a, std::string_view b);
 Array* NewArray(const TypeTables& tables, int32_t spec, int64_t maxElements = int64_t(1) << 28);
 // A new one-dimensional array of a spec holding `items` (their objects handed over with them).
 Array* NewListArray(const TypeTables& tables, int32_t spec, std::vector<Slot> items);
-// A new record of a layout, its array members created with their dimensions.
+// A new record of a layout: its members' initial values, its array members created with
+// their dimensions.
 Record* NewRecord(const TypeTables& tables, int32_t layout);
 // A copy that shares the elements' objects (each retained).
 Array* CloneArray(const Array* a);

@@ -60,6 +60,17 @@ inline constexpr uint32_t kCopyProgramText = 33000, kPasteAfter = 33001, kOverwr
                           kConvertFirst = 33030;  // 33030..33036: convert to 如果 .. 计次循环首
 inline constexpr uint32_t kAppend = 32816, kDelete = 32788;
 inline constexpr uint32_t kMenuEditor = 32849;
+// The window designer's arrangement and nudge commands (menu 窗口设计, its context menu and
+// the alignment toolbar).
+inline constexpr uint32_t kAlignLeft = 111, kAlignRight = 112, kAlignTop = 190, kAlignBottom = 191,
+                          kCentreEachHorizontally = 192, kCentreEachVertically = 196,
+                          kDistributeHorizontally = 193, kDistributeVertically = 194,
+                          kSameWidth = 195, kSameHeight = 120, kSameSize = 121;
+inline constexpr uint32_t kCentreGroupHorizontally = 32834, kCentreGroupVertically = 32835,
+                          kToTop = 32844, kToBottom = 32845;
+inline constexpr uint32_t kNudgeUp = 32836, kNudgeDown = 32837, kNudgeLeft = 32838,
+                          kNudgeRight = 32839, kShrinkHeight = 32840, kGrowHeight = 32841,
+                          kShrinkWidth = 32842, kGrowWidth = 32843;
 }  // namespace cmd
 
 // Menu 127, the main menu, top to bottom.

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "shell/frame_state.h"
+#include "shell/menu_table.h"
 #include "shell/toolbar_art.h"
 #include "shell/win32/app_icon.h"
 #include "shell/win32/app_message_box.h"
@@ -98,14 +99,21 @@ constexpr ToolButton kStandardButtons[] = {
 };
 
 constexpr ToolButton kAlignButtons[] = {
-    {cmd::kPreview, ToolIcon::kPreview, false}, {0, ToolIcon::kCount, false},
-    {111, ToolIcon::kAlignLeft, false},        {112, ToolIcon::kAlignRight, false},
-    {190, ToolIcon::kAlignTop, false},         {191, ToolIcon::kAlignBottom, false},
-    {0, ToolIcon::kCount, false},              {192, ToolIcon::kCentreHorizontal, false},
-    {196, ToolIcon::kCentreVertical, false},   {193, ToolIcon::kSpreadHorizontal, false},
-    {194, ToolIcon::kSpreadVertical, false},   {0, ToolIcon::kCount, false},
-    {195, ToolIcon::kSameWidth, false},        {120, ToolIcon::kSameHeight, false},
-    {121, ToolIcon::kSameSize, false},
+    {cmd::kPreview, ToolIcon::kPreview, false},
+    {0, ToolIcon::kCount, false},
+    {cmd::kAlignLeft, ToolIcon::kAlignLeft, false},
+    {cmd::kAlignRight, ToolIcon::kAlignRight, false},
+    {cmd::kAlignTop, ToolIcon::kAlignTop, false},
+    {cmd::kAlignBottom, ToolIcon::kAlignBottom, false},
+    {0, ToolIcon::kCount, false},
+    {cmd::kCentreEachHorizontally, ToolIcon::kCentreHorizontal, false},
+    {cmd::kCentreEachVertically, ToolIcon::kCentreVertical, false},
+    {cmd::kDistributeHorizontally, ToolIcon::kSpreadHorizontal, false},
+    {cmd::kDistributeVertically, ToolIcon::kSpreadVertical, false},
+    {0, ToolIcon::kCount, false},
+    {cmd::kSameWidth, ToolIcon::kSameWidth, false},
+    {cmd::kSameHeight, ToolIcon::kSameHeight, false},
+    {cmd::kSameSize, ToolIcon::kSameSize, false},
 };
 
 template <size_t N>

@@ -90,15 +90,18 @@ void Fill(LiveUnit& unit, const std::vector<ListItem>& items) {
   SendMessageW(unit.hwnd, WM_SETREDRAW, FALSE, 0);
   SendMessageW(unit.hwnd, MessagesOf(unit).reset, 0, 0);
   if (CheckList(unit)) State(unit).checked.clear();
-  for (const ListItem& item : items) Insert(unit, -1, item.text, item.value);
+  for (const ListItem& item : items) Insert(unit, -1, item.text, item.value, item.checked);
   SendMessageW(unit.hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(unit.hwnd, nullptr, TRUE);
 }
 
-std::vector<ListItem> Items(const LiveUnit& unit) {
+// The items as the control now holds them (a check list's with their check states).
+std::vector<ListItem> Items(LiveUnit& unit) {
   std::vector<ListItem> items;
+  const std::vector<char>* checked = CheckList(unit) ? &State(unit).checked : nullptr;
   for (int32_t i = 0, n = Count(unit); i < n; ++i)
-    items.push_back({ItemText(unit, i), int32_t(SendMessageW(unit.hwnd, MessagesOf(unit).getData, WPARAM(i), 0))});
+    items.push_back({ItemText(unit, i), int32_t(SendMessageW(unit.hwnd, MessagesOf(unit).getData, WPARAM(i), 0)),
+                     checked && size_t(i) < checked->size() && (*checked)[size_t(i)]});
   return items;
 }
 
@@ -253,7 +256,9 @@ bool EditItems(LiveUnit& unit, int32_t property, HWND owner) {
   while (!rest.empty()) {
     const size_t end = rest.find(L"\r\n");
     const std::wstring_view line = rest.substr(0, end);
-    ListItem item{GbkTextFromWide(line), edited.size() < items.size() ? items[edited.size()].value : 0};
+    // Values and check states stay with the lines' positions.
+    const ListItem* old = edited.size() < items.size() ? &items[edited.size()] : nullptr;
+    ListItem item{GbkTextFromWide(line), old ? old->value : 0, old && old->checked};
     edited.push_back(std::move(item));
     rest = end == std::wstring_view::npos ? std::wstring_view() : rest.substr(end + 2);
   }

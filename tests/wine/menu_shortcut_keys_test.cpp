@@ -51,7 +51,7 @@ TEST_F(WineMenuShortcutKeys, KeysChooseTheItemsThatCanBeChosen) {
   program.AddMenu("", "-", 1, 0, Key(VK_F9));  // a separator's key does nothing
   program.AddMenu("帮助", "帮助", 0, kMenuDisabled);
   const ItemId about = program.AddMenu("关于", "关于", 1, 0, Key(VK_F7));
-  const ItemId far = program.AddMenu("远", "远", 1, 0, 100000);  // beyond the list: no key
+  const ItemId outside = program.AddMenu("远", "远", 1, 0, 100000);  // beyond the list: no key
 
   auto ws = rt::MakeWin32WindowSystem(program.model, sink, notices, SW_SHOWNORMAL);
   std::string error;
@@ -87,7 +87,7 @@ TEST_F(WineMenuShortcutKeys, KeysChooseTheItemsThatCanBeChosen) {
     EXPECT_EQ(Press(c.target, c.vk), c.item != 0);
     const std::vector<test::RecordingSink::Fired> chosen = sink.Of(c.item ? c.item : open.value, kEvMenuChosen);
     EXPECT_EQ(chosen.size(), c.item ? 1u : 0u);
-    for (uint32_t other : {save.value, hidden.value, about.value, far.value})
+    for (uint32_t other : {save.value, hidden.value, about.value, outside.value})
       EXPECT_TRUE(sink.Of(other, kEvMenuChosen).empty());
   }
 

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../wine/window_program.h"
 #include "ui_support.h"
 #include "units/item_list.h"
 #include "units/menu_shortcuts.h"
 #include "win32/units/basic_window.h"
+#include "win32/units/unit_framework.h"
 #include "win32/units/unit_messages.h"
 #include "win32/win32_windows.h"
 
@@ -106,6 +109,43 @@ TEST(MenuKeysScreen, ACtrlKeyChoosesItsMenuItemThroughTheMessageLoop) {
   EXPECT_EQ(g_titleSeen, L"已打开");
   EXPECT_EQ(sink.Of(open, kEvMenuChosen).size(), 1u);
   EXPECT_TRUE(sink.Of(save, kEvMenuChosen).empty());
+  ws->CloseAll();
+  uitest::PumpMessages(50);
+}
+
+TEST(MenuKeysScreen, TheCheckListsItemDialogShowsTheCheckedLines) {
+  test::WindowProgram program;
+  UnitValues self = DefaultValues(corelib::kTypeWindow);
+  self.values[kWinTitle] = Value::Text("选择列表框窗口");
+  program.SetWindowValues(self, RECT{40, 40, 440, 300});
+  UnitValues list = DefaultValues(corelib::kTypeCheckListBox);
+  list.values[3] = Value::Bytes(EncodeItemList({{"苹果", 1, true}, {"香蕉", 2}, {"橙子", 3, true}}));
+  const ItemId listId = program.AddUnit(corelib::kTypeCheckListBox, "选择列表框1", RECT{10, 10, 200, 120}, &list);
+  test::RecordingSink sink;
+  test::RecordingNotices notices;
+  auto ws = rt::MakeWin32WindowSystem(program.model, sink, notices, SW_SHOWNORMAL);
+  ASSERT_TRUE(ws->LoadWindow(program.windowId, 0, false, nullptr));
+  Value handle;
+  ASSERT_TRUE(ws->CallMethod(listId, corelib::kMcGetHandle, {}, &handle, nullptr));
+  UnitSlot* slot = SlotOf(HWND(intptr_t(handle.i)));
+  ASSERT_NE(slot, nullptr);
+  std::wstring checked;
+  std::thread user([&] {
+    for (int i = 0; i < 200; ++i, Sleep(20)) {
+      HWND box = FindWindowW(L"#32770", L"列表项目");
+      if (!box) continue;
+      Sleep(300);
+      wchar_t text[64] = {};
+      GetDlgItemTextW(box, 101, text, 64);
+      checked = text;
+      uitest::SaveScreenshot(L"check_list_item_dialog");
+      PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+  });
+  EXPECT_FALSE(slot->unit.cls->editDialog(slot->unit, 3, HWND(intptr_t(0))));
+  user.join();
+  EXPECT_EQ(checked, L"1,3");
   ws->CloseAll();
   uitest::PumpMessages(50);
 }

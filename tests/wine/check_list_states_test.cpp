@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "units/item_list.h"
 #include "win32/units/basic_window.h"
+#include "win32/units/unit_framework.h"
 #include "win32/units/unit_messages.h"
 #include "win32/win32_windows.h"
 #include "window_program.h"
@@ -119,6 +122,37 @@ TEST_F(WineCheckListStates, DamagedStatesGiveAnEmptyList) {
   EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 0);
   EXPECT_TRUE(Items().empty());
   EXPECT_EQ(CheckedCount(), 0);
+}
+
+TEST_F(WineCheckListStates, TheItemDialogEditsTheCheckedLines) {
+  Open(EncodeItemList({{"甲", 1, true}, {"乙", 2}, {"丙", 3, true}}));
+  UnitSlot* slot = SlotOf(hwnd);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(slot->unit.cls->editDialog, nullptr);
+  // Another thread reads the dialog, types new lines and checked line numbers, and confirms.
+  std::wstring shownLines, shownChecked;
+  std::thread user([&] {
+    for (int i = 0; i < 200; ++i, Sleep(20)) {
+      HWND box = FindWindowW(L"#32770", L"列表项目");
+      if (!box) continue;
+      wchar_t text[64] = {};
+      GetDlgItemTextW(box, 100, text, 64);
+      shownLines = text;
+      GetDlgItemTextW(box, 101, text, 64);
+      shownChecked = text;
+      SetDlgItemTextW(box, 100, L"甲\r\n乙\r\n丙\r\n丁");
+      SetDlgItemTextW(box, 101, L"2, 4 9 0");  // lines outside the list are ignored
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      return;
+    }
+  });
+  const bool changed = slot->unit.cls->editDialog(slot->unit, kItems, nullptr);
+  user.join();
+  EXPECT_EQ(shownLines, L"甲\r\n乙\r\n丙");
+  EXPECT_EQ(shownChecked, L"1,3");
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(Items(), (std::vector<ListItem>{{"甲", 1}, {"乙", 2, true}, {"丙", 3}, {"丁", 0, true}}));
+  EXPECT_EQ(CheckedCount(), 2);
 }
 
 }  // namespace

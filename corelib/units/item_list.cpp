@@ -1,5 +1,7 @@
 #include "units/item_list.h"
 
+#include <algorithm>
+
 #include "base/le.h"
 
 namespace lumo::units {
@@ -11,6 +13,11 @@ std::string EncodeItemList(const std::vector<ListItem>& items) {
   for (const ListItem& item : items) {
     w.CountedBytes(item.text);
     w.I32(item.value);
+  }
+  if (std::any_of(items.begin(), items.end(), [](const ListItem& i) { return i.checked; })) {
+    w.U32(kCheckStatesMark);
+    w.U8(kCheckStatesVersion);
+    for (const ListItem& item : items) w.U8(item.checked ? 1 : 0);
   }
   return std::string(out.begin(), out.end());
 }
@@ -36,8 +43,16 @@ bool DecodeItemList(std::string_view bytes, std::vector<ListItem>* items, std::s
     if (!r.ok()) return damaged();
     items->push_back(std::move(item));
   }
-  if (!r.AtEnd()) return damaged();
-  return true;
+  if (r.AtEnd()) return true;
+  // The check states of a 选择列表框.
+  if (r.U32() != kCheckStatesMark || r.U8() != kCheckStatesVersion || !r.ok() || r.remaining() != count)
+    return damaged();
+  for (ListItem& item : *items) {
+    const uint8_t state = r.U8();
+    if (state > 1) return damaged();
+    item.checked = state == 1;
+  }
+  return r.ok() && r.AtEnd() ? true : damaged();
 }
 
 }  // namespace lumo::units

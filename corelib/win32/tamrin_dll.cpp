@@ -5,9 +5,11 @@
 #include <type_traits>
 
 #include "libraries/pinyin_calls.h"
+#include "libraries/quick_key_calls.h"
 #include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
 #include "run_entry.h"
+#include "units/menu_shortcuts.h"
 #include "win32/units/unit_interface.h"
 
 extern "C" {
@@ -40,10 +42,17 @@ __declspec(dllexport) int32_t LUMO_STDCALL PYToBool(const char* word, int32_t le
   return lumo::pinyin::LogicLiteralOf(word, lead, southern, value);
 }
 
+// The texts of the menu shortcut keys in the order of their stored positions (position 0: no
+// key), ended by a null entry; the menu editor lists them.
+__declspec(dllexport) const char* const* LUMO_STDCALL GetAllQuickKeyStr() {
+  return lumo::units::MenuShortcutTexts();
+}
+
 // The environment calls these through the pointer types it declares.
 static_assert(std::is_same_v<decltype(&PrepareComparePYQuickStr), lumo::PrepareComparePYQuickStrFn>);
 static_assert(std::is_same_v<decltype(&ComparePYQuickStr), lumo::ComparePYQuickStrFn>);
 static_assert(std::is_same_v<decltype(&PYToBool), lumo::PYToBoolFn>);
+static_assert(std::is_same_v<decltype(&GetAllQuickKeyStr), lumo::GetAllQuickKeyStrFn>);
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

@@ -13,6 +13,7 @@
 #include "platform/win32/code_page_text.h"
 #include "platform/win32/dialog_template.h"
 #include "win32_windows.h"
+#include "win32/units/basic_window.h"
 
 namespace lumo::rt {
 
@@ -157,6 +158,7 @@ void Win32Host::DoEvents() {
       PostQuitMessage(int(msg.wParam));  // left for the loop that owns it
       break;
     }
+    if (units::win32::TranslateMenuShortcut(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -21,6 +21,17 @@ using namespace units::win32;
 
 class Win32WindowSystem;
 
+// A unit property that names another unit of the window (a 调节器's 伙伴单元) can only be
+// connected once that unit exists: applied again after all units of the window are made.
+void ConnectUnitReferences(UnitSlot& slot) {
+  const int32_t type = slot.unit.cls->typeIndex;
+  const DataTypeDesc& desc = corelib::Library()->types[type];
+  for (int32_t p = 0; p < OwnPropertyCount(type) && p + 8 < desc.propertyCount; ++p) {
+    const int16_t kind = desc.properties[p + 8].kind;
+    if (kind == kPropUnitRef18 || kind == kPropUnitRef19) slot.unit.cls->apply(slot.unit, p, nullptr);
+  }
+}
+
 // One loaded window with its units: the host of its slots and the adapter of their events.
 class LiveWindow : public UnitHost, public UnitEvents {
  public:
@@ -161,8 +172,10 @@ class Win32WindowSystem : public WindowSystem {
       if (got == 0) PostQuitMessage(int(msg.wParam));
       return false;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    if (!TranslateMenuShortcut(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
     Reap();
     return true;
   }
@@ -384,6 +397,7 @@ bool Win32WindowSystem::Build(LiveWindow& live, const WindowDef& def, HWND owner
   }
   for (const auto& [index, slot] : created)
     if (slot->unit.cls->typeIndex == corelib::kTypeTabControl) ShowCurrentTabPage(*slot);
+  for (const auto& [index, slot] : created) ConnectUnitReferences(*slot);
   return true;
 }
 

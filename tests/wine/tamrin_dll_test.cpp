@@ -8,8 +8,10 @@
 #include <string>
 
 #include "libraries/library_walk.h"
+#include "libraries/quick_key_calls.h"
 #include "records/core_library.h"
 #include "test_directory.h"
+#include "units/menu_shortcuts.h"
 
 namespace lumo {
 namespace {
@@ -84,6 +86,22 @@ TEST(WineCoreLibraryDll, BothFilesLoadAndHandOverValidConsistentRecords) {
     EXPECT_NE(getLibSock(1000), nullptr);
     EXPECT_EQ(getLibSock(999), nullptr);
   }
+}
+
+TEST(WineCoreLibraryDll, ListsTheMenuShortcutKeysByPlainName) {
+  LoadedLibrary dll(LibPath(L"tamrin.lmx"));
+  ASSERT_NE(dll.get(), nullptr);
+  auto keys = dll.Export<GetAllQuickKeyStrFn>("GetAllQuickKeyStr");
+  ASSERT_NE(keys, nullptr);
+  const char* const* texts = keys();
+  ASSERT_NE(texts, nullptr);
+  // The same texts in the same order as the list a running window turns into keys.
+  const char* const* linked = units::MenuShortcutTexts();
+  int32_t n = 0;
+  for (; texts[n] && linked[n]; ++n) EXPECT_STREQ(texts[n], linked[n]) << n;
+  EXPECT_EQ(texts[n], nullptr);
+  EXPECT_EQ(n, units::MenuShortcutCount());
+  EXPECT_STREQ(texts[1], "Ctrl+A");
 }
 
 TEST(WineCoreLibraryDll, RecordLayoutMatchesTheInterfaceSizes) {

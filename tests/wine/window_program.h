@@ -40,9 +40,9 @@ inline UnitRecord MakeUnitRecord(int32_t typeIndex, const std::string& name, REC
   return u;
 }
 
-// A menu item record: name, title, level, flags, and the click handler's id.
+// A menu item record: name, title, level, flags and the position of its shortcut key.
 inline std::vector<uint8_t> MakeMenuRecord(const std::string& name, const std::string& title, int32_t level,
-                                           uint32_t flags = 0) {
+                                           uint32_t flags = 0, int32_t shortcut = 0) {
   std::vector<uint8_t> r(24, 0);
   StoreLE32(r.data(), 0x00010003);
   auto text = [&](const std::string& s) {
@@ -56,7 +56,7 @@ inline std::vector<uint8_t> MakeMenuRecord(const std::string& name, const std::s
   };
   text(name);
   text("");
-  u32(0);
+  u32(uint32_t(shortcut));
   u32(uint32_t(level));
   u32(flags);
   text(title);
@@ -91,8 +91,9 @@ class WindowProgram {
                  uint32_t parent = 0) {
     return AddUnit(MakeUnitRecord(typeIndex, name, r, values, parent));
   }
-  ItemId AddMenu(const std::string& name, const std::string& title, int32_t level, uint32_t flags = 0) {
-    std::vector<uint8_t> bytes = MakeMenuRecord(name, title, level, flags);
+  ItemId AddMenu(const std::string& name, const std::string& title, int32_t level, uint32_t flags = 0,
+                 int32_t shortcut = 0) {
+    std::vector<uint8_t> bytes = MakeMenuRecord(name, title, level, flags, shortcut);
     return window().units.Add(bytes.data(), int32_t(bytes.size()), kTagMenuItem);
   }
 

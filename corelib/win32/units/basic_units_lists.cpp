@@ -90,15 +90,18 @@ void Fill(LiveUnit& unit, const std::vector<ListItem>& items) {
   SendMessageW(unit.hwnd, WM_SETREDRAW, FALSE, 0);
   SendMessageW(unit.hwnd, MessagesOf(unit).reset, 0, 0);
   if (CheckList(unit)) State(unit).checked.clear();
-  for (const ListItem& item : items) Insert(unit, -1, item.text, item.value);
+  for (const ListItem& item : items) Insert(unit, -1, item.text, item.value, item.checked);
   SendMessageW(unit.hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(unit.hwnd, nullptr, TRUE);
 }
 
-std::vector<ListItem> Items(const LiveUnit& unit) {
+// The items as the control now holds them (a check list's with their check states).
+std::vector<ListItem> Items(LiveUnit& unit) {
   std::vector<ListItem> items;
+  const std::vector<char>* checked = CheckList(unit) ? &State(unit).checked : nullptr;
   for (int32_t i = 0, n = Count(unit); i < n; ++i)
-    items.push_back({ItemText(unit, i), int32_t(SendMessageW(unit.hwnd, MessagesOf(unit).getData, WPARAM(i), 0))});
+    items.push_back({ItemText(unit, i), int32_t(SendMessageW(unit.hwnd, MessagesOf(unit).getData, WPARAM(i), 0)),
+                     checked && size_t(i) < checked->size() && (*checked)[size_t(i)]});
   return items;
 }
 
@@ -193,12 +196,42 @@ bool ListMethod(LiveUnit& unit, int32_t command, const std::vector<Value>& args,
   return fail("本对象没有这个方法。");
 }
 
-// ---- the 列表项目 dialog: one item per line; values stay with their lines' positions
+// ---- the 列表项目 dialog: one item per line; values stay with their lines' positions. A
+// 选择列表框's dialog also has the numbers of the checked lines (from 1, separated by commas).
 constexpr WORD kItemsEdit = 100;
+constexpr WORD kCheckedEdit = 101;
 
 struct ItemsDialog {
   std::wstring text;
+  std::wstring checked;  // 选择列表框 only
 };
+
+std::wstring DialogText(HWND dialog, WORD id) {
+  HWND edit = GetDlgItem(dialog, id);
+  if (!edit) return {};
+  std::wstring text(size_t(GetWindowTextLengthW(edit)) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(edit, text.data(), int(text.size()))));
+  return text;
+}
+
+// The line numbers (from 1) in a text: runs of digits, anything else separates them.
+std::vector<size_t> LineNumbers(std::wstring_view text) {
+  std::vector<size_t> numbers;
+  size_t n = 0;
+  bool inNumber = false;
+  for (wchar_t c : text) {
+    if (c >= L'0' && c <= L'9') {
+      n = std::min<size_t>(n * 10 + size_t(c - L'0'), 1000000000);
+      inNumber = true;
+    } else if (inNumber) {
+      numbers.push_back(n);
+      n = 0;
+      inNumber = false;
+    }
+  }
+  if (inNumber) numbers.push_back(n);
+  return numbers;
+}
 
 INT_PTR CALLBACK ItemsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<ItemsDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -207,13 +240,12 @@ INT_PTR CALLBACK ItemsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       SetWindowTextW(dialog, WideFromGbkText("列表项目").c_str());
       SetDlgItemTextW(dialog, kItemsEdit, reinterpret_cast<ItemsDialog*>(lParam)->text.c_str());
+      SetDlgItemTextW(dialog, kCheckedEdit, reinterpret_cast<ItemsDialog*>(lParam)->checked.c_str());
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        HWND edit = GetDlgItem(dialog, kItemsEdit);
-        std::wstring text(size_t(GetWindowTextLengthW(edit)) + 1, L'\0');
-        text.resize(size_t(GetWindowTextW(edit, text.data(), int(text.size()))));
-        state->text = text;
+        state->text = DialogText(dialog, kItemsEdit);
+        state->checked = DialogText(dialog, kCheckedEdit);
         EndDialog(dialog, IDOK);
         return TRUE;
       }
@@ -239,11 +271,20 @@ bool EditItems(LiveUnit& unit, int32_t property, HWND owner) {
   std::vector<ListItem> items;
   std::string message;
   DecodeItemList(unit.values.values[size_t(property)].bytes, &items, &message);
+  const bool checkList = CheckList(unit);
   ItemsDialog state;
-  for (size_t i = 0; i < items.size(); ++i) state.text += (i ? L"\r\n" : L"") + WideFromGbkText(items[i].text);
-  DialogTemplate t(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 170, 3);
+  for (size_t i = 0; i < items.size(); ++i) {
+    state.text += (i ? L"\r\n" : L"") + WideFromGbkText(items[i].text);
+    if (items[i].checked) state.checked += (state.checked.empty() ? L"" : L",") + std::to_wstring(i + 1);
+  }
+  DialogTemplate t(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 170,
+                   checkList ? 5 : 3);
   t.Control(kItemsEdit, 0x0081, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
-            7, 7, 186, 136, L"");
+            7, 7, 186, checkList ? 112 : 136, L"");
+  if (checkList) {
+    t.Control(0xFFFF, 0x0082, SS_LEFT, 7, 127, 60, 10, WideFromGbkText("选中的行：").c_str());
+    t.Control(kCheckedEdit, 0x0081, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 68, 125, 125, 14, L"");
+  }
   t.Control(IDOK, 0x0080, BS_DEFPUSHBUTTON | WS_TABSTOP, 86, 149, 50, 14, WideFromGbkText("确定").c_str());
   t.Control(IDCANCEL, 0x0080, BS_PUSHBUTTON | WS_TABSTOP, 143, 149, 50, 14, WideFromGbkText("取消").c_str());
   if (DialogBoxIndirectParamW(CodeModule(), t.get(), owner, ItemsDialogProc, reinterpret_cast<LPARAM>(&state)) != IDOK)
@@ -253,10 +294,14 @@ bool EditItems(LiveUnit& unit, int32_t property, HWND owner) {
   while (!rest.empty()) {
     const size_t end = rest.find(L"\r\n");
     const std::wstring_view line = rest.substr(0, end);
-    ListItem item{GbkTextFromWide(line), edited.size() < items.size() ? items[edited.size()].value : 0};
+    const ListItem* old = edited.size() < items.size() ? &items[edited.size()] : nullptr;
+    ListItem item{GbkTextFromWide(line), old ? old->value : 0};
     edited.push_back(std::move(item));
     rest = end == std::wstring_view::npos ? std::wstring_view() : rest.substr(end + 2);
   }
+  if (checkList)
+    for (size_t n : LineNumbers(state.checked))
+      if (n >= 1 && n <= edited.size()) edited[n - 1].checked = true;
   if (edited == items) return false;
   unit.values.values[size_t(property)] = Value::Bytes(EncodeItemList(edited));
   if (unit.hwnd) FillFromProperty(unit, property);

@@ -13,6 +13,7 @@
 #include "records/core_library.h"
 #include "runtime/rt_windows.h"
 #include "win32/units/basic_window.h"
+#include "win32/units/menu_shortcut_keys.h"
 #include "win32/units/unit_framework.h"
 #include "win32/units/unit_messages.h"
 #include "win32/units/unit_support.h"
@@ -30,6 +31,7 @@ struct WindowState {
   HICON bigIcon = nullptr, smallIcon = nullptr;
   HMENU menuBar = nullptr;     // a running window's own bar
   HMENU designMenu = nullptr;  // the designer's (not owned)
+  HACCEL menuKeys = nullptr;   // the shortcut keys of the running window's menu items
   std::vector<MenuItemDef> menuItems;
   bool firstActivated = false;
   HWND hiddenOwner = nullptr;  // keeps a window without owner off the task bar
@@ -164,6 +166,8 @@ void RebuildMenuBar(LiveUnit& unit) {
   SetMenu(unit.hwnd, s.menuBar);
   if (old) DestroyMenu(old);
   DrawMenuBar(unit.hwnd);
+  if (s.menuKeys) DestroyAcceleratorTable(s.menuKeys);
+  s.menuKeys = BuildMenuAccelerators(s.menuItems);
 }
 
 LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -259,7 +263,8 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       break;
     case WM_COMMAND:
-      if (lParam == 0 && HIWORD(wParam) == 0 && slot->host) {
+      // A menu command (0) or a menu item's shortcut key (1).
+      if (lParam == 0 && HIWORD(wParam) <= 1 && slot->host) {
         slot->host->MenuCommand(LOWORD(wParam));
         return 0;
       }
@@ -441,6 +446,7 @@ void DestroyWindowState(LiveUnit& unit) {
   if (s->smallIcon) DestroyIcon(s->smallIcon);
   if (s->trayIcon) DestroyIcon(s->trayIcon);
   if (s->menuBar) DestroyMenu(s->menuBar);
+  if (s->menuKeys) DestroyAcceleratorTable(s->menuKeys);
   delete s;
   unit.extra = nullptr;
 }
@@ -458,7 +464,7 @@ HMENU BuildMenu(const std::vector<MenuItemDef>& items, size_t first, size_t end,
     const size_t next = SubItemsEnd(items, i);
     const MenuItemDef& item = items[i];
     if (!(item.flags & kMenuHidden)) {
-      const std::wstring title = WideFromGbkText(item.title);
+      const std::wstring title = MenuItemText(item);
       UINT flags = ((item.flags & kMenuDisabled) ? MF_GRAYED : 0) | ((item.flags & kMenuChecked) ? MF_CHECKED : 0);
       if (next > i + 1) {
         AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(BuildMenu(items, i + 1, next, true)),
@@ -483,6 +489,16 @@ uint32_t MenuItemOfCommand(LiveUnit& window, int32_t command) {
   const auto& items = State(window).menuItems;
   const int32_t index = command - kMenuCommandBase;
   return index >= 0 && index < int32_t(items.size()) ? items[size_t(index)].id : 0;
+}
+
+bool TranslateMenuShortcut(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  UnitSlot* slot = root ? SlotOf(root) : nullptr;
+  if (!slot || slot->unit.designMode || !slot->host || !slot->unit.extra || slot->unit.cls->typeIndex != corelib::kTypeWindow)
+    return false;
+  HACCEL keys = State(slot->unit).menuKeys;
+  return keys && TranslateAcceleratorW(root, keys, &msg);
 }
 
 bool HasMenuItem(LiveUnit& window, uint32_t item) { return MenuIndex(State(window), item) >= 0; }

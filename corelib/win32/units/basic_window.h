@@ -46,6 +46,10 @@ const UnitClass* WindowUnitClass();
 void SetWindowMenuItems(LiveUnit& window, std::vector<MenuItemDef> items);
 // The menu item of a menu command, or 0.
 uint32_t MenuItemOfCommand(LiveUnit& window, int32_t command);
+// A key pressed in a running program window (or one of its units) that is the shortcut of one
+// of the window's menu items: the item is chosen as by a click of its menu command. True when
+// the key was used so (the message is then not dispatched).
+bool TranslateMenuShortcut(MSG& msg);
 // Whether `item` is one of the window's menu items; reads or sets one of its properties
 // (kMenuPropTitle ... kMenuPropVisible; the basic numbers 可视 and 禁止 too) and rebuilds the bar.
 bool HasMenuItem(LiveUnit& window, uint32_t item);

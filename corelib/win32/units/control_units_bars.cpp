@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "base/gbk.h"
 #include "platform/win32/code_page_text.h"
 #include "records/core_library.h"
 #include "units/item_lists.h"
 #include "win32/units/control_units_common.h"
+#include "win32/units/unit_framework.h"
 #include "win32/units/unit_support.h"
 
 namespace lumo::units::win32 {
@@ -173,8 +175,42 @@ bool NotifySlider(LiveUnit& unit, UINT message, WPARAM, LPARAM, LRESULT* result)
 // ---- 调节器: 最小值, 最大值, 位置, 伙伴单元, 显示方向 -------------------------------------------
 enum UpDownProperty { kUpDownMin, kUpDownMax, kUpDownPos, kUpDownBuddy, kUpDownHorizontal };
 
+// The unit of the same running window that 伙伴单元 names (a unit whose type may be named, as an
+// edit box), or null.
+struct BuddySearch {
+  const std::string* name;
+  HWND self;
+  HWND found;
+};
+
+BOOL CALLBACK FindBuddy(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<BuddySearch*>(lp);
+  const UnitSlot* slot = SlotOf(w);
+  if (w != search->self && slot && (slot->typeFlags & kTypeFlagReferable18) &&
+      GbkNamesEqual(slot->record.name, *search->name)) {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Connects the up-down control to its 伙伴单元: the arrows then change the buddy's number
+// (UDS_SETBUDDYINT), which shows the position at once. A name that names no such unit (yet:
+// the window connects again once all its units exist) leaves the control without a buddy. In
+// design mode nothing is connected (the designer's edit box keeps its own text).
+void ConnectBuddy(LiveUnit& unit) {
+  if (unit.designMode || !unit.hwnd) return;
+  const std::string& name = unit.values.values[kUpDownBuddy].bytes;
+  BuddySearch search{&name, unit.hwnd, nullptr};
+  HWND root = GetAncestor(unit.hwnd, GA_ROOT);
+  if (!name.empty() && root) EnumChildWindows(root, FindBuddy, reinterpret_cast<LPARAM>(&search));
+  SendMessageW(unit.hwnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(search.found), 0);
+  if (search.found) SendMessageW(unit.hwnd, UDM_SETPOS32, 0, IntOf(unit, kUpDownPos));
+}
+
 HWND CreateUpDown(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
-  if (!CreateUnitControl(unit, UPDOWN_CLASSW, WS_VISIBLE | UDS_ARROWKEYS, 0, parent, id, rect))
+  if (!CreateUnitControl(unit, UPDOWN_CLASSW, WS_VISIBLE | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 0,
+                         parent, id, rect))
     return nullptr;
   ApplyAllProperties(unit);
   return unit.hwnd;
@@ -195,7 +231,10 @@ bool ApplyUpDown(LiveUnit& unit, int32_t property, std::string* error) {
     case kUpDownHorizontal:
       SetStyleBits(unit.hwnd, UDS_HORZ, IntOf(unit, property) == 1);
       break;
-    default: break;  // 伙伴单元 names a unit of the window, which the window connects
+    case kUpDownBuddy:
+      ConnectBuddy(unit);
+      break;
+    default: break;
   }
   return true;
 }

@@ -8,9 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "model/unit_record.h"
+
 namespace lumo::units {
 
-enum MenuItemFlags : uint32_t { kMenuHidden = 0x1, kMenuDisabled = 0x2, kMenuChecked = 0x4 };
+enum MenuItemFlags : uint32_t {
+  kMenuHidden = MenuItemRecord::kHidden,
+  kMenuDisabled = MenuItemRecord::kDisabled,
+  kMenuChecked = MenuItemRecord::kChecked,
+};
 
 struct MenuItemDef {
   uint32_t id = 0;  // the record's item identifier

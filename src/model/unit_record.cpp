@@ -110,4 +110,38 @@ uint32_t NewUnitFlags(uint32_t unitTypeFlags) {
   return kUnitVisible | kUnitFocusable;
 }
 
+std::vector<uint8_t> MenuItemRecord::Build() const {
+  std::vector<uint8_t> out;
+  ByteWriter w(out);
+  w.U32(type);
+  w.U32(0);
+  const uint8_t zeros[16] = {};
+  w.Bytes(zeros, sizeof zeros);
+  Text(w, name);
+  Text(w, remark);
+  w.I32(shortcut);
+  w.I32(level);
+  w.U32(flags);
+  Text(w, title);
+  w.U32(handler);
+  w.Bytes(zeros, sizeof zeros);
+  return out;
+}
+
+bool MenuItemRecord::Parse(const uint8_t* record, int32_t length, MenuItemRecord& out) {
+  if (!record || length < 0) return false;
+  ByteReader r(record, size_t(length));
+  MenuItemRecord m;
+  m.type = r.U32();
+  r.Skip(4 + 16);
+  if (r.failed() || !ReadText(r, m.name) || !ReadText(r, m.remark)) return false;
+  m.shortcut = r.I32();
+  m.level = r.I32();
+  m.flags = r.U32();
+  if (r.failed() || !ReadText(r, m.title)) return false;
+  if (r.remaining() >= 4) m.handler = r.U32();
+  out = std::move(m);
+  return true;
+}
+
 }  // namespace lumo

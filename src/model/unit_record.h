@@ -57,6 +57,31 @@ struct UnitRecord {
   bool operator==(const UnitRecord&) const = default;
 };
 
+// The record of a menu item (tag 2 in a window's unit table), in order:
+//   1 unit type (4, the core library's 菜单)   2 zero (4)   3 zero (16)
+//   4 name (text, offset 24)   5 remark (text)   6 shortcut (4: a position in the core
+//   library's shortcut list, 0 none)   7 level (4: 0 on the menu bar, n + 1 in the sub-menu of
+//   the nearest earlier item of level n)   8 flags (4)   9 title (text; "-" a separator line)
+//  10 the click handler's subprogram id (4, filled in compiled output), then zero (16)
+struct MenuItemRecord {
+  enum Flags : uint32_t { kHidden = 0x1, kDisabled = 0x2, kChecked = 0x4 };
+  DataTypeCode type = 0;
+  std::string name;
+  std::string remark;
+  int32_t shortcut = 0;
+  int32_t level = 0;
+  uint32_t flags = 0;
+  std::string title;
+  uint32_t handler = 0;
+
+  std::vector<uint8_t> Build() const;
+  // Reads a record bounded by its length; false when it is cut short before its title. A
+  // record that ends after its title has no handler (0).
+  static bool Parse(const uint8_t* record, int32_t length, MenuItemRecord& out);
+
+  bool operator==(const MenuItemRecord&) const = default;
+};
+
 // Flags of a new unit from its unit type's flags: 0 with type flag 0x8000, 1 with any of
 // 0x30000, otherwise visible and focusable (5).
 uint32_t NewUnitFlags(uint32_t unitTypeFlags);

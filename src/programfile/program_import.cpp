@@ -175,6 +175,41 @@ class Importer {
            Number(Field(f, "宽度："), &u->width) && Number(Field(f, "高度："), &u->height);
   }
 
+  // A menu item row: its title (the name when absent), level, shortcut position and states.
+  // The window's menu items stay one run in menu order, the first directly after the window's
+  // own record, wherever the rows stand among the units.
+  bool MenuItem(const TextLine& l, const std::vector<std::string_view>& f, const std::string& name,
+                WindowDef& window) {
+    MenuItemRecord m;
+    m.name = name;
+    m.remark = std::string(Field(f, "备注："));
+    if (!TypeOf(l, "菜单", &m.type)) return false;
+    const std::string_view title = Field(f, "标题：");
+    m.title = title.empty() ? name : std::string(title);
+    int32_t previousLevel = -1, last = 0;
+    for (int32_t i = 1; i < window.units.Count(); ++i) {
+      if (window.units.IdAt(i).tag() != kTagMenuItem) continue;
+      int32_t length = 0;
+      const uint8_t* record = window.units.At(i, &length);
+      MenuItemRecord before;
+      if (MenuItemRecord::Parse(record, length, before)) previousLevel = before.level;
+      last = i;
+    }
+    const std::string_view level = Field(f, "级别："), shortcut = Field(f, "快捷键：");
+    if (!level.empty() && (!Number(level, &m.level) || m.level < 0 || m.level > 8 || m.level > previousLevel + 1))
+      return Fail(l.number, "菜单项的级别无效：一级菜单项为 0，子菜单项比它所属的菜单项多 1，最多为 8。");
+    if (!shortcut.empty() && (!Number(shortcut, &m.shortcut) || m.shortcut < 0))
+      return Fail(l.number, "菜单项的快捷键无效。");
+    if (HasField(f, "<隐藏>")) m.flags |= MenuItemRecord::kHidden;
+    if (HasField(f, "<禁止>")) m.flags |= MenuItemRecord::kDisabled;
+    if (HasField(f, "<选中>")) m.flags |= MenuItemRecord::kChecked;
+    std::vector<uint8_t> bytes = m.Build();
+    window.units.Add(bytes.data(), int32_t(bytes.size()), kTagMenuItem);
+    const int32_t added = window.units.Count() - 1, at = last > 0 ? last + 1 : 1;
+    if (added != at) window.units.Move(added, at);
+    return true;
+  }
+
   bool TypeOf(const TextLine& l, std::string_view name, DataTypeCode* type) {
     *type = 0;
     if (name.empty()) return true;
@@ -310,22 +345,23 @@ class Importer {
         sub = nullptr;
         set = nullptr;
         dll = nullptr;
-      } else if (label == "窗口单元：" || label == "菜单项：") {
+      } else if (label == "窗口单元：") {
         if (!window) return Fail(l.number, "窗口单元不属于任何窗口。");
         UnitRecord u;
         u.name = name;
         u.remark = std::string(Field(f, "备注："));
-        if (label == "窗口单元：") {
-          if (!TypeOf(l, Field(f, "类型："), &u.type)) return false;
-          if (!Geometry(f, &u)) return Fail(l.number, "窗口单元的位置或尺寸无效。");
-          // The text does not carry a unit's flags: it starts as a new unit of its type does
-          // (visible, and focusable when the type takes the focus), in the tab order of the rows.
-          if (IsLibraryType(u.type))
-            u.flags = NewUnitFlags(libs_.DataTypeFlags(LibraryNumberOf(u.type), LibraryTypeIndexOf(u.type)));
-          u.tabOrder = window->units.Count();
-        }
+        if (!TypeOf(l, Field(f, "类型："), &u.type)) return false;
+        if (!Geometry(f, &u)) return Fail(l.number, "窗口单元的位置或尺寸无效。");
+        // The text does not carry a unit's flags: it starts as a new unit of its type does
+        // (visible, and focusable when the type takes the focus), in the tab order of the rows.
+        if (IsLibraryType(u.type))
+          u.flags = NewUnitFlags(libs_.DataTypeFlags(LibraryNumberOf(u.type), LibraryTypeIndexOf(u.type)));
+        u.tabOrder = window->units.Count();
         std::vector<uint8_t> bytes = u.Build();
-        window->units.Add(bytes.data(), int32_t(bytes.size()), label == "窗口单元：" ? kTagUnit : kTagMenuItem);
+        window->units.Add(bytes.data(), int32_t(bytes.size()), kTagUnit);
+      } else if (label == "菜单项：") {
+        if (!window) return Fail(l.number, "菜单项不属于任何窗口。");
+        if (!MenuItem(l, f, name, *window)) return false;
       }
     }
     return true;

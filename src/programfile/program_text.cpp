@@ -265,7 +265,19 @@ std::string Writer::WindowPage(const WindowDef& window) {
     }
     if (i == 0) Row(out, {"窗口：" + window.name, Labelled("备注：", window.remark)});
     if (tag == kTagMenuItem) {
-      Row(out, {"菜单项：" + std::string(window.units.NameAt(i))});
+      MenuItemRecord m;
+      if (!record || !MenuItemRecord::Parse(record, length, m)) {
+        Row(out, {"菜单项：" + std::string(window.units.NameAt(i))});
+        continue;
+      }
+      std::vector<std::string> fields = {"菜单项：" + m.name, Labelled("标题：", m.title)};
+      if (m.level != 0) fields.push_back("级别：" + std::to_string(m.level));
+      if (m.shortcut != 0) fields.push_back("快捷键：" + std::to_string(m.shortcut));
+      if (m.flags & MenuItemRecord::kHidden) fields.push_back("<隐藏>");
+      if (m.flags & MenuItemRecord::kDisabled) fields.push_back("<禁止>");
+      if (m.flags & MenuItemRecord::kChecked) fields.push_back("<选中>");
+      fields.push_back(Labelled("备注：", m.remark));
+      Row(out, fields);
       continue;
     }
     if (!parsed) {

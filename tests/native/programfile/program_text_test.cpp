@@ -15,6 +15,7 @@
 #include "model/container_record.h"
 #include "model/unit_record.h"
 #include "programfile/new_program.h"
+#include "programfile/program_import.h"
 #include "programfile/program_text.h"
 
 namespace lumo {
@@ -273,6 +274,90 @@ TEST_F(ProgramTextTest, NewProgramsAsText) {
   ASSERT_TRUE(NewProgram(model, libs.manager, false, kNewProgramStartThroughWindow, {400, 300}, error));
   EXPECT_EQ(ProgramText(model, lookup, symbols),
             "窗口：_启动窗口   左边：50    顶边：50    宽度：400   高度：300   备注：在程序启动后自动调入本窗口\r\n");
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// Menu items are menu records (not unit records), printed with their title, level, shortcut
+// position and states, and kept as one run right after the window's own record wherever their
+// rows stand among the units.
+struct MenuItemTextTest : ::testing::Test {
+  test::CoreLibraryLoader libs;
+  ProgramModel model;
+  ModelLibraryLookup lookup{model};
+  StatementSymbols symbols;
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(EnsureCoreLibrary(model, libs.manager, error)) << error;
+  }
+  std::string Import(const std::string& text) {
+    ImportError error;
+    if (!ImportProgramText(text, model, lookup, &error)) return "(" + std::to_string(error.line) + ") " + error.message;
+    return {};
+  }
+};
+
+TEST_F(MenuItemTextTest, ImportsAsMenuRecordsInOneRunAndPrintsBack) {
+  ASSERT_EQ(Import("窗口：窗口1  左边：0  顶边：0  宽度：200  高度：100\r\n"
+                   "窗口单元：按钮1  类型：按钮  左边：1  顶边：1  宽度：80  高度：24\r\n"
+                   "菜单项：文件  标题：文件(&F)\r\n"
+                   "菜单项：打开  标题：打开(&O)  级别：1  快捷键：11  <选中>\r\n"
+                   "窗口单元：标签1  类型：标签  左边：1  顶边：30  宽度：80  高度：24\r\n"
+                   "菜单项：帮助  <禁止>  <隐藏>  备注：以后再做\r\n"),
+            "");
+  const WindowDef& window = *model.windows().Find(model.windows().IdAt(0));
+  std::string order;
+  for (int32_t i = 0; i < window.units.Count(); ++i) {
+    int32_t length = 0;
+    const uint8_t* record = window.units.At(i, &length);
+    if (window.units.IdAt(i).tag() == kTagMenuItem) {
+      MenuItemRecord m;
+      ASSERT_TRUE(MenuItemRecord::Parse(record, length, m)) << i;
+      order += "菜单(" + m.name + "," + m.title + "," + std::to_string(m.level) + "," +
+               std::to_string(m.shortcut) + "," + std::to_string(m.flags) + ") ";
+    } else {
+      UnitRecord u;
+      ASSERT_TRUE(UnitRecord::Parse(record, length, u)) << i;
+      order += u.name.empty() ? std::string("窗口 ") : u.name + " ";
+    }
+  }
+  EXPECT_EQ(order, "窗口 菜单(文件,文件(&F),0,0,0) 菜单(打开,打开(&O),1,11,4) 菜单(帮助,帮助,0,0,3) 按钮1 标签1 ");
+  const std::string text = ProgramText(model, lookup, symbols);
+  EXPECT_NE(text.find("菜单项：打开"), std::string::npos) << text;
+  EXPECT_NE(text.find("标题：打开(&O)"), std::string::npos) << text;
+  EXPECT_NE(text.find("级别：1"), std::string::npos) << text;
+  EXPECT_NE(text.find("快捷键：11"), std::string::npos) << text;
+  EXPECT_NE(text.find("<隐藏>"), std::string::npos) << text;
+}
+
+TEST_F(MenuItemTextTest, BadLevelsAndShortcutsAreRefusedWithTheLine) {
+  const std::string window = "窗口：窗口1  左边：0  顶边：0  宽度：200  高度：100\r\n";
+  struct Case {
+    const char* rows;
+    const char* expected;  // the start of the message, with its line
+  } cases[] = {
+      {"菜单项：打开  级别：1\r\n", "(2) 菜单项的级别无效"},
+      {"菜单项：文件\r\n菜单项：打开  级别：2\r\n", "(3) 菜单项的级别无效"},
+      {"菜单项：文件  级别：-1\r\n", "(2) 菜单项的级别无效"},
+      {"菜单项：文件  快捷键：甲\r\n", "(2) 菜单项的快捷键无效"},
+      {"菜单项：文件\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    ProgramModel fresh;
+    std::string error;
+    ASSERT_TRUE(EnsureCoreLibrary(fresh, libs.manager, error)) << error;
+    ModelLibraryLookup freshLookup(fresh);
+    ImportError importError;
+    std::string got;
+    if (!ImportProgramText(window + c.rows, fresh, freshLookup, &importError))
+      got = "(" + std::to_string(importError.line) + ") " + importError.message;
+    EXPECT_EQ(got.substr(0, std::string(c.expected).size()), c.expected) << c.rows;
+  }
+  EXPECT_EQ(Import("菜单项：文件\r\n").substr(0, 4), "(1) ");  // no window to belong to
 }
 
 }  // namespace

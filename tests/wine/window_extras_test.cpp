@@ -118,6 +118,12 @@ TEST_F(WindowExtras, ThePictureIsDrawnUnderTheUnitsAsItsModeSays) {
   ASSERT_TRUE(ws->SetProperty(program.windowId, kWinPictureMode, Value::Int(1), &error));
   HWND labelHwnd = Hwnd(*ws, label.value);
   for (int x : {0, 3, 4, 11, 30}) EXPECT_EQ(PixelOf(labelHwnd, x, 2), HalvesAt(21 + x)) << x;
+  // A label's own 底图 sits at its top-left corner over the window's background.
+  ASSERT_TRUE(ws->SetProperty(label.value, 4, Value::Bytes(testing::SolidBmp(6, 6, kGreen)), &error)) << error;
+  EXPECT_EQ(PixelOf(labelHwnd, 2, 2), kGreen);
+  EXPECT_EQ(PixelOf(labelHwnd, 9, 2), HalvesAt(21 + 9));
+  ASSERT_TRUE(ws->SetProperty(label.value, 4, Value::Bytes("BM"), &error)) << error;
+  EXPECT_EQ(PixelOf(labelHwnd, 2, 2), HalvesAt(21 + 2));
   // The picture is read back as set; a byte set that holds no picture shows 底色 alone, and
   // so does the window with the picture removed.
   Value v;

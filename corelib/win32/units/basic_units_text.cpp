@@ -16,8 +16,8 @@ namespace lumo::units::win32 {
 
 namespace {
 
-// What a text unit keeps besides its values: the brush of its background colour, and a
-// button's picture (shown by the control while the unit lives, freed with it).
+// What a text unit keeps besides its values: the brush of its background colour, and the
+// picture of a label's 底图 or a button's 图片 (freed with the unit).
 struct TextState {
   HBRUSH brush = nullptr;
   Picture picture;
@@ -67,7 +67,9 @@ HWND CreateLabel(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   BorderStyles(PropertyOf(unit, kLabBorder).i, &style, &ex);
   HWND w = CreateChild(unit, L"STATIC", style | SS_OWNERDRAW | SS_NOTIFY, ex, parent, id, rect,
                        W(PropertyOf(unit, kLabTitle)));
-  if (w) ApplyFont(unit, PropertyOf(unit, kLabFont).font);
+  if (!w) return nullptr;
+  ApplyFont(unit, PropertyOf(unit, kLabFont).font);
+  if (!PropertyOf(unit, kLabPicture).bytes.empty()) State(unit).picture.Load(PropertyOf(unit, kLabPicture).bytes);
   return w;
 }
 
@@ -76,6 +78,7 @@ bool ApplyLabel(LiveUnit& unit, int32_t p, std::string*) {
     case kLabTitle: SetWindowTextGbk(unit.hwnd, PropertyOf(unit, p).bytes); break;
     case kLabBorder: ApplyBorder(unit.hwnd, PropertyOf(unit, p).i); break;
     case kLabFont: ApplyFont(unit, PropertyOf(unit, p).font); break;
+    case kLabPicture: State(unit).picture.Load(PropertyOf(unit, p).bytes); break;  // none when undecodable
   }
   InvalidateRect(unit.hwnd, nullptr, TRUE);
   return true;
@@ -86,6 +89,8 @@ void DrawLabel(LiveUnit& unit, const DRAWITEMSTRUCT& item) {
   RECT r = item.rcItem;
   if (PropertyOf(unit, kLabBack).i == kColourDefault) AlignBackgroundBrush(unit.hwnd, dc);
   FillRect(dc, &r, BackgroundBrush(unit, &State(unit).brush, PropertyOf(unit, kLabBack).i));
+  // The 底图 at the top-left corner, under the title.
+  DrawPicture(dc, State(unit).picture, r, 0);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColourOf(PropertyOf(unit, kLabText).i, GetSysColor(COLOR_WINDOWTEXT)));
   if (!IsWindowEnabled(unit.hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));

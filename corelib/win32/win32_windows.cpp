@@ -1,5 +1,7 @@
 #include "win32_windows.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "model/program_model.h"
 #include "model/unit_record.h"
 #include "model/window_def.h"
+#include "platform/win32/code_page_text.h"
 #include "records/core_library.h"
 #include "units/menu_items.h"
 #include "win32/units/basic_window.h"
@@ -124,11 +127,13 @@ class LiveWindow : public UnitHost, public UnitEvents {
 
 class Win32WindowSystem : public WindowSystem {
  public:
-  Win32WindowSystem(const ProgramModel& model, EventSink& events, UnitNotices& notices, int32_t startShow)
-      : model_(model), events_(events), notices_(notices), startShow_(startShow) {}
+  Win32WindowSystem(const ProgramModel& model, EventSink& events, UnitNotices& notices, int32_t startShow,
+                    HelpViewer& help)
+      : model_(model), events_(events), notices_(notices), help_(help), startShow_(startShow) {}
   ~Win32WindowSystem() override { CloseAll(); }
 
   EventSink& events() { return events_; }
+  HelpViewer& help() { return help_; }
 
   bool LoadWindow(uint32_t window, uint32_t owner, bool modal, std::string* error) override;
   bool IsLoaded(uint32_t object) override {
@@ -230,6 +235,7 @@ class Win32WindowSystem : public WindowSystem {
   const ProgramModel& model_;
   EventSink& events_;
   UnitNotices& notices_;
+  HelpViewer& help_;
   int32_t startShow_;
   bool shownFirst_ = false;
   std::vector<std::unique_ptr<LiveWindow>> windows_;
@@ -246,6 +252,12 @@ bool LiveWindow::WindowKey(UnitSlot& slot, WPARAM key) {
   const auto& v = window_->unit.values.values;
   if (key == VK_TAB) {
     MoveFocus(slot, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    return true;
+  }
+  if (key == VK_F1) {
+    const std::string& file = v[kWinHelpFile].bytes;
+    if (!v[kWinF1Help].i || file.empty()) return false;
+    system_.help().OpenHelp(window_->unit.hwnd, file);
     return true;
   }
   if (key == VK_ESCAPE) {
@@ -456,9 +468,27 @@ bool Win32WindowSystem::LoadWindow(uint32_t window, uint32_t owner, bool modal, 
 
 }  // namespace
 
+class ShellHelp : public HelpViewer {
+ public:
+  void OpenHelp(HWND window, std::string_view file) override {
+    // Nothing waits for the viewer; a file that cannot be opened shows the shell's own message.
+    ShellExecuteW(window, L"open", WideFromGbkText(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+};
+
+HelpViewer& ShellHelpViewer() {
+  static ShellHelp viewer;
+  return viewer;
+}
+
 std::unique_ptr<WindowSystem> MakeWin32WindowSystem(const ProgramModel& model, EventSink& events,
                                                     UnitNotices& notices, int32_t startShow) {
-  return std::make_unique<Win32WindowSystem>(model, events, notices, startShow);
+  return std::make_unique<Win32WindowSystem>(model, events, notices, startShow, ShellHelpViewer());
+}
+
+std::unique_ptr<WindowSystem> MakeWin32WindowSystem(const ProgramModel& model, EventSink& events,
+                                                    UnitNotices& notices, int32_t startShow, HelpViewer& help) {
+  return std::make_unique<Win32WindowSystem>(model, events, notices, startShow, help);
 }
 
 }  // namespace lumo::rt

@@ -7,6 +7,7 @@
 #include "platform/win32/code_page_text.h"
 #include "records/core_library.h"
 #include "win32/units/basic_units_internal.h"
+#include "win32/units/control_units_common.h"
 #include "win32/units/unit_framework.h"
 #include "win32/units/unit_messages.h"
 #include "win32/units/unit_support.h"
@@ -15,9 +16,11 @@ namespace lumo::units::win32 {
 
 namespace {
 
-// What a text unit keeps besides its values: the brush of its background colour.
+// What a text unit keeps besides its values: the brush of its background colour, and the
+// picture of a label's 底图 or a button's 图片 (freed with the unit).
 struct TextState {
   HBRUSH brush = nullptr;
+  Picture picture;
 };
 
 TextState& State(LiveUnit& unit) {
@@ -41,6 +44,7 @@ LRESULT Colours(LiveUnit& unit, WPARAM dc, int32_t text, int32_t background) {
   SetTextColor(hdc, ColourOf(text, GetSysColor(COLOR_WINDOWTEXT)));
   HBRUSH brush = BackgroundBrush(unit, &State(unit).brush, background);
   if (background == kColourDefault) {
+    AlignBackgroundBrush(unit.hwnd, hdc);
     SetBkMode(hdc, TRANSPARENT);
   } else {
     SetBkColor(hdc, ColourOf(background, 0));
@@ -63,7 +67,9 @@ HWND CreateLabel(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   BorderStyles(PropertyOf(unit, kLabBorder).i, &style, &ex);
   HWND w = CreateChild(unit, L"STATIC", style | SS_OWNERDRAW | SS_NOTIFY, ex, parent, id, rect,
                        W(PropertyOf(unit, kLabTitle)));
-  if (w) ApplyFont(unit, PropertyOf(unit, kLabFont).font);
+  if (!w) return nullptr;
+  ApplyFont(unit, PropertyOf(unit, kLabFont).font);
+  if (!PropertyOf(unit, kLabPicture).bytes.empty()) State(unit).picture.Load(PropertyOf(unit, kLabPicture).bytes);
   return w;
 }
 
@@ -72,6 +78,7 @@ bool ApplyLabel(LiveUnit& unit, int32_t p, std::string*) {
     case kLabTitle: SetWindowTextGbk(unit.hwnd, PropertyOf(unit, p).bytes); break;
     case kLabBorder: ApplyBorder(unit.hwnd, PropertyOf(unit, p).i); break;
     case kLabFont: ApplyFont(unit, PropertyOf(unit, p).font); break;
+    case kLabPicture: State(unit).picture.Load(PropertyOf(unit, p).bytes); break;  // none when undecodable
   }
   InvalidateRect(unit.hwnd, nullptr, TRUE);
   return true;
@@ -80,7 +87,10 @@ bool ApplyLabel(LiveUnit& unit, int32_t p, std::string*) {
 void DrawLabel(LiveUnit& unit, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   RECT r = item.rcItem;
+  if (PropertyOf(unit, kLabBack).i == kColourDefault) AlignBackgroundBrush(unit.hwnd, dc);
   FillRect(dc, &r, BackgroundBrush(unit, &State(unit).brush, PropertyOf(unit, kLabBack).i));
+  // The 底图 at the top-left corner, under the title.
+  DrawPicture(dc, State(unit).picture, r, 0);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColourOf(PropertyOf(unit, kLabText).i, GetSysColor(COLOR_WINDOWTEXT)));
   if (!IsWindowEnabled(unit.hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -271,17 +281,32 @@ DWORD ButtonAlign(const LiveUnit& unit) {
   return (h == 1 ? BS_CENTER : h == 2 ? BS_RIGHT : BS_LEFT) | (v == 1 ? BS_VCENTER : v == 2 ? BS_BOTTOM : BS_TOP);
 }
 
+// A button with a 图片 shows the picture in place of its title (the title stays the control's
+// text), placed as the alignment properties say; data that holds no picture shows the title.
+void ApplyButtonPicture(LiveUnit& unit) {
+  HWND w = unit.hwnd;
+  TextState& s = State(unit);
+  SendMessageW(w, BM_SETIMAGE, IMAGE_BITMAP, 0);  // the control lets go of the old bitmap first
+  const bool shown = s.picture.Load(PropertyOf(unit, kBtnPicture).bytes);
+  if (bool(GetWindowLongPtrW(w, GWL_STYLE) & BS_BITMAP) != shown) SetStyleBits(w, BS_BITMAP, shown);
+  if (shown) SendMessageW(w, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(s.picture.bitmap));
+  InvalidateRect(w, nullptr, TRUE);
+}
+
 HWND CreateButton(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   const DWORD kind = PropertyOf(unit, kBtnKind).i == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   HWND w = CreateChild(unit, L"BUTTON", kind | ButtonAlign(unit) | WS_TABSTOP, 0, parent, id, rect,
                        W(PropertyOf(unit, kBtnTitle)));
-  if (w) ApplyFont(unit, PropertyOf(unit, kBtnFont).font);
+  if (!w) return nullptr;
+  ApplyFont(unit, PropertyOf(unit, kBtnFont).font);
+  if (!PropertyOf(unit, kBtnPicture).bytes.empty()) ApplyButtonPicture(unit);
   return w;
 }
 
 bool ApplyButton(LiveUnit& unit, int32_t p, std::string*) {
   HWND w = unit.hwnd;
   switch (p) {
+    case kBtnPicture: ApplyButtonPicture(unit); break;
     case kBtnKind:
       SendMessageW(w, BM_SETSTYLE, PropertyOf(unit, p).i == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
       break;
@@ -360,6 +385,7 @@ LRESULT CALLBACK GroupPaintProc(HWND w, UINT m, WPARAM wParam, LPARAM lParam, UI
     if (UnitSlot* slot = SlotOf(w)) {
       RECT r;
       GetClientRect(w, &r);
+      if (PropertyOf(slot->unit, kGrpBack).i == kColourDefault) AlignBackgroundBrush(w, reinterpret_cast<HDC>(wParam));
       FillRect(reinterpret_cast<HDC>(wParam), &r,
                BackgroundBrush(slot->unit, &State(slot->unit).brush, PropertyOf(slot->unit, kGrpBack).i));
       return 1;

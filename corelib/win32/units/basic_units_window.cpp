@@ -2,6 +2,7 @@
 // canvas in design mode (there it draws its menu bar inside its client area and tells the
 // designer when it has painted).
 #include <windows.h>
+#include <mmsystem.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -13,6 +14,8 @@
 #include "records/core_library.h"
 #include "runtime/rt_windows.h"
 #include "win32/units/basic_window.h"
+#include "win32/units/basic_window_music.h"
+#include "win32/units/control_units_common.h"
 #include "win32/units/menu_shortcut_keys.h"
 #include "win32/units/unit_framework.h"
 #include "win32/units/unit_messages.h"
@@ -27,7 +30,13 @@ constexpr wchar_t kHiddenOwnerClass[] = L"LumoHiddenOwner";
 constexpr UINT kTrayIconId = 1;
 
 struct WindowState {
+  // The client area's background: the 底色 brush, or with a 底图 a pattern brush of a bitmap of
+  // the client area's size (底色 with the picture drawn as 底图方式 says), so that units which
+  // show their parent's background show the same part of the picture.
   HBRUSH background = nullptr;
+  Picture picture;
+  HBITMAP backdrop = nullptr;
+  WindowMusic music;
   HICON bigIcon = nullptr, smallIcon = nullptr;
   HMENU menuBar = nullptr;     // a running window's own bar
   HMENU designMenu = nullptr;  // the designer's (not owned)
@@ -45,7 +54,44 @@ const Value& V(const LiveUnit& unit, int32_t p) { return unit.values.values[size
 void MakeBackground(LiveUnit& unit) {
   WindowState& s = State(unit);
   if (s.background) DeleteObject(s.background);
-  s.background = CreateSolidBrush(ColourOf(V(unit, kWinBackColour).i, GetSysColor(COLOR_BTNFACE)));
+  if (s.backdrop) DeleteObject(s.backdrop);
+  s.background = nullptr;
+  s.backdrop = nullptr;
+  const COLORREF colour = ColourOf(V(unit, kWinBackColour).i, GetSysColor(COLOR_BTNFACE));
+  RECT client{};
+  if (unit.hwnd) GetClientRect(unit.hwnd, &client);
+  if (s.picture && client.right > 0 && client.bottom > 0) {
+    HDC screen = GetDC(nullptr);
+    s.backdrop = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    if (s.backdrop) {
+      HDC dc = CreateCompatibleDC(screen);
+      HGDIOBJ old = SelectObject(dc, s.backdrop);
+      HBRUSH solid = CreateSolidBrush(colour);
+      FillRect(dc, &client, solid);
+      DeleteObject(solid);
+      DrawPicture(dc, s.picture, client, V(unit, kWinPictureMode).i);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      s.background = CreatePatternBrush(s.backdrop);
+    }
+    ReleaseDC(nullptr, screen);
+  }
+  if (!s.background) s.background = CreateSolidBrush(colour);
+}
+
+void RedrawBackground(HWND w) { RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
+
+// A 底图 that cannot be decoded shows nothing (the 底色 alone).
+void LoadPicture(LiveUnit& unit) {
+  State(unit).picture.Load(V(unit, kWinPicture).bytes);
+  MakeBackground(unit);
+  RedrawBackground(unit.hwnd);
+}
+
+// The 背景音乐 of a running window, while it is shown.
+void StartMusic(LiveUnit& unit) {
+  if (unit.designMode) return;
+  State(unit).music.Play(unit.hwnd, V(unit, kWinMusic).bytes, V(unit, kWinPlayTimes).i);
 }
 
 void FrameStyles(const LiveUnit& unit, DWORD* style, DWORD* exStyle) {
@@ -179,6 +225,7 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(w, &r);
+      SetBrushOrgEx(reinterpret_cast<HDC>(wParam), 0, 0, nullptr);
       FillRect(reinterpret_cast<HDC>(wParam), &r, s.background);
       return 1;
     }
@@ -200,6 +247,8 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
       // A child unit that did not choose its colours shows the window's background.
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetBkColor(dc, ColourOf(V(unit, kWinBackColour).i, GetSysColor(COLOR_BTNFACE)));
+      if (s.backdrop) SetBkMode(dc, TRANSPARENT);
+      AlignBackgroundBrush(reinterpret_cast<HWND>(lParam), dc);
       return reinterpret_cast<LRESULT>(s.background);
     }
     case kMsgDesignMenuHeight:
@@ -219,6 +268,10 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
       if (unit.designMode) return DefWindowProcW(w, message, TRUE, lParam);
       break;
     case WM_SIZE:
+      if (s.picture) {
+        MakeBackground(unit);
+        RedrawBackground(w);
+      }
       Relayout(w);
       Fire(unit, kEvWindowSized);
       break;
@@ -240,8 +293,12 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
       if (slot->host) slot->host->WindowFocused();
       return 0;
     case WM_SHOWWINDOW:
+      if (wParam && lParam == 0 && !s.music.playing()) StartMusic(unit);
       Fire(unit, wParam ? kEvWindowShown : kEvWindowHidden);
       break;
+    case MM_MCINOTIFY:
+      s.music.Notified(wParam, lParam);
+      return 0;
     case WM_CLOSE: {
       if (unit.designMode) return 0;
       int32_t keep = 1;
@@ -251,6 +308,7 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_DESTROY:
+      s.music.Stop();
       Fire(unit, kEvWindowDestroying);
       SetMenu(w, nullptr);  // the bar is freed with the window's state
       if (s.trayShown) {
@@ -323,12 +381,14 @@ HWND CreateWindowUnit(LiveUnit& unit, HWND parent, int32_t controlId, const RECT
   if (!w) {
     WindowState* s = &State(unit);
     if (s->background) DeleteObject(s->background);
+    if (s->backdrop) DeleteObject(s->backdrop);
     delete s;
     unit.extra = nullptr;
     return nullptr;
   }
   unit.hwnd = w;
   ApplyIcon(unit);
+  if (!V(unit, kWinPicture).bytes.empty()) LoadPicture(unit);
   return w;
 }
 
@@ -342,8 +402,18 @@ bool ApplyWindow(LiveUnit& unit, int32_t property, std::string* error) {
       ApplyFrame(unit);
       return true;
     case kWinBackColour:
+    case kWinPictureMode:
       MakeBackground(unit);
-      RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      RedrawBackground(w);
+      return true;
+    case kWinPicture:
+      LoadPicture(unit);
+      return true;
+    case kWinMusic:
+    case kWinPlayTimes:
+      // A running window that shows plays the new music at once.
+      State(unit).music.Stop();
+      if (IsWindowVisible(w)) StartMusic(unit);
       return true;
     case kWinIcon:
       ApplyIcon(unit);
@@ -364,7 +434,7 @@ bool ApplyWindow(LiveUnit& unit, int32_t property, std::string* error) {
       return false;
     default:
       // Kept in the values and read where they matter (可否移动, Esc键关闭, 回车下移焦点,
-      // 随意移动, 位置 at the first showing, ...).
+      // F1键打开帮助 and 帮助文件名, 随意移动, 位置 at the first showing, ...).
       return true;
   }
 }
@@ -441,7 +511,9 @@ bool WindowMethod(LiveUnit& unit, int32_t command, const std::vector<Value>& arg
 void DestroyWindowState(LiveUnit& unit) {
   auto* s = static_cast<WindowState*>(unit.extra);
   if (!s) return;
+  s->music.Stop();
   if (s->background) DeleteObject(s->background);
+  if (s->backdrop) DeleteObject(s->backdrop);
   if (s->bigIcon) DestroyIcon(s->bigIcon);
   if (s->smallIcon) DestroyIcon(s->smallIcon);
   if (s->trayIcon) DestroyIcon(s->trayIcon);

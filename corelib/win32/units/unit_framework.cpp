@@ -236,7 +236,8 @@ bool HandleUnitMessage(UnitSlot& slot, HWND window, UINT message, WPARAM wParam,
         *result = 0;
         return true;
       }
-      if (message == WM_KEYDOWN && (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) &&
+      if (message == WM_KEYDOWN &&
+          (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_F1) &&
           slot.host && slot.host->WindowKey(slot, wParam)) {
         slot.dropChar = true;
         *result = 0;
@@ -445,6 +446,17 @@ HBRUSH ParentBackgroundBrush(HWND control) {
   if (parent && SlotOf(parent))
     if (LRESULT brush = SendMessageW(parent, kMsgBackgroundBrush, 0, 0)) return reinterpret_cast<HBRUSH>(brush);
   return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void AlignBackgroundBrush(HWND control, HDC dc) {
+  HWND window = GetParent(control);
+  for (; window; window = GetParent(window)) {
+    const UnitSlot* s = SlotOf(window);
+    if (s && s->unit.cls && s->unit.cls->typeIndex == corelib::kTypeWindow) break;
+  }
+  POINT at{0, 0};
+  if (window) MapWindowPoints(control, window, &at, 1);
+  SetBrushOrgEx(dc, -at.x, -at.y, nullptr);
 }
 
 UnitSlot* CreateLiveUnit(const UnitRecord& record, const CreateRequest& request,

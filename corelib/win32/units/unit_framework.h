@@ -40,8 +40,8 @@ class UnitHost {
   // The unit's control is being destroyed (its slot is freed once its messages return).
   virtual void UnitGone(UnitSlot& slot) = 0;
   virtual void UnitFocused(UnitSlot& slot) = 0;
-  // Tab, Enter or Esc that the unit's key event did not cancel; true when the window used it
-  // (focus moved, the default button clicked, the window closed).
+  // Tab, Enter, Esc or F1 that the unit's key event did not cancel; true when the window used
+  // it (focus moved, the default button clicked, the window closed, its help opened).
   virtual bool WindowKey(UnitSlot& slot, WPARAM key) = 0;
   // A command of the window's menu bar or of a popped-up menu.
   virtual void MenuCommand(int32_t command) = 0;
@@ -121,6 +121,9 @@ std::vector<uint8_t> CurrentRecord(UnitSlot& slot);
 // The brush a child control shows through: the window's background, asked for through its
 // parent (a container passes the question on).
 HBRUSH ParentBackgroundBrush(HWND control);
+// Sets the brush origin of `dc` (a DC of `control`) so that a brush of the window's background
+// (a pattern of its 底图) lines up with the window's client area behind the control.
+void AlignBackgroundBrush(HWND control, HDC dc);
 
 // The 功能键状态 bits of the keys held now.
 int32_t ModifierState();

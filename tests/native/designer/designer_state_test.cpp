@@ -40,6 +40,25 @@ TEST(DesignerState, BlocksReadBackOrSafely) {
   }
 }
 
+TEST(DesignerState, DamagedBlocksNeverReadPastTheirEnd) {
+  const std::vector<uint8_t> good = EncodeDesignerState(0x52010001, std::vector<ItemId>{0x16010003, 0x16010002, 0x16010007});
+  auto check = [](const std::vector<uint8_t>& block) {
+    ItemId window;
+    std::vector<ItemId> selection;
+    if (DecodeDesignerState(block.data(), block.size(), &window, &selection))
+      EXPECT_LE(5 + 4 * selection.size(), block.size());
+    else
+      EXPECT_TRUE(selection.empty());
+  };
+  for (size_t cut = 0; cut <= good.size(); ++cut) check(std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+  for (size_t at = 0; at < good.size(); ++at)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::vector<uint8_t> block = good;
+      block[at] ^= uint8_t(1 << bit);
+      check(block);
+    }
+}
+
 TEST(DesignerState, RestoredSelectionKeepsOnlyUnitsOfTheWindow) {
   ProgramModel model;
   WindowDef window(&model);

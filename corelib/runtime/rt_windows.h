@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/unit_record.h"
+#include "model/unit_fields.h"
 #include "units/unit_values.h"
 
 namespace lumo {
@@ -24,7 +24,7 @@ class ProgramModel;
 namespace lumo::rt {
 
 // Basic property numbers, shared by the designer, the property table and the run time (the
-// numbers are the model's, model/unit_record.h).
+// numbers are the model's, model/unit_fields.h).
 enum BasicProperty : int32_t {
   kPropName = lumo::kUnitPropName,                    // 名称
   kPropRemark = lumo::kUnitPropRemark,                // 备注

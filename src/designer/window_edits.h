@@ -71,7 +71,7 @@ class WindowEdits {
   // Sets the window's own width and height (properties -5 and -6 of its record), clamped.
   bool SetWindowSize(ItemId window, int32_t width, int32_t height);
 
-  // The basic properties by number (model/unit_record.h). `unit` may be the window's own record
+  // The basic properties by number (model/unit_fields.h). `unit` may be the window's own record
   // (its first unit id) except for 名称 and 备注, which belong to the window item itself.
   //   -3..-6 geometry (clamped as above), -8/-9/-11 (0 clears, anything else sets the bit),
   //   -12 tab order.

@@ -75,7 +75,7 @@ inline constexpr uint16_t kUndoProgramSetDelete = 214;
 inline constexpr uint16_t kUndoReturnType = 215;
 
 // ---- the window designer (window = the window's id, unit = the unit's id; property numbers as
-// in model/unit_record.h). A record whose window or unit no longer exists is skipped.
+// in model/unit_fields.h). A record whose window or unit no longer exists is skipped.
 // A unit added / deleted: window (32), unit (32), position in the unit list (32), parent unit
 // (32, 0 for the window), index of its entry in the parent's child list (32, -1 when it has
 // none: units on the window itself are listed by their parent field only), page separators

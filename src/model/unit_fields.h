@@ -15,6 +15,43 @@
 
 namespace lumo {
 
+// Numbers of the basic properties of every window unit, as the designer, the property table and
+// the run time address them; a unit type's own property n is addressed by n >= 0.
+enum UnitProperty : int32_t {
+  kUnitPropName = -1,          // 名称
+  kUnitPropRemark = -2,        // 备注
+  kUnitPropLeft = -3,          // 左边
+  kUnitPropTop = -4,           // 顶边
+  kUnitPropWidth = -5,         // 宽度
+  kUnitPropHeight = -6,        // 高度
+  kUnitPropTag = -7,           // 标记
+  kUnitPropVisible = -8,       // 可视
+  kUnitPropDisabled = -9,      // 禁止
+  kUnitPropMousePointer = -10, // 鼠标指针
+  kUnitPropFocusable = -11,    // 可停留焦点
+  kUnitPropTabOrder = -12,     // 停留顺序
+};
+
+// Where the fields of a stored unit record lie (byte offsets from the record's start), for edits
+// made in place so that every other byte of the record stays as it is.
+struct UnitRecordLayout {
+  int32_t name = 0;          // zero-terminated
+  int32_t remark = 0;        // zero-terminated
+  int32_t geometry = 0;      // left, top, width, height (4 x 4)
+  int32_t parent = 0;
+  int32_t children = 0;      // the child count word; the ids follow
+  int32_t mousePointer = 0;  // the byte count word; the bytes follow
+  int32_t tag = 0;           // zero-terminated
+  int32_t flags = 0;
+  int32_t tabOrder = 0;
+  int32_t properties = 0;    // to the end of the record
+  int32_t length = 0;
+};
+// Finds the fields of a record with every count bounded by the bytes that are left; false when
+// the record is cut short.
+bool LocateUnitFields(const uint8_t* record, int32_t length, UnitRecordLayout* out);
+
+
 // The 32-bit word of a unit behind a property number: -3 to -6 (geometry), -8, -9 and -11 (the
 // flags word those bits live in) and -12 (tab order). False for any other number, a unit not in
 // the table or a damaged record.

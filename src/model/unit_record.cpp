@@ -104,54 +104,6 @@ bool UnitRecord::Parse(const uint8_t* record, int32_t length, UnitRecord& out) {
   return true;
 }
 
-bool LocateUnitFields(const uint8_t* record, int32_t length, UnitRecordLayout* out) {
-  if (!record || length < kUnitNameOffset) return false;
-  const size_t size = size_t(length);
-  auto text = [&](size_t at, size_t* next) {
-    if (at > size) return false;
-    const void* z = std::memchr(record + at, 0, size - at);
-    if (!z) return false;
-    *next = size_t(static_cast<const uint8_t*>(z) - record) + 1;
-    return true;
-  };
-  UnitRecordLayout l;
-  size_t pos = 0;
-  l.name = kUnitNameOffset;
-  if (!text(size_t(l.name), &pos)) return false;
-  l.remark = int32_t(pos);
-  if (!text(pos, &pos)) return false;
-  pos += 4;  // window-handle slot
-  l.geometry = int32_t(pos);
-  pos += 16 + 4;
-  l.parent = int32_t(pos);
-  pos += 4;
-  l.children = int32_t(pos);
-  if (pos + 4 > size) return false;
-  const uint32_t k = LoadLE32(record + pos);
-  if (k > (size - pos - 4) / 4) return false;
-  pos += 4 + size_t(k) * 4;
-  l.mousePointer = int32_t(pos);
-  if (pos + 4 > size) return false;
-  const uint32_t m = LoadLE32(record + pos);
-  if (m > size - pos - 4) return false;
-  pos += 4 + m;
-  l.tag = int32_t(pos);
-  if (!text(pos, &pos)) return false;
-  pos += 4;  // zero field
-  l.flags = int32_t(pos);
-  l.tabOrder = int32_t(pos + 4);
-  pos += 8;
-  if (pos + 4 > size) return false;
-  const uint32_t e = LoadLE32(record + pos);
-  if (e > (size - pos - 4) / 8) return false;
-  pos += 4 + size_t(e) * 8 + 20;
-  if (pos > size) return false;
-  l.properties = int32_t(pos);
-  l.length = length;
-  *out = l;
-  return true;
-}
-
 uint32_t NewUnitFlags(uint32_t unitTypeFlags) {
   if (unitTypeFlags & 0x8000u) return 0;
   if (unitTypeFlags & 0x30000u) return kUnitVisible;

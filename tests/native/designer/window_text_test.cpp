@@ -11,6 +11,7 @@
 #include "language/statement_symbols.h"
 #include "libraries/model_library_lookup.h"
 #include "model/program_model.h"
+#include "model/unit_fields.h"
 #include "model/unit_record.h"
 #include "native/libraries/core_library_loader.h"
 #include "programfile/model_payloads.h"

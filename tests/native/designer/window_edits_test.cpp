@@ -31,6 +31,7 @@ struct WindowEditsTest : ::testing::Test {
     model.libraries.push_back("tamrin");
     model.libraryStates.emplace_back();
     model.libraryStates[0].info = corelib::Library();
+    model.libraryStates[0].dataTypeCount = corelib::kTypeCount;
     windowId = model.windows().Add(std::make_unique<WindowDef>(&model, 400, 300));
     model.windows().Find(windowId)->name = "窗口1";
   }

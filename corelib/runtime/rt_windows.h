@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/unit_fields.h"
 #include "units/unit_values.h"
 
 namespace lumo {
@@ -22,20 +23,21 @@ class ProgramModel;
 
 namespace lumo::rt {
 
-// Basic property numbers, shared by the designer, the property table and the run time.
+// Basic property numbers, shared by the designer, the property table and the run time (the
+// numbers are the model's, model/unit_fields.h).
 enum BasicProperty : int32_t {
-  kPropName = -1,        // 名称
-  kPropRemark = -2,      // 备注
-  kPropLeft = -3,        // 左边
-  kPropTop = -4,         // 顶边
-  kPropWidth = -5,       // 宽度
-  kPropHeight = -6,      // 高度
-  kPropTag = -7,         // 标记
-  kPropVisible = -8,     // 可视
-  kPropDisabled = -9,    // 禁止
-  kPropMousePointer = -10,  // 鼠标指针
-  kPropFocusable = -11,  // 可停留焦点
-  kPropTabOrder = -12,   // 停留顺序
+  kPropName = lumo::kUnitPropName,                    // 名称
+  kPropRemark = lumo::kUnitPropRemark,                // 备注
+  kPropLeft = lumo::kUnitPropLeft,                    // 左边
+  kPropTop = lumo::kUnitPropTop,                      // 顶边
+  kPropWidth = lumo::kUnitPropWidth,                  // 宽度
+  kPropHeight = lumo::kUnitPropHeight,                // 高度
+  kPropTag = lumo::kUnitPropTag,                      // 标记
+  kPropVisible = lumo::kUnitPropVisible,              // 可视
+  kPropDisabled = lumo::kUnitPropDisabled,            // 禁止
+  kPropMousePointer = lumo::kUnitPropMousePointer,    // 鼠标指针
+  kPropFocusable = lumo::kUnitPropFocusable,          // 可停留焦点
+  kPropTabOrder = lumo::kUnitPropTabOrder,            // 停留顺序
 };
 
 // The property number of entry `entry` of a window-unit type's property array (the member

@@ -198,19 +198,24 @@ bool RecordingTableEdits::InsertRecords(ItemTable table, ItemId owner, int32_t i
   return true;
 }
 
-void RecordingTableEdits::RegisterRemovedName(ItemId id, std::string_view name) {
-  RemovedNameRegistry& registry = model_.removedNames();
+void RegisterRemovedNameRecorded(ProgramModel& model, UndoRecorder& recorder, ItemId id,
+                                 std::string_view name) {
+  RemovedNameRegistry& registry = model.removedNames();
   int32_t index = registry.IndexOf(id);
   std::string old = index >= 0 ? std::string(registry.NameAt(index)) : std::string();
-  if (!registry.Register(id, name) || !recording()) return;
+  if (!registry.Register(id, name) || !recorder.recording()) return;
   if (index >= 0 && old == name) return;
-  payload_.clear();
-  ByteWriter w(payload_);
+  std::vector<uint8_t> payload;
+  ByteWriter w(payload);
   w.U32(id);
   w.U8(index >= 0 ? 1 : 0);
   w.LengthText(old);
   w.LengthText(name);
-  Emit(kUndoRemovedName);
+  recorder.Record(kUndoRemovedName, payload);
+}
+
+void RecordingTableEdits::RegisterRemovedName(ItemId id, std::string_view name) {
+  RegisterRemovedNameRecorded(model_, recorder_, id, name);
 }
 
 bool RecordingTableEdits::DeleteRecords(ItemTable table, ItemId owner, int32_t first, int32_t count) {

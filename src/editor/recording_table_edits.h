@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "language/table_edits.h"
@@ -48,6 +49,11 @@ class RecordingTableEdits : public TableEdits {
   UndoRecorder& recorder_;
   std::vector<uint8_t> payload_;
 };
+
+// Enters a removed item's name into the program's removed-name registry; while the recorder
+// records a step, the change is recorded so that undo takes it out again.
+void RegisterRemovedNameRecorded(ProgramModel& model, UndoRecorder& recorder, ItemId id,
+                                 std::string_view name);
 
 // Applies table records (kinds 201 to 215) to the model.
 class TableRecordApplier {

@@ -5,6 +5,7 @@ namespace lumo {
 void ProgramUndoApplier::Apply(uint16_t kind, std::span<const uint8_t> payload, bool forward) {
   if (code_.Apply(kind, payload, forward)) return;
   if (tables_.Apply(kind, payload, forward)) return;
+  if (designer_.Apply(kind, payload, forward)) return;
   if (other_) other_->Apply(kind, payload, forward);
 }
 
@@ -12,6 +13,8 @@ void ProgramUndoApplier::Finish() {
   lastChanged_ = code_.changed();
   code_.Finish();
   itemsChanged_ = tables_.TakeItemsChanged();
+  if (designer_.TakeUnitsAddedOrRemoved()) itemsChanged_ = true;
+  changedWindows_ = designer_.TakeChangedWindows();
   if (other_) other_->Finish();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// Applies the records of the program editor (code and table records) to a program model when
-// a step is undone or redone, and tells what the views must refresh afterwards.
+// Applies the records of the program editor (code and table records) and of the window designer
+// to a program model when a step is undone or redone, and tells what the views must refresh
+// afterwards.
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
+#include "editor/designer_undo.h"
 #include "editor/recording_code_edits.h"
 #include "editor/recording_table_edits.h"
 #include "editor/undo_recorder.h"
@@ -20,8 +23,9 @@ inline constexpr const char kRedoCompletedText[] = "重复操作完毕";
 class ProgramUndoApplier : public UndoApplier {
  public:
   // The code ranges it replaces are noted in `shifts`.
-  ProgramUndoApplier(ProgramModel& model, CodeShifts& shifts) : code_(model, shifts), tables_(model) {}
-  // Records of other kinds (the designer's) are handed to `other` when set, otherwise skipped.
+  ProgramUndoApplier(ProgramModel& model, CodeShifts& shifts)
+      : code_(model, shifts), tables_(model), designer_(model) {}
+  // Records of other kinds are handed to `other` when set, otherwise skipped.
   void SetOtherApplier(UndoApplier* other) { other_ = other; }
 
   void Apply(uint16_t kind, std::span<const uint8_t> payload, bool forward) override;
@@ -34,11 +38,15 @@ class ProgramUndoApplier : public UndoApplier {
   // program sets that no longer exist closed).
   const std::map<uint32_t, int32_t>& changedSubprograms() const { return lastChanged_; }
   bool itemsChanged() const { return itemsChanged_; }
+  // The windows whose units the last step changed (their designers and property tables follow).
+  const std::vector<ItemId>& changedWindows() const { return changedWindows_; }
 
  private:
   CodeRecordApplier code_;
   TableRecordApplier tables_;
+  DesignerRecordApplier designer_;
   UndoApplier* other_ = nullptr;
+  std::vector<ItemId> changedWindows_;
   std::map<uint32_t, int32_t> lastChanged_;
   bool itemsChanged_ = false;
 };

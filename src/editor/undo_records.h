@@ -74,4 +74,31 @@ inline constexpr uint16_t kUndoProgramSetDelete = 214;
 // The return type of a subprogram or DLL command: item (32), old type (32), new type (32).
 inline constexpr uint16_t kUndoReturnType = 215;
 
+// ---- the window designer (window = the window's id, unit = the unit's id; property numbers as
+// in model/unit_fields.h). A record whose window or unit no longer exists is skipped.
+// A unit added / deleted: window (32), unit (32), position in the unit list (32), parent unit
+// (32, 0 for the window), index of its entry in the parent's child list (32, -1 when it has
+// none: units on the window itself are listed by their parent field only), page separators
+// (0 entries) added in front of that entry to reach the page the unit joined (32, always 0 for
+// a deletion), then the unit record: length (32) and bytes. Undo of an addition removes the
+// child entry, the separators and the unit; undo of a deletion puts them back.
+inline constexpr uint16_t kUndoUnitAdd = 400;
+inline constexpr uint16_t kUndoUnitDelete = 401;
+// A geometry word (-3 左边, -4 顶边, -5 宽度, -6 高度): window (32), unit (32), property (32),
+// old value (32), new value (32).
+inline constexpr uint16_t kUndoUnitGeometry = 402;
+// A flag bit (-8 可视, -9 禁止, -11 可停留焦点): window (32), unit (32), property (32), old flags
+// word (32), new flags word (32).
+inline constexpr uint16_t kUndoUnitFlag = 403;
+// The tab order (-12 停留顺序): window (32), unit (32), old value (32), new value (32).
+inline constexpr uint16_t kUndoUnitTabOrder = 404;
+// A text (-1 名称, -2 备注, -7 标记): window (32), unit (32), property (32), old text, new text.
+inline constexpr uint16_t kUndoUnitText = 405;
+// A data block replaced (0: the unit type's own property data, -10 鼠标指针): window (32),
+// unit (32), block (32), old length (32), old bytes, new length (32), new bytes.
+inline constexpr uint16_t kUndoUnitData = 406;
+// A unit moved in the unit list (the z-order): window (32), unit (32), old position (32), new
+// position (32).
+inline constexpr uint16_t kUndoUnitListMove = 407;
+
 }  // namespace lumo

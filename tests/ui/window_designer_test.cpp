@@ -29,7 +29,7 @@ namespace {
 
 using uitest::PumpMessages;
 
-// Utf-8 source text of the program (turned into GBK before the import).
+// The program text (GBK, as every literal of the build).
 constexpr const char* kProgram =
     "窗口程序集：窗口程序集1\n"
     "\n"
@@ -89,12 +89,12 @@ void Button(DWORD flags) {
   SendInput(1, &in, sizeof in);
 }
 
+// Shift held or let go, in the thread's key state (where the designer reads it).
 void ShiftKey(bool down) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = VK_SHIFT;
-  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &in, sizeof in);
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  state[VK_SHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(state);
 }
 
 POINT CentreOf(HWND w) {
@@ -111,9 +111,10 @@ class WindowDesignerTest : public uitest::FrameTest {
     model_.libraries.push_back("tamrin\r70A140DBBDB707F522344EEE0E783221\r2\r0\r系统核心支持库");
     model_.libraryStates.emplace_back();
     model_.libraryStates[0].info = corelib::Library();
+    model_.libraryStates[0].dataTypeCount = corelib::Library()->typeCount;
     ModelLibraryLookup libs(model_);
     ImportError error;
-    ASSERT_TRUE(ImportProgramText(Utf8ToGbk(kProgram), model_, libs, &error)) << error.message << " line " << error.line;
+    ASSERT_TRUE(ImportProgramText(kProgram, model_, libs, &error)) << error.message << " line " << error.line;
     ASSERT_EQ(model_.windows().Count(), 1);
     window_ = model_.windows().IdAt(0);
     const WindowDef* def = model_.windows().Find(window_);
@@ -139,7 +140,10 @@ class WindowDesignerTest : public uitest::FrameTest {
     model_.Reset();
   }
 
+  // A second press soon after a first at the same place would be a double click.
+  static void PauseBetweenGestures() { PumpMessages(GetDoubleClickTime() + 100); }
   void Click(POINT p, bool shift = false) {
+    PauseBetweenGestures();
     if (shift) ShiftKey(true);
     MouseAt(p);
     PumpMessages(50);
@@ -150,6 +154,7 @@ class WindowDesignerTest : public uitest::FrameTest {
     PumpMessages(50);
   }
   void Drag(POINT from, POINT to) {
+    PauseBetweenGestures();
     MouseAt(from);
     PumpMessages(50);
     Button(MOUSEEVENTF_LEFTDOWN);

@@ -261,10 +261,10 @@ bool WindowDesigner::TakeOver(MSG& m) {
   if (GetDlgCtrlID(m.hwnd) == kPassThroughControlId) return false;
   POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
   UINT base = msg;
-  WORD keys = LOWORD(m.wParam);
+  // The modifiers as the thread's key state has them when the message is taken.
+  const WORD keys = WORD((GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0));
   if (ncMouse) {
     base = msg - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
-    keys = WORD((GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0));
     // The designed window's own frame (caption, borders) does nothing but select the window.
     if (m.hwnd == live_ && base != WM_LBUTTONDOWN && base != WM_MOUSEMOVE) base = WM_NULL;
   } else if (msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL) {
@@ -577,16 +577,24 @@ WindowDesigner::TrackEnd WindowDesigner::TrackMouse(const std::function<void(POI
       break;
     }
     if (got < 0 || GetCapture() != canvas_) break;
-    if (m.message == WM_MOUSEMOVE) {
-      moved(m.pt);
+    // Mouse input queued for a unit before the capture was set arrives taken over by the hook.
+    UINT mouse = m.message;
+    POINT at = m.pt;
+    if (m.message == message::kCanvasInput && m.hwnd == canvas_) {
+      mouse = LOWORD(m.wParam);
+      at = POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+    }
+    if (mouse == WM_MOUSEMOVE) {
+      moved(at);
       continue;
     }
-    if (m.message == WM_LBUTTONUP) {
-      moved(m.pt);
+    if (mouse == WM_LBUTTONUP) {
+      moved(at);
       end = TrackEnd::kReleased;
       break;
     }
-    if (m.message == WM_RBUTTONDOWN || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) break;
+    if (mouse == WM_RBUTTONDOWN || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) break;
+    if (m.message == message::kCanvasInput) continue;
     if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;  // keys wait for the gesture
     TranslateMessage(&m);
     DispatchMessageW(&m);

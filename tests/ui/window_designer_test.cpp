@@ -370,5 +370,29 @@ TEST_F(WindowDesignerTest, BandWithAChosenTypeAsksForANewUnit) {
   EXPECT_FALSE(box_->Chosen().has_value());
 }
 
+TEST_F(WindowDesignerTest, AWindowThatCannotBeBuiltReportsItAndClosesItsView) {
+  // The check box made a unit of a library the program does not have.
+  WindowDef* def = model_.windows().Find(window_);
+  int32_t length = 0;
+  const uint8_t* bytes = def->units.Find(check_, &length);
+  UnitRecord r;
+  ASSERT_TRUE(UnitRecord::Parse(bytes, length, r));
+  r.type = 0x00050001;
+  const std::vector<uint8_t> built = r.Build();
+  ASSERT_TRUE(def->units.ReplaceRecord(check_, built.data(), int32_t(built.size())));
+  const size_t views = frame_.childCount();
+  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, [this] { ++failures_; });
+  WindowDesigner* failing = made.get();
+  ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
+  EXPECT_FALSE(failing->built());
+  EXPECT_EQ(failures_, 1);
+  EXPECT_EQ(failing->liveWindow(), nullptr);  // nothing of it is left on the canvas
+  PumpMessages(300);
+  EXPECT_EQ(frame_.childCount(), views);  // its view closed itself
+  // The designer that was built goes on working: it takes over the input of its own window.
+  Click(CentreOf(designer_->ControlOf(button_)));
+  EXPECT_EQ(Selected(), (std::vector<uint32_t>{button_.value}));
+}
+
 }  // namespace
 }  // namespace lumo::designer

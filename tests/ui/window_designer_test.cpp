@@ -370,6 +370,58 @@ TEST_F(WindowDesignerTest, BandWithAChosenTypeAsksForANewUnit) {
   EXPECT_FALSE(box_->Chosen().has_value());
 }
 
+TEST_F(WindowDesignerTest, CanvasScrollsInStepsOfThirtyPixelsAndReturnsWhenTheWindowFits) {
+  WindowDef* def = model_.windows().Find(window_);
+  const ItemId windowUnit = def->units.IdAt(0);
+  auto setHeight = [&](int32_t height) {
+    int32_t length = 0;
+    const uint8_t* bytes = def->units.Find(windowUnit, &length);
+    UnitRecord r;
+    ASSERT_TRUE(UnitRecord::Parse(bytes, length, r));
+    r.height = height;
+    const std::vector<uint8_t> built = r.Build();
+    ASSERT_TRUE(def->units.ReplaceRecord(windowUnit, built.data(), int32_t(built.size())));
+    designer_->RefreshGeometry({windowUnit});
+    PumpMessages(100);
+  };
+  HWND canvas = designer_->canvas();
+  auto windowTop = [&] { return uitest::RectInParent(designer_->liveWindow(), canvas).top; };
+  auto verticalRange = [&] {
+    int min = 0, max = 0;
+    GetScrollRange(canvas, SB_VERT, &min, &max);
+    return max;
+  };
+  RECT outer{};
+  GetWindowRect(canvas, &outer);
+  const int32_t visible = (outer.bottom - outer.top) - GetSystemMetrics(SM_CYHSCROLL);
+  EXPECT_EQ(verticalRange(), 0);
+  setHeight(1200);
+  const int32_t range = verticalRange();
+  EXPECT_EQ(range, ScrollRange(1200, 10, visible));
+  ASSERT_GT(range, 6);
+  struct Case {
+    int request;
+    int32_t top;
+  } cases[] = {
+      {SB_LINEDOWN, 10 - 30},
+      {SB_PAGEDOWN, 10 - 6 * 30},
+      {SB_LINEUP, 10 - 5 * 30},
+      {SB_BOTTOM, 10 - range * 30},
+      {SB_PAGEDOWN, 10 - range * 30},  // no further than the range
+      {SB_TOP, 10},
+      {SB_LINEUP, 10},
+  };
+  for (const Case& c : cases) {
+    SendMessageW(canvas, WM_VSCROLL, MAKEWPARAM(c.request, 0), 0);
+    EXPECT_EQ(windowTop(), c.top) << c.request;
+  }
+  // Scrolled down, the window shrinks to fit: both positions return to 0.
+  SendMessageW(canvas, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+  setHeight(220);
+  EXPECT_EQ(verticalRange(), 0);
+  EXPECT_EQ(windowTop(), 10);
+}
+
 TEST_F(WindowDesignerTest, AWindowThatCannotBeBuiltReportsItAndClosesItsView) {
   // The check box made a unit of a library the program does not have.
   WindowDef* def = model_.windows().Find(window_);

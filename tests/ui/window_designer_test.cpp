@@ -153,7 +153,8 @@ class WindowDesignerTest : public uitest::FrameTest {
     if (shift) ShiftKey(false);
     PumpMessages(50);
   }
-  void Drag(POINT from, POINT to) {
+  // `cancel`: the right button goes down before the left one is released.
+  void Drag(POINT from, POINT to, bool cancel = false) {
     PauseBetweenGestures();
     MouseAt(from);
     PumpMessages(50);
@@ -161,6 +162,10 @@ class WindowDesignerTest : public uitest::FrameTest {
     // The designer tracks the gesture in its own loop; the moves reach it there.
     for (int i = 1; i <= 4; ++i)
       MouseAt(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+    if (cancel) {
+      Button(MOUSEEVENTF_RIGHTDOWN);
+      Button(MOUSEEVENTF_RIGHTUP);
+    }
     Button(MOUSEEVENTF_LEFTUP);
     PumpMessages(300);
   }
@@ -292,6 +297,31 @@ TEST_F(WindowDesignerTest, DragMovesBySnappedDisplacementAndSmallDragsMoveNothin
   EXPECT_EQ(b.left, 48);
   EXPECT_EQ(b.top, 24);
   EXPECT_EQ(Selected(), (std::vector<uint32_t>{button_.value}));
+}
+
+TEST_F(WindowDesignerTest, HandleResizesSnapOnlyTheMovedEdgesAndTheRightButtonCancels) {
+  HWND button = designer_->ControlOf(button_);
+  Click(CentreOf(button));
+  ASSERT_EQ(Selected(), (std::vector<uint32_t>{button_.value}));
+  RECT r{};
+  GetWindowRect(button, &r);
+  const POINT corner{r.right + 3, r.bottom + 3};  // on the bottom-right handle
+  Drag(corner, POINT{corner.x + 21, corner.y + 10}, true);
+  EXPECT_TRUE(edits_.requests.empty());
+  Drag(corner, POINT{corner.x + 21, corner.y + 10});
+  ASSERT_EQ(edits_.requests.size(), 1u);
+  EXPECT_EQ(edits_.requests[0].action, action::kSetUnitRect);
+  EXPECT_EQ(edits_.requests[0].units, (std::vector<ItemId>{button_}));
+  // Right 120 + 21 snaps to 144, bottom 48 + 10 to 56; left and top stay exactly.
+  EXPECT_EQ(edits_.requests[0].rect, (Rect{24, 16, 144, 56}));
+  const RECT now = uitest::RectInParent(designer_->ControlOf(button_), designer_->liveWindow());
+  EXPECT_EQ(now.right - now.left, 120);
+  EXPECT_EQ(now.bottom - now.top, 40);
+  // A moving drag cancelled by the right button moves nothing.
+  edits_.requests.clear();
+  const POINT centre = CentreOf(designer_->ControlOf(button_));
+  Drag(centre, POINT{centre.x + 30, centre.y + 30}, true);
+  EXPECT_TRUE(edits_.requests.empty());
 }
 
 TEST_F(WindowDesignerTest, KeysAndCommandsBecomeRequestsOfTheSelection) {

@@ -195,9 +195,11 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
       if (unitBox_.Chosen()) unitBox_.ResetToPointer();
       return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
       OnKey(UINT(wParam));
       return 0;
+    case WM_SYSKEYDOWN:
+      if (OnKey(UINT(wParam))) return 0;
+      break;  // Alt and the frame's menu keys
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR:
@@ -748,10 +750,10 @@ void WindowDesigner::OnRightDown(POINT screen) {
   if (chosen) HandleAction(chosen, kUserActionFlags, 0);
 }
 
-void WindowDesigner::OnKey(UINT vk) {
-  if (vk > 0xFFFF) return;
-  if (std::optional<uint32_t> action = DesignerActionForKey(uint16_t(vk), KeyModifiers()))
-    HandleAction(*action, kUserActionFlags, 0);
+bool WindowDesigner::OnKey(UINT vk) {
+  if (vk > 0xFFFF) return false;
+  std::optional<uint32_t> action = DesignerActionForKey(uint16_t(vk), KeyModifiers());
+  return action && HandleAction(*action, kUserActionFlags, 0);
 }
 
 void WindowDesigner::BandSelect(POINT start, uint32_t underStart, bool shift) {

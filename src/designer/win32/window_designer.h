@@ -124,7 +124,7 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   void OnLeftDown(POINT screen, bool shift);
   void OnRightDown(POINT screen);
   void OnCanvasLeftDown(POINT screen, bool shift);
-  void OnKey(UINT vk);
+  bool OnKey(UINT vk);  // true when the key was a designer action carried out
   void UpdateCursor(POINT screen);
   TrackEnd TrackMouse(const std::function<void(POINT)>& moved);
   Band TrackBand(POINT start);

@@ -62,6 +62,8 @@ std::unique_ptr<ViewContent> ProgramEditor::PageView(ItemId programSet) {
 }
 
 std::unique_ptr<ViewContent> ProgramEditor::SavedView(const std::vector<uint8_t>& state, std::string* title) {
+  if (!state.empty() && state[0] == kDesignerViewKind)
+    return windowViews_ ? windowViews_->SavedWindowView(state, title) : nullptr;
   PageKind kind{};
   ItemId set;
   if (!ReadEditStateTarget(state.data(), state.size(), &kind, &set)) return nullptr;
@@ -82,6 +84,11 @@ ProgramEditor::~ProgramEditor() {
     SetWindowLongPtrW(pageList_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageListProc_));
     SetWindowLongPtrW(pageList_, GWLP_USERDATA, 0);
   }
+}
+
+void ProgramEditor::InstallWindowViews(WindowViews* views) {
+  windowViews_ = views;
+  RefreshPageList();
 }
 
 void ProgramEditor::UpdateNameInput() {
@@ -220,12 +227,16 @@ void ProgramEditor::RefreshPageList() {
   }
   // Every open program has the definition pages, also one made only of a window.
   for (int32_t i = 0; i < model.programSets().Count(); ++i)
-    listed_.push_back({PageKind::kProgramSet, model.programSets().IdAt(i)});
-  for (PageKind kind : kDefinitionPages) listed_.push_back({kind, ItemId()});
+    listed_.push_back({PageKind::kProgramSet, model.programSets().IdAt(i), ItemId()});
+  for (PageKind kind : kDefinitionPages) listed_.push_back({kind, ItemId(), ItemId()});
+  if (windowViews_)
+    for (int32_t i = 0; i < model.windows().Count(); ++i)
+      listed_.push_back({PageKind::kProgramSet, ItemId(), model.windows().IdAt(i)});
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(tree);
   for (size_t i = 0; i < listed_.size(); ++i) {
-    const std::wstring text = WideFromGbk(PageTitle(model, listed_[i].kind, listed_[i].set));
+    const std::wstring text = WideFromGbk(listed_[i].window ? std::string(model.windows().NameAt(model.windows().IndexOf(listed_[i].window)))
+                                                            : PageTitle(model, listed_[i].kind, listed_[i].set));
     TVINSERTSTRUCTW insert{};
     insert.hParent = TVI_ROOT;
     insert.hInsertAfter = TVI_LAST;
@@ -246,7 +257,12 @@ void ProgramEditor::OpenSelectedListPage() {
   tv.hItem = item;
   if (!SendMessageW(pageList_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv))) return;
   const size_t i = size_t(tv.lParam);
-  if (i < listed_.size()) OpenPage(listed_[i].kind, listed_[i].set);
+  if (i >= listed_.size()) return;
+  if (listed_[i].window) {
+    if (windowViews_) windowViews_->OpenWindowView(listed_[i].window);
+  } else {
+    OpenPage(listed_[i].kind, listed_[i].set);
+  }
 }
 
 LRESULT CALLBACK ProgramEditor::PageListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -25,6 +25,19 @@
 
 namespace lumo {
 
+// The views of the program's windows, which the window designer (standing above the editor)
+// installs: the 程序 tab then lists the windows after the pages, and opens a window's designer.
+class WindowViews {
+ public:
+  virtual ~WindowViews() = default;
+  // Opens the designer of a window, or brings its window to the front.
+  virtual void OpenWindowView(ItemId window) = 0;
+  // The view of a designer's edit-state block (page kind 5) saved with the program, and its
+  // title; null when the block names no window of the program.
+  virtual std::unique_ptr<ViewContent> SavedWindowView(const std::vector<uint8_t>& editState,
+                                                       std::string* gbkTitle) = 0;
+};
+
 class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
  public:
   ProgramEditor(CLumoApp& app, CEnvironment& environment);
@@ -42,8 +55,11 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   // The phrase editor on the phrase file beside the environment; the phrases are read again
   // when it was saved. (The system configuration dialog's 编辑名称输入词组 button calls this.)
   void EditPhrases();
-  // Fills the page list with the program's pages (with no program open: the "no program" node).
+  // Fills the page list with the program's pages (with no program open: the "no program" node),
+  // and its windows when window views are installed.
   void RefreshPageList() override;
+  // The window designer's views (null: none again, and the windows are not listed).
+  void InstallWindowViews(WindowViews* views);
 
   // EditingSession::PageWindows: the window of a page brought to the front (opened when
   // needed), with an undo step's cursor and selection, or carrying out an action.
@@ -54,6 +70,7 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   struct ListedPage {
     PageKind kind;
     ItemId set;
+    ItemId window;  // a window item (kind then unused)
   };
   // ProgramPages
   std::unique_ptr<ViewContent> PageView(ItemId programSet) override;
@@ -75,6 +92,7 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   HWND pageList_ = nullptr;
   WNDPROC pageListProc_ = nullptr;
   std::vector<ListedPage> listed_;
+  WindowViews* windowViews_ = nullptr;
   CandidateListDialog candidates_;
   EnvironmentRequestUi requestUi_;
   ApplicationRequests requests_;

@@ -1,0 +1,63 @@
+#pragma once
+// The one collaborator through which the window designer changes a window: every gesture and
+// command that changes the model becomes a DesignerRequest. The designer itself only shows the
+// live window, keeps the selection and tracks the mouse; after a request succeeds it rebuilds or
+// moves its live controls from the model.
+#include <cstdint>
+#include <vector>
+
+#include "designer/design_geometry.h"
+#include "model/item_id.h"
+
+namespace lumo::designer {
+
+// Coordinates in requests are stored coordinates: relative to the parent container's client
+// area, and for a unit directly on the window measured below the window's menu bar.
+struct DesignerRequest {
+  uint32_t action = 0;  // designer::action::k...
+  ItemId window;        // the window designed
+  // The units acted on: the selection in selection order (the last is the reference of the
+  // alignments), the top-level selected units for moves and nudges, the one unit of kSetUnitRect.
+  // Empty: the window itself is selected.
+  std::vector<ItemId> units;
+  Rect rect;           // kSetUnitRect: the unit's new rectangle; kAddUnit: the new unit's
+  int32_t dx = 0;      // kMoveUnits and the moving nudges: the displacement; the size nudges:
+  int32_t dy = 0;      //   the change of width (dx) and height (dy)
+  int32_t width = 0;   // kSetWindowSize
+  int32_t height = 0;
+  // kAddUnit: the unit type (library index and type index in the program's library list), the
+  // parent container (0: the window), and whether it was placed by a click (default size).
+  int32_t library = -1;
+  int32_t typeIndex = -1;
+  ItemId parent;
+  bool byClick = false;
+  // The designer's edit-state block before the action (page kind 5, window, selection), for the
+  // undo step. The state after it is the same block with the selection the designer then shows:
+  // unchanged, except kAddUnit (only the new unit) and kDelete (none: the window).
+  std::vector<uint8_t> viewState;
+};
+
+struct DesignerResult {
+  ItemId addedUnit;  // kAddUnit: the new unit
+};
+
+class DesignerEdits {
+ public:
+  virtual ~DesignerEdits() = default;
+  // Carries out the request as one undo step. False when it was refused or failed; nothing of
+  // the model changed then.
+  virtual bool Apply(const DesignerRequest& request, DesignerResult* result) = 0;
+  // Whether the program may be changed now (open and not read-only).
+  virtual bool Editable() const = 0;
+};
+
+// The edits while nothing carries them out yet: the program counts as not editable, so the
+// designer's editing commands show disabled and its gestures ask for nothing. Named so that an
+// environment running with it says what it is.
+class UnconnectedDesignerEdits : public DesignerEdits {
+ public:
+  bool Apply(const DesignerRequest&, DesignerResult*) override { return false; }
+  bool Editable() const override { return false; }
+};
+
+}  // namespace lumo::designer

@@ -1,0 +1,169 @@
+#pragma once
+// The window designer of a window item, the content of a CLumoView (view kind 5): a scrolling
+// canvas that hosts a live copy of the window, built by the unit types' own creation entries in
+// design mode, every unit a real child control. The designer never draws the units: it takes
+// over every mouse and keyboard message meant for them (a message hook of the thread, see
+// window_designer.cpp), keeps the selection, draws the selection handles and grid dots after the
+// designed window paints, and tracks the gestures (rubber bands, drags, resizes). What changes
+// the window goes as a DesignerRequest to DesignerEdits; after a request succeeds the designer
+// moves or rebuilds its live controls from the model.
+//
+//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, failed);
+//   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "designer/design_geometry.h"
+#include "designer/design_selection.h"
+#include "designer/designer_edits.h"
+#include "designer/win32/unit_box.h"
+#include "model/program_model.h"
+#include "model/unit_record.h"
+#include "shell/action_handler.h"
+#include "shell/win32/child_frame.h"
+
+namespace lumo::designer {
+
+inline constexpr const char* kBuildFailedMessage =
+    "创建窗口失败，可能窗口中存在当前支持库所不支持的高版本窗口单元！";
+
+struct DesignerSettings {
+  Grid grid;
+  int32_t margin = 10;  // from the canvas's corner to the designed window's
+};
+
+class WindowDesigner : public ViewContent, public ActionHandler {
+ public:
+  static constexpr const wchar_t* kCanvasClass = L"LumoDesignCanvas";
+
+  // `buildFailed` is called when the live window cannot be built as the view is created (the
+  // view then closes itself).
+  WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
+                 UnitBox& unitBox, std::function<void()> buildFailed);
+  ~WindowDesigner() override;
+  WindowDesigner(const WindowDesigner&) = delete;
+  WindowDesigner& operator=(const WindowDesigner&) = delete;
+
+  // ViewContent
+  HWND CreateWindowIn(HWND view) override;
+  int ViewKind() const override { return kDesignerViewKind; }
+  ActionHandler* Actions() override { return this; }
+  StatusCoordinates Coordinates() const override;
+  std::vector<uint8_t> EditState() const override;
+
+  // ActionHandler: the designer's actions, and menu commands translated by the command table.
+  bool HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) override;
+  bool IsActionEnabled(uint32_t action) const override;
+
+  // Whether the live window could be built (false: the view shows nothing and is to be closed
+  // with kBuildFailedMessage).
+  bool built() const { return live_ != nullptr; }
+  ItemId window() const { return window_; }
+  HWND canvas() const { return canvas_; }
+  HWND liveWindow() const { return live_; }
+  // The live control of a unit (the window's own id gives the designed window), or null.
+  HWND ControlOf(ItemId unit) const;
+  const DesignSelection& selection() const { return selection_; }
+
+  // Restores a view state (an edit-state block of this window): the selection, then a repaint
+  // (before the view is created: once the live window is built).
+  bool RestoreEditState(const std::vector<uint8_t>& block);
+  // Builds the live window again from the model (its data were replaced wholesale: undo of a
+  // structural change, paste); the selection keeps the units that still exist.
+  bool Rebuild();
+  // Moves and sizes the live controls of `units` (the window's own id: the window) to their
+  // stored geometry.
+  void RefreshGeometry(const std::vector<ItemId>& units);
+
+ private:
+  struct LiveUnit {
+    HWND control = nullptr;
+    uint32_t parent = 0;      // parent container's id, 0: the window
+    uint32_t typeFlags = 0;
+  };
+  struct Band {
+    bool moved = false;      // went further than the drag threshold
+    bool cancelled = false;  // Esc or the right button
+    RECT rect{};             // screen coordinates, normalised
+  };
+  enum class TrackEnd { kReleased, kCancelled };
+
+  static LRESULT CALLBACK CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK InputHook(int code, WPARAM wParam, LPARAM lParam);
+  LRESULT OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Takes over a message of the designed window or one of its controls; false lets it pass.
+  bool TakeOver(MSG& m);
+
+  bool Build();
+  void DestroyLive();
+  HWND CreateUnitControl(const uint8_t* record, int32_t length, HWND parent, int32_t controlId, const Rect& rect,
+                         uint32_t unitId, const UnitRecord& parsed);
+  // The live window's corner for the scroll position, the scroll ranges for its size.
+  void UpdateScrolling();
+  void Scroll(int bar, int request, int thumb);
+
+  // ---- geometry (screen coordinates unless named otherwise)
+  RECT ScreenRectOf(HWND control) const;
+  // Where a parent's stored coordinates start, on the screen: its client corner, below the
+  // menu bar for the window.
+  POINT StoredOrigin(uint32_t parent) const;
+  HWND ParentControl(uint32_t parent) const;
+  Rect StoredRectOf(uint32_t unit) const;
+  // The unit under a screen point, deepest first and in z-order (0: the window itself).
+  enum HitFilter { kAnyUnit, kContainers };
+  uint32_t HitTest(POINT screen, HitFilter filter = kAnyUnit) const;
+  uint32_t UnitOfControl(HWND control) const;
+  uint32_t ParentOf(uint32_t unit) const;
+  bool IsInside(uint32_t unit, uint32_t container) const;
+
+  // ---- input
+  void OnLeftDown(POINT screen, bool shift);
+  void OnRightDown(POINT screen);
+  void OnCanvasLeftDown(POINT screen, bool shift);
+  bool OnKey(UINT vk);  // true when the key was a designer action carried out
+  void UpdateCursor(POINT screen);
+  TrackEnd TrackMouse(const std::function<void(POINT)>& moved);
+  Band TrackBand(POINT start);
+  void AddUnitAt(POINT start, bool shift);
+  void ResizeUnit(uint32_t unit, Handle handle, POINT start);
+  void ResizeWindow(Handle handle, POINT start);
+  void DragSelection(uint32_t clicked, POINT start);
+  void BandSelect(POINT start, uint32_t underStart, bool shift);
+
+  // ---- drawing
+  HDC OverlayDc() const;  // the canvas's DC drawing over its children
+  void DrawXorRect(HDC dc, RECT screen, const RECT* clipScreen) const;
+  void OnPainted(const RECT& painted, HDC dc);
+  void PaintCanvas();
+  void InvalidateUnit(uint32_t unit);
+  void InvalidateSelection();
+  void SelectionChanged(const std::vector<uint32_t>& before);
+
+  // ---- actions
+  bool RunRequest(DesignerRequest request, bool rebuild);
+  std::vector<ItemId> SelectedIds(bool topLevel) const;
+
+  ProgramModel& model_;
+  ItemId window_;
+  DesignerSettings settings_;
+  DesignerEdits& edits_;
+  UnitBox& unitBox_;
+  std::function<void()> buildFailed_;
+
+  HWND canvas_ = nullptr;
+  HWND live_ = nullptr;
+  uint32_t windowUnit_ = 0;  // the window's own unit record
+  int32_t menuHeight_ = 0;
+  POINT scroll_{0, 0};  // scroll positions in steps
+  std::unordered_map<uint32_t, LiveUnit> units_;        // every unit but the window
+  std::unordered_map<HWND, uint32_t> unitOfControl_;
+  std::vector<uint32_t> order_;  // the units in list order (z-order among siblings)
+  DesignSelection selection_;
+  std::vector<uint32_t> restoredSelection_;  // a view state restored before the window is built
+};
+
+}  // namespace lumo::designer

@@ -1,0 +1,74 @@
+#include "designer/win32/window_designers.h"
+
+#include "designer/design_selection.h"
+#include "shell/frame_commands.h"
+#include "shell/win32/main_frame.h"
+
+namespace lumo::designer {
+
+WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits)
+    : app_(app), model_(model), editor_(editor), edits_(edits) {
+  editor_.InstallWindowViews(this);
+}
+
+WindowDesigners::~WindowDesigners() {
+  // The designers' views use the unit box and the edits: they go first.
+  app_.frame().CloseAllViews();
+  editor_.InstallWindowViews(nullptr);
+}
+
+UnitBox& WindowDesigners::unitBox() {
+  if (!unitBox_) unitBox_ = std::make_unique<UnitBox>(app_.frame().pane(cmd::kUnitBox), model_);
+  return *unitBox_;
+}
+
+std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
+  const SystemConfig& config = app_.config();
+  DesignerSettings settings;
+  settings.margin = config.designerMargin;
+  settings.grid.showDots = config.showGridDots != 0;
+  settings.grid.stepWidth = config.gridStepWidth;
+  settings.grid.stepHeight = config.gridStepHeight;
+  settings.grid.snap = config.snapToGrid != 0;
+  UnitBox& box = unitBox();
+  box.Refresh();  // the program's libraries may have changed
+  CMainFrame& frame = app_.frame();
+  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, [&frame] {
+    frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
+  });
+}
+
+WindowDesigner* WindowDesigners::Open(ItemId window) {
+  CMainFrame& frame = app_.frame();
+  for (ViewContent* content : frame.ViewContents()) {
+    auto* designer = dynamic_cast<WindowDesigner*>(content);
+    if (!designer || designer->window() != window || !designer->canvas()) continue;
+    HWND child = GetParent(GetParent(designer->canvas()));
+    SendMessageW(GetParent(child), WM_MDIACTIVATE, WPARAM(child), 0);
+    SetFocus(designer->canvas());
+    return designer;
+  }
+  const int32_t index = model_.windows().IndexOf(window);
+  if (index < 0) return nullptr;
+  std::unique_ptr<WindowDesigner> made = Make(window);
+  WindowDesigner* designer = made.get();
+  if (!frame.OpenView(std::move(made), std::string(model_.windows().NameAt(index)))) return nullptr;
+  if (!designer->built()) return nullptr;  // its view closes; the message follows
+  SetFocus(designer->canvas());
+  return designer;
+}
+
+std::unique_ptr<ViewContent> WindowDesigners::SavedWindowView(const std::vector<uint8_t>& editState,
+                                                              std::string* gbkTitle) {
+  uint32_t window = 0;
+  std::vector<uint32_t> selection;
+  if (!ReadDesignerEditState(editState.data(), editState.size(), &window, &selection)) return nullptr;
+  const int32_t index = model_.windows().IndexOf(ItemId(window));
+  if (index < 0) return nullptr;
+  *gbkTitle = std::string(model_.windows().NameAt(index));
+  std::unique_ptr<WindowDesigner> designer = Make(ItemId(window));
+  designer->RestoreEditState(editState);  // kept until the live window is built
+  return designer;
+}
+
+}  // namespace lumo::designer

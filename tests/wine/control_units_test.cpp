@@ -217,7 +217,7 @@ std::vector<PropertyCase> CasesOfEachType() {
       {kTypeTabControl, 4, Value::Font(big), font},
       // 影像框
       {kTypeAnimateBox, 0, Value::Text(""), nullptr},
-      {kTypeAnimateBox, 1, Value::Bool(true), style(ACS_AUTOPLAY)},
+      {kTypeAnimateBox, 1, Value::Bool(true), nullptr},  // played by the unit (animate_rate_test.cpp)
       {kTypeAnimateBox, 2, Value::Bool(true), style(ACS_CENTER)},
       {kTypeAnimateBox, 3, Value::Bool(true), style(ACS_TRANSPARENT)},
       {kTypeAnimateBox, 4, Value::Double(2.5), nullptr},

@@ -8,6 +8,7 @@
 #include "language/date_time_value.h"
 #include "platform/win32/code_page_text.h"
 #include "records/core_library.h"
+#include "units/avi_timing.h"
 #include "win32/units/control_units_common.h"
 #include "win32/units/unit_support.h"
 
@@ -425,8 +426,69 @@ bool NotifyImageButton(LiveUnit& unit, UINT message, WPARAM wp, LPARAM lp, LRESU
 // ---- 影像框: 视频文件, 自动播放, 居中, 透明背景, 播放速率 ------------------------------------------
 enum AnimateProperty { kAviFile, kAviAutoPlay, kAviCentre, kAviTransparent, kAviRate };
 
+// At 播放速率 1 the control plays the file itself. At any other rate the unit steps through the
+// frames with a timer of its own, each tick showing the next frame, for as long as the control
+// would have repeated the file; the control's start and stop notices of each single frame are
+// then not the program's events (开始播放 is fired once, when the stepping starts).
+struct AnimateState : UnitState {
+  units::AviTiming timing;
+  uint32_t frame = 0;
+  bool stepping = false;
+};
+// The stepping timer of a unit is named by the unit's address (a timer id is the window's own).
+UINT_PTR StepTimerOf(LiveUnit& unit) { return reinterpret_cast<UINT_PTR>(&unit); }
+
+void CALLBACK StepAnimate(HWND w, UINT, UINT_PTR id, DWORD) {
+  LiveUnit& unit = *reinterpret_cast<LiveUnit*>(id);
+  AnimateState* s = unit.hwnd == w ? StateOf<AnimateState>(unit) : nullptr;
+  if (!s || !s->stepping) {
+    KillTimer(w, id);
+    return;
+  }
+  SendMessageW(w, ACM_PLAY, 1, MAKELONG(s->frame, s->frame));
+  s->frame = (s->frame + 1) % s->timing.frames;
+}
+
+// The file's timing, from its first bytes; false when it cannot be read.
+bool ReadFileTiming(const std::wstring& file, units::AviTiming* timing) {
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  uint8_t head[units::kAviHeaderBytes];
+  DWORD got = 0;
+  const bool read = ReadFile(h, head, sizeof head, &got, nullptr);
+  CloseHandle(h);
+  return read && units::ReadAviTiming(head, got, timing);
+}
+
+void StopAnimate(LiveUnit& unit) {
+  if (AnimateState* s = StateOf<AnimateState>(unit); s && s->stepping) {
+    s->stepping = false;
+    KillTimer(unit.hwnd, StepTimerOf(unit));
+  }
+  SendMessageW(unit.hwnd, ACM_STOP, 0, 0);
+}
+
+// Plays the open file over and over, at the unit's rate.
+void PlayAnimate(LiveUnit& unit) {
+  StopAnimate(unit);
+  const double rate = unit.values.values[kAviRate].d;
+  units::AviTiming timing;
+  AnimateState* s = StateOf<AnimateState>(unit);
+  if (!s || rate == 1.0 || !ReadFileTiming(WideFromGbkText(BytesOf(unit, kAviFile)), &timing)) {
+    SendMessageW(unit.hwnd, ACM_PLAY, WPARAM(-1), MAKELONG(0, 0xFFFF));
+    return;
+  }
+  s->timing = timing;
+  s->frame = 0;
+  s->stepping = true;
+  FireUnitEvent(unit, 0);  // 开始播放
+  SetTimer(unit.hwnd, StepTimerOf(unit), FramePeriodMs(timing, rate), StepAnimate);
+  StepAnimate(unit.hwnd, WM_TIMER, StepTimerOf(unit), 0);
+}
+
 HWND CreateAnimate(LiveUnit& unit, HWND parent, int32_t id, const RECT& rect) {
   if (!CreateUnitControl(unit, ANIMATE_CLASSW, WS_VISIBLE, 0, parent, id, rect)) return nullptr;
+  NewState<AnimateState>(unit);
   ApplyAllProperties(unit);
   return unit.hwnd;
 }
@@ -435,6 +497,7 @@ bool ApplyAnimate(LiveUnit& unit, int32_t property, std::string* error) {
   if (!CheckPropertyValue(unit, property, error)) return false;
   switch (property) {
     case kAviFile: {
+      StopAnimate(unit);
       const std::wstring file = WideFromGbkText(BytesOf(unit, property));
       if (file.empty()) {
         SendMessageW(unit.hwnd, ACM_OPENW, 0, 0);
@@ -444,34 +507,47 @@ bool ApplyAnimate(LiveUnit& unit, int32_t property, std::string* error) {
         if (error) *error = "视频文件无法打开：" + BytesOf(unit, property);
         return false;
       }
-      if (BoolOf(unit, kAviAutoPlay) && !unit.designMode) SendMessageW(unit.hwnd, ACM_PLAY, WPARAM(-1), MAKELONG(0, 0xFFFF));
+      if (BoolOf(unit, kAviAutoPlay) && !unit.designMode) PlayAnimate(unit);
       return true;
     }
-    case kAviAutoPlay: SetStyleBits(unit.hwnd, ACS_AUTOPLAY, BoolOf(unit, property) && !unit.designMode); return true;
+    // The unit starts the video itself when it opens the file (ACS_AUTOPLAY would start it
+    // at the file's own rate first, and fire 开始播放 twice).
+    case kAviAutoPlay: return true;
     case kAviCentre: SetStyleBits(unit.hwnd, ACS_CENTER, BoolOf(unit, property)); return true;
     case kAviTransparent: SetStyleBits(unit.hwnd, ACS_TRANSPARENT, BoolOf(unit, property)); return true;
-    case kAviRate:
+    case kAviRate: {
       if (!(unit.values.values[property].d > 0) || unit.values.values[property].d > 100) {
         if (error) *error = "播放速率必须大于 0 且不超过 100。";
         return false;
       }
+      // A video the unit steps through goes on at the new rate (the same timer, a new period).
+      AnimateState* s = StateOf<AnimateState>(unit);
+      if (s && s->stepping)
+        SetTimer(unit.hwnd, StepTimerOf(unit), FramePeriodMs(s->timing, unit.values.values[property].d), StepAnimate);
       return true;
+    }
     default: return true;
   }
 }
 
 bool NotifyAnimate(LiveUnit& unit, UINT message, WPARAM wp, LPARAM, LRESULT* result) {
   if (message != WM_COMMAND || (HIWORD(wp) != ACN_START && HIWORD(wp) != ACN_STOP)) return false;
-  FireUnitEvent(unit, HIWORD(wp) == ACN_START ? 0 : 1);  // 开始播放, 播放完毕
+  AnimateState* s = StateOf<AnimateState>(unit);
+  if (!s || !s->stepping) FireUnitEvent(unit, HIWORD(wp) == ACN_START ? 0 : 1);  // 开始播放, 播放完毕
   *result = 0;
   return true;
+}
+
+void DestroyAnimate(LiveUnit& unit) {
+  if (unit.hwnd) KillTimer(unit.hwnd, StepTimerOf(unit));
+  DestroyUnitState(unit);
 }
 
 const UnitClass kPictureBox{kTypePictureBox, CreatePictureBox, ApplyPictureBox, nullptr, nullptr, NoOwnMethod, nullptr, DestroyPainted};
 const UnitClass kShapeBox{kTypeShapeBox, CreateShape, ApplyShape, nullptr, nullptr, NoOwnMethod, nullptr, DestroyPainted};
 const UnitClass kCanvas{kTypeCanvas, CreateCanvas, ApplyCanvas, nullptr, nullptr, CanvasMethod, nullptr, DestroyPainted};
 const UnitClass kImageButton{kTypeImageButton, CreateImageButton, ApplyImageButton, nullptr, NotifyImageButton, NoOwnMethod, nullptr, DestroyUnitState};
-const UnitClass kAnimate{kTypeAnimateBox, CreateAnimate, ApplyAnimate, nullptr, NotifyAnimate, NoOwnMethod, nullptr, nullptr};
+const UnitClass kAnimate{kTypeAnimateBox, CreateAnimate, ApplyAnimate, nullptr, NotifyAnimate, NoOwnMethod, nullptr, DestroyAnimate};
 
 }  // namespace
 

@@ -341,6 +341,7 @@ constexpr ArgInfo aInsertItem[] = {
 };
 constexpr ArgInfo aItemIndex[] = {A("项目索引", kInt, "从 0 开始")};
 constexpr ArgInfo aSetItemText[] = {A("项目索引", kInt, ""), A("欲置入的项目文本", kText, "")};
+constexpr ArgInfo aSetChecked[] = {A("项目索引", kInt, "从 0 开始"), A("是否选中", kBool, "")};
 constexpr ArgInfo aCanvasClear[] = {
     A("左边", kInt, "", kOpt), A("顶边", kInt, "", kOpt), A("宽度", kInt, "", kOpt), A("高度", kInt, "", kOpt)};
 constexpr ArgInfo aLine[] = {
@@ -631,6 +632,8 @@ constexpr CommandInfo kCommands[kCommandCount] = {
     M("断开客户", "DisconnectClient", 0, "断开与指定客户的连接", aClient, 0, kLevelIntermediate),
     M0("打开端口", "OpenPort", kBool, "按端口号、波特率和校验打开串行端口，成功时返回真", 0, kLevelIntermediate),
     M0("关闭端口", "ClosePort", 0, "关闭已打开的串行端口", 0, kLevelIntermediate),
+    M("取选中状态", "GetChecked", kBool, "返回指定项目的选择框是否被选中", aItemIndex),
+    M("置选中状态", "SetChecked", 0, "选中或取消选中指定项目的选择框", aSetChecked),
 };
 
 static_assert(kCommands[kFirstMemberCommand - 1].category != kMemberCommandCategory);

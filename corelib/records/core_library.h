@@ -155,6 +155,9 @@ enum MemberCommand : int32_t {
   kMcDisconnectClient,
   kMcOpenPort,
   kMcClosePort,
+  // The check state of one item of a 选择列表框.
+  kMcGetChecked,
+  kMcSetChecked,
   kCommandCount,
 };
 

@@ -149,6 +149,11 @@ constexpr int32_t kListMembers[] = {kMcDestroy, kMcSetFocus, kMcHasFocus, kMcZOr
                                     kMcRefresh, kMcLockUpdate, kMcUnlockUpdate, kMcGetHandle,
                                     kMcAddItem, kMcInsertItem, kMcDeleteItem, kMcClearItems,
                                     kMcItemCount, kMcGetItemText, kMcSetItemText};
+constexpr int32_t kCheckListMembers[] = {kMcDestroy, kMcSetFocus, kMcHasFocus, kMcZOrder, kMcMove,
+                                         kMcRefresh, kMcLockUpdate, kMcUnlockUpdate, kMcGetHandle,
+                                         kMcAddItem, kMcInsertItem, kMcDeleteItem, kMcClearItems,
+                                         kMcItemCount, kMcGetItemText, kMcSetItemText, kMcGetChecked,
+                                         kMcSetChecked};
 constexpr int32_t kCanvasMembers[] = {kMcDestroy, kMcSetFocus, kMcHasFocus, kMcZOrder, kMcMove,
                                       kMcRefresh, kMcLockUpdate, kMcUnlockUpdate, kMcGetHandle,
                                       kMcCanvasClear, kMcCanvasLine, kMcCanvasPrint};
@@ -610,7 +615,7 @@ constexpr DataTypeDesc kTypes[kTypeCount] = {
     Unit(kTypeListBox, "列表框", "ListBox", "显示项目列表供用户选择", 0, kListProps, kListEvents,
          kListMembers),
     Unit(kTypeCheckListBox, "选择列表框", "ChkListBox", "每个项目带有选择框的列表", 0, kCheckListProps,
-         kCheckListEvents, kListMembers),
+         kCheckListEvents, kCheckListMembers),
     Unit(kTypeHScrollBar, "横向滚动条", "HScrollBar", "横向的滚动条", 0, kScrollProps, kPositionEvents,
          kUnitMembers),
     Unit(kTypeVScrollBar, "纵向滚动条", "VScrollBar", "纵向的滚动条", 0, kScrollProps, kPositionEvents,

@@ -108,6 +108,28 @@ TEST_F(WineCheckListStates, StoredStatesShowAndFollowClicksAndMethods) {
   EXPECT_EQ(CheckedCount(), 0);
 }
 
+TEST_F(WineCheckListStates, TheProgramReadsAndSetsEachItemsState) {
+  Open(EncodeItemList({{"甲", 1, true}, {"乙", 2}}));
+  auto checked = [&](int32_t index) {
+    Value r;
+    std::string error;
+    EXPECT_TRUE(ws->CallMethod(listId, corelib::kMcGetChecked, {Value::Int(index)}, &r, &error)) << error;
+    return r.i != 0;
+  };
+  EXPECT_TRUE(checked(0));
+  EXPECT_FALSE(checked(1));
+  EXPECT_FALSE(checked(7));  // out of range: not checked
+  Call(corelib::kMcSetChecked, {Value::Int(1), Value::Bool(true)});
+  Call(corelib::kMcSetChecked, {Value::Int(0), Value::Bool(false)});
+  EXPECT_EQ(Items(), (std::vector<ListItem>{{"甲", 1}, {"乙", 2, true}}));
+  EXPECT_EQ(CheckedCount(), 1);
+  EXPECT_TRUE(sink.Of(listId, kEvCheckListChecked).empty());  // a program's change fires nothing
+  Value r;
+  std::string error;
+  EXPECT_FALSE(ws->CallMethod(listId, corelib::kMcSetChecked, {Value::Int(5), Value::Bool(true)}, &r, &error));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST_F(WineCheckListStates, DataWithoutStatesOpensUnchecked) {
   // An item list as stored before check states were kept: count, then text and value.
   Open(std::string("\2\0\0\0\2\0\0\0ab\3\0\0\0\1\0\0\0c\4\0\0\0", 23));

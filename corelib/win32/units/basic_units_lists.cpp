@@ -192,6 +192,18 @@ bool ListMethod(LiveUnit& unit, int32_t command, const std::vector<Value>& args,
       if (current) Current(unit, at, nullptr);
       return true;
     }
+    case corelib::kMcGetChecked:
+      if (!CheckList(unit)) break;
+      if (!arg(0, ValueKind::kInt, &a)) return fail("项目索引应为整数。");
+      *result = Value::Bool(validIndex(a.i) && State(unit).checked[size_t(a.i)]);
+      return true;
+    case corelib::kMcSetChecked:
+      if (!CheckList(unit)) break;
+      if (!arg(0, ValueKind::kInt, &a) || !arg(1, ValueKind::kBool, &b)) return fail("置选中状态的参数不对。");
+      if (!validIndex(a.i)) return fail("项目索引超出范围。");
+      State(unit).checked[size_t(a.i)] = b.i ? 1 : 0;
+      InvalidateRect(unit.hwnd, nullptr, FALSE);
+      return true;
   }
   return fail("本对象没有这个方法。");
 }

@@ -1,6 +1,9 @@
 #include "units/item_lists.h"
 
 #include "base/le.h"
+#include "libraries/library_records.h"
+#include "records/core_library.h"
+#include "units/item_list.h"
 
 namespace lumo::units {
 
@@ -138,6 +141,53 @@ bool DecodeColumns(const std::string& data, std::vector<ListColumn>* out, std::s
     c->width = r.I32();
     return r.ok() && c->width >= 0 && GetAlign(r, &c->align);
   });
+}
+
+bool CheckItemLists(UnitValues* values, std::string* message) {
+  bool intact = true;
+  for (int32_t p = 0; p < int32_t(values->values.size()); ++p) {
+    const PropertyInfo* info = OwnPropertyRecord(values->typeIndex, p);
+    Value& v = values->values[size_t(p)];
+    if (!info || info->kind != kPropLibraryDialog || v.bytes.empty()) continue;
+    std::string why;
+    bool ok = true;
+    switch (values->typeIndex) {
+      case corelib::kTypeComboBox:
+      case corelib::kTypeListBox:
+      case corelib::kTypeCheckListBox: {
+        std::vector<ListItem> items;
+        ok = DecodeItemList(v.bytes, &items, &why);
+        break;
+      }
+      case corelib::kTypeTabControl: {
+        std::vector<TabPage> items;
+        ok = DecodeTabPages(v.bytes, &items, &why);
+        break;
+      }
+      case corelib::kTypeToolBar: {
+        std::vector<ToolButton> items;
+        ok = DecodeToolButtons(v.bytes, &items, &why);
+        break;
+      }
+      case corelib::kTypeStatusBar: {
+        std::vector<StatusPart> items;
+        ok = DecodeStatusParts(v.bytes, &items, &why);
+        break;
+      }
+      case corelib::kTypeListView: {
+        std::vector<ListColumn> items;
+        ok = DecodeColumns(v.bytes, &items, &why);
+        break;
+      }
+      default:
+        continue;
+    }
+    if (ok) continue;
+    v.bytes.clear();  // the empty list
+    if (intact && message) *message = std::string("属性“") + (info->name ? info->name : "") + "”：" + why;
+    intact = false;
+  }
+  return intact;
 }
 
 }  // namespace lumo::units

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "units/unit_values.h"
+
 namespace lumo::units {
 
 enum class ItemListKind : uint8_t { kTabPages = 1, kToolButtons = 2, kStatusParts = 3, kColumns = 4 };
@@ -71,5 +73,10 @@ bool DecodeTabPages(const std::string& data, std::vector<TabPage>* out, std::str
 bool DecodeToolButtons(const std::string& data, std::vector<ToolButton>* out, std::string* message);
 bool DecodeStatusParts(const std::string& data, std::vector<StatusPart>* out, std::string* message);
 bool DecodeColumns(const std::string& data, std::vector<ListColumn>* out, std::string* message);
+
+// Checks the item lists inside a unit's values (the 列表项目 of the three list units, a 选择夹's
+// pages, a 工具条's buttons, a 状态条's parts, a 超级列表框's columns): a damaged one becomes the
+// empty list. False, with a message naming the property, when any was damaged.
+bool CheckItemLists(UnitValues* values, std::string* message);
 
 }  // namespace lumo::units

@@ -9,6 +9,14 @@
 
 namespace lumo::units {
 
+const PropertyInfo* OwnPropertyRecord(int32_t typeIndex, int32_t property) {
+  const LibraryInfo* lib = corelib::Library();
+  if (typeIndex < 0 || typeIndex >= lib->typeCount) return nullptr;
+  const DataTypeDesc* t = &lib->types[typeIndex];
+  if (!(t->flags & 0x40) || property < 0 || property >= t->propertyCount - kBasicPropertyEntries) return nullptr;
+  return &t->properties[kBasicPropertyEntries + property];
+}
+
 namespace {
 
 constexpr uint32_t kDataMark = 0x554D554C;  // "LUMU"
@@ -30,11 +38,6 @@ const DataTypeDesc* UnitType(int32_t typeIndex) {
   return t;
 }
 
-const PropertyInfo* OwnProperty(int32_t typeIndex, int32_t property) {
-  const DataTypeDesc* t = UnitType(typeIndex);
-  if (!t || property < 0 || property >= t->propertyCount - kBasicEntries) return nullptr;
-  return &t->properties[kBasicEntries + property];
-}
 
 // Defaults that differ from the zero value of their kind, by unit type and property name.
 struct DefaultRow {
@@ -180,13 +183,13 @@ int32_t OwnPropertyCount(int32_t typeIndex) {
 }
 
 ValueKind PropertyValueKind(int32_t typeIndex, int32_t property) {
-  const PropertyInfo* p = OwnProperty(typeIndex, property);
+  const PropertyInfo* p = OwnPropertyRecord(typeIndex, property);
   return p ? ValueKindOfProperty(p->kind) : ValueKind::kInt;
 }
 
 Value DefaultValue(int32_t typeIndex, int32_t property) {
   Value v;
-  const PropertyInfo* p = OwnProperty(typeIndex, property);
+  const PropertyInfo* p = OwnPropertyRecord(typeIndex, property);
   if (!p) return v;
   v.kind = ValueKindOfProperty(p->kind);
   for (const DefaultRow& row : kDefaults)

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace lumo {
+struct PropertyInfo;
+}
+
 namespace lumo::units {
 
 // kOmitted marks an optional argument of a method call that the program left out (the method
@@ -71,6 +75,8 @@ ValueKind ValueKindOfProperty(int16_t propertyKind);
 // properties or out of range), the value kind of property n (from 0, the library's own
 // property number), and its value in a new unit.
 int32_t OwnPropertyCount(int32_t typeIndex);
+// The record of own property `property` of a unit type (entry property + 8), or null.
+const PropertyInfo* OwnPropertyRecord(int32_t typeIndex, int32_t property);
 ValueKind PropertyValueKind(int32_t typeIndex, int32_t property);
 Value DefaultValue(int32_t typeIndex, int32_t property);
 

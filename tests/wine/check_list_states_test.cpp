@@ -144,6 +144,10 @@ TEST_F(WineCheckListStates, DamagedStatesGiveAnEmptyList) {
   EXPECT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 0);
   EXPECT_TRUE(Items().empty());
   EXPECT_EQ(CheckedCount(), 0);
+  // The user is told, naming the unit and the property.
+  ASSERT_EQ(notices.notices.size(), 1u);
+  EXPECT_NE(notices.notices[0].find("选择列表框1"), std::string::npos) << notices.notices[0];
+  EXPECT_NE(notices.notices[0].find("列表项目"), std::string::npos) << notices.notices[0];
 }
 
 TEST_F(WineCheckListStates, TheItemDialogEditsTheCheckedLines) {

@@ -13,6 +13,7 @@
 #include "platform/win32/code_page_text.h"
 #include "records/core_library.h"
 #include "runtime/rt_windows.h"
+#include "units/item_lists.h"
 #include "win32/units/unit_messages.h"
 #include "win32/units/unit_support.h"
 
@@ -478,8 +479,10 @@ UnitSlot* CreateLiveUnit(const UnitRecord& record, const CreateRequest& request,
   slot->unit.designMode = request.designMode;
   slot->unit.events = request.designMode ? nullptr : request.events;
   std::string message;
+  // Damaged data, whole or an item list inside it, gives defaults and a notice.
   if (!DecodeValues(typeIndex, record.properties.data(), record.properties.size(), &slot->unit.values,
-                    &message))
+                    &message) ||
+      !CheckItemLists(&slot->unit.values, &message))
     notices.Notice((record.name.empty() ? std::string() : "“" + record.name + "”：") + message);
   HWND w = cls->create(slot->unit, request.parent, request.controlId, request.rect);
   if (!w) {

@@ -2,6 +2,10 @@
 // list view columns): round trips, the checks of the readers, and damaged data.
 #include "units/item_lists.h"
 
+#include "libraries/library_records.h"
+#include "records/core_library.h"
+#include "units/item_list.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -114,6 +118,51 @@ TEST(ItemLists, TruncatedAndBitFlippedDataNeverCrashesAndAlwaysAnswers) {
     // What a reader takes writes back to the same bytes.
     if (exact.size() > 4 && exact[4] == 4 && DecodeColumns(exact, &columns, nullptr)) ASSERT_EQ(EncodeColumns(columns), exact);
   }
+}
+
+}  // namespace
+}  // namespace lumo::units
+
+namespace lumo::units {
+namespace {
+
+// The lists inside a unit's values are checked when the unit is made: a damaged one becomes the
+// empty list with a message naming the property; intact ones stay as they are.
+TEST(ItemLists, DamagedListsInsideAUnitsValuesBecomeEmptyWithAMessage) {
+  struct Case {
+    int32_t type;
+    std::string good;
+  } cases[] = {
+      {corelib::kTypeListBox, EncodeItemList({{"甲", 1}, {"乙", 2}})},
+      {corelib::kTypeCheckListBox, EncodeItemList({{"甲", 1, true}})},
+      {corelib::kTypeTabControl, EncodeTabPages({{"页1"}, {"页2"}})},
+      {corelib::kTypeToolBar, EncodeToolButtons({{"新建", "", 0, ToolButtonStyle::kButton, false, false}})},
+      {corelib::kTypeStatusBar, EncodeStatusParts({{"就绪", 100, ItemAlign::kLeft}})},
+      {corelib::kTypeListView, EncodeColumns({{"名称", 120, ItemAlign::kLeft}})},
+  };
+  for (const Case& c : cases) {
+    UnitValues values = DefaultValues(c.type);
+    int32_t listProperty = -1;
+    for (int32_t p = 0; p < int32_t(values.values.size()); ++p)
+      if (OwnPropertyRecord(c.type, p)->kind == kPropLibraryDialog) listProperty = p;
+    ASSERT_GE(listProperty, 0) << c.type;
+    values.values[size_t(listProperty)] = Value::Bytes(c.good);
+    std::string message;
+    UnitValues intact = values;
+    EXPECT_TRUE(CheckItemLists(&intact, &message)) << c.type;
+    EXPECT_EQ(intact, values);
+    EXPECT_TRUE(message.empty());
+
+    std::string cut = c.good;
+    cut.resize(cut.size() - 1);
+    values.values[size_t(listProperty)] = Value::Bytes(cut);
+    EXPECT_FALSE(CheckItemLists(&values, &message)) << c.type;
+    EXPECT_TRUE(values.values[size_t(listProperty)].bytes.empty()) << c.type;
+    EXPECT_EQ(message.rfind("属性“", 0), 0u) << message;
+  }
+  UnitValues button = DefaultValues(corelib::kTypeButton);
+  std::string message;
+  EXPECT_TRUE(CheckItemLists(&button, &message));  // a unit without lists
 }
 
 }  // namespace

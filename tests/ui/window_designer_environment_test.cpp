@@ -44,6 +44,8 @@ class NoEdits : public DesignerEdits {
  public:
   bool Apply(const DesignerRequest&, DesignerResult*) override { return false; }
   bool Editable() const override { return true; }
+  bool CanStep(bool) const override { return false; }
+  bool Step(bool) override { return false; }
 };
 
 class WindowDesignerEnvironmentTest : public uitest::SavedProgramTest {

@@ -187,7 +187,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   // Ctrl+S asks where the new program goes; lumoc reads the saved window.
   {
     uitest::DialogScript script;
-    script.Then(L"另存为:", [&](HWND d) { uitest::ChooseFileInDialog(d, WideFromGbk(designed_)); });
+    script.Then(L"保存为:", [&](HWND d) { uitest::ChooseFileInDialog(d, WideFromGbk(designed_)); });
     CtrlKey('S');
     PumpMessages(800);
     EXPECT_EQ(script.pending(), 0u);

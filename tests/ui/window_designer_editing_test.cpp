@@ -19,6 +19,7 @@
 #include "model/unit_record.h"
 #include "model/window_def.h"
 #include "platform/files.h"
+#include "platform/text_codec.h"
 #include "records/core_library.h"
 #include "saved_program_fixture.h"
 #include "shell/frame_commands.h"
@@ -109,9 +110,11 @@ bool StoredCorner(const ProgramModel& model, ItemId window, const std::string& n
   return false;
 }
 
-// The number after `label` in the line of lumoc's text that starts the unit `name`.
-int NumberInUnitLine(const std::string& text, const std::string& name, const std::string& label) {
-  const size_t line = text.find("窗口单元：" + name + " ");
+// The number after `label` in the line of lumoc's text (UTF-8) that starts the unit `name`
+// (`name` and `label` in GBK, as the environment's texts).
+int NumberInUnitLine(const std::string& text, const std::string& name, const std::string& gbkLabel) {
+  const std::string label = GbkToUtf8(gbkLabel);
+  const size_t line = text.find(GbkToUtf8("窗口单元：" + name + " "));
   if (line == std::string::npos) return -1;
   const size_t end = text.find('\n', line);
   const size_t at = text.find(label, line);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "builder/win32/program_builder.h"
+#include "designer/model_designer_edits.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
 #include "runtime/rt_check.h"
@@ -16,9 +17,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CLumoApp app(instance, showCommand);
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
-  // The window designer shows the program's windows; its edits of the model are not connected
-  // yet, so it shows and selects but changes nothing.
-  lumo::designer::UnconnectedDesignerEdits designerEdits;
+  // The window designer shows and edits the program's windows; its changes are steps of the
+  // editor's undo history.
+  lumo::designer::ModelDesignerEdits designerEdits(environment.model(), editor.session());
   lumo::designer::WindowDesigners designers(app, environment.model(), editor, designerEdits);
   lumo::rt::RunTimeCheck check;  // the run time's compile of a program before it is built
   lumo::ProgramBuilder builder(app, environment, check);  // F7 and Ctrl+F7 build executables

@@ -31,6 +31,9 @@ struct DesignerRequest {
   int32_t typeIndex = -1;
   ItemId parent;
   bool byClick = false;
+  // The arrangement commands: the client size of the selection's parent (for the window: below
+  // its menu bar), which centring and distributing refer to.
+  Size parentSize;
   // The designer's edit-state block before the action (page kind 5, window, selection), for the
   // undo step. The state after it is the same block with the selection the designer then shows:
   // unchanged, except kAddUnit (only the new unit) and kDelete (none: the window).
@@ -49,15 +52,11 @@ class DesignerEdits {
   virtual bool Apply(const DesignerRequest& request, DesignerResult* result) = 0;
   // Whether the program may be changed now (open and not read-only).
   virtual bool Editable() const = 0;
-};
-
-// The edits while nothing carries them out yet: the program counts as not editable, so the
-// designer's editing commands show disabled and its gestures ask for nothing. Named so that an
-// environment running with it says what it is.
-class UnconnectedDesignerEdits : public DesignerEdits {
- public:
-  bool Apply(const DesignerRequest&, DesignerResult*) override { return false; }
-  bool Editable() const override { return false; }
+  // Undo (redo) of the program's last (next) step, whichever view made it: the windows it
+  // changed follow, and the view of its snapshot shows the state of the step. CanStep tells
+  // whether there is a step to take.
+  virtual bool CanStep(bool redo) const = 0;
+  virtual bool Step(bool redo) = 0;
 };
 
 }  // namespace lumo::designer

@@ -37,6 +37,22 @@ bool EditingSession::Execute(EditorCommands& commands, PageViewState& view, uint
   return true;
 }
 
+bool EditingSession::ExecuteStep(std::span<const uint8_t> before, const std::function<bool()>& run,
+                                 const std::function<std::vector<uint8_t>()>& after) {
+  undo_.shifts().Clear();
+  if (readOnly()) return false;
+  undo_.Begin(before);
+  if (!run()) {
+    const bool changedSome = undo_.recorder().HasPendingRecords();
+    undo_.Cancel();
+    if (changedSome) NotifyChanged();
+    return false;
+  }
+  if (!undo_.End(after())) return false;  // nothing changed: no step
+  NotifyChanged();
+  return true;
+}
+
 bool EditingSession::Undo(PageViewState* view) { return Step(false, view); }
 bool EditingSession::Redo(PageViewState* view) { return Step(true, view); }
 

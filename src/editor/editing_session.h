@@ -13,6 +13,7 @@
 //   session.Undo(&view);                                  // the step's page shows its state
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "editor/editor_commands.h"
@@ -73,6 +74,13 @@ class EditingSession {
   // snapshots are the window's edit state before and after; when it does not apply, whatever
   // it changed is taken back and no step remains. True when the action was carried out.
   bool Execute(EditorCommands& commands, PageViewState& view, uint32_t action, uintptr_t argument = 0);
+
+  // A modifying action of a view that is no program editor (the window designer): one undo step
+  // from the snapshot `before` to the one `after` gives once `run` is done. Refused while the
+  // program is read-only; when `run` fails whatever it changed is taken back. True when the
+  // action was carried out and changed the program (only then is a step recorded).
+  bool ExecuteStep(std::span<const uint8_t> before, const std::function<bool()>& run,
+                   const std::function<std::vector<uint8_t>()>& after);
 
   bool CanUndo() const { return undo_.recorder().CanUndo(); }
   bool CanRedo() const { return undo_.recorder().CanRedo(); }

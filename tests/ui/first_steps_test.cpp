@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "designer/model_designer_edits.h"
+#include "designer/win32/window_designer.h"
+#include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
 #include "libraries/library_manager.h"
 #include "platform/files.h"
@@ -184,10 +187,12 @@ TEST_F(FirstStepsTest, FrameKeepsItsPlaceWhenAPageIsMaximised) {
   }
 }
 
-TEST_F(FirstStepsTest, NewProgramSaysOnThePromptLineWhatIsOpenAndHowToReachItsPages) {
+TEST_F(FirstStepsTest, NewWindowProgramOpensItsStartWindowInTheDesigner) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
+  designer::ModelDesignerEdits edits(environment.model(), editor.session());
+  designer::WindowDesigners designers(app, environment.model(), editor, edits);
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {
@@ -200,14 +205,17 @@ TEST_F(FirstStepsTest, NewProgramSaysOnThePromptLineWhatIsOpenAndHowToReachItsPa
   const ProgramModel& model = environment.model();
   ASSERT_GT(model.windows().Count(), 0);
   EXPECT_TRUE(model.filePath.empty());
-  const std::string prompt = app.frame().PromptText();
-  EXPECT_EQ(prompt, FirstViewPrompt(model));
-  EXPECT_EQ(prompt.rfind("已新建程序", 0), 0u) << prompt;
-  EXPECT_NE(prompt.find(std::string(model.windows().NameAt(0))), std::string::npos) << prompt;
-  // The status pane shows it on its 提示 tab.
-  EXPECT_EQ(GbkFromWide(uitest::WindowText(app.frame().statusDialog().promptEdit())),
-            std::string(prompt));
-  uitest::SaveScreenshot(L"new_program_prompt");
+  // The start window shows in the designer, the window itself selected, ready to be edited.
+  auto* designer = dynamic_cast<designer::WindowDesigner*>(app.frame().ActiveContent());
+  ASSERT_NE(designer, nullptr);
+  EXPECT_EQ(designer->window(), model.windows().IdAt(0));
+  EXPECT_TRUE(designer->built());
+  EXPECT_TRUE(designer->selection().WindowSelected());
+  EXPECT_TRUE(edits.Editable());
+  EXPECT_EQ(app.frame().childCount(), 1u);
+  // No prompt says the window cannot be designed.
+  EXPECT_NE(app.frame().PromptText(), FirstViewPrompt(model));
+  uitest::SaveScreenshot(L"new_program_designer");
   Close(app);
 }
 

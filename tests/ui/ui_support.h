@@ -86,5 +86,12 @@ void ChooseFileInDialog(HWND dialog, const std::wstring& path);
 // Selects tab `index` of a tab control by a mouse click on it.
 void ClickTab(HWND tabControl, int index);
 std::wstring WindowText(HWND hwnd);
+// Real mouse input (SendInput): the cursor to a screen point; a button event
+// (MOUSEEVENTF_LEFTDOWN ...) where the cursor is.
+void MouseAt(POINT p);
+void MouseButton(DWORD flags);
+// Runs lumoc.exe (beside the test program) with `arguments`, its output appended to `output`;
+// its exit code, or -1 when it could not be started or hung.
+int RunLumoc(const std::wstring& arguments, std::string* output);
 
 }  // namespace lumo::uitest

@@ -44,6 +44,8 @@ class NoEdits : public DesignerEdits {
  public:
   bool Apply(const DesignerRequest&, DesignerResult*) override { return false; }
   bool Editable() const override { return true; }
+  bool CanStep(bool) const override { return false; }
+  bool Step(bool) override { return false; }
 };
 
 class WindowDesignerEnvironmentTest : public uitest::SavedProgramTest {
@@ -114,7 +116,7 @@ TEST_F(WindowDesignerEnvironmentTest, WindowItemOpensItsDesignerAndASavedSelecti
     // Opening it again brings the same view to the front.
     ASSERT_TRUE(OpenFromPageList(app, WideFromGbk("_启动窗口")));
     EXPECT_EQ(ActiveDesigner(app), designer);
-    EXPECT_EQ(app.frame().childCount(), 2u);  // the program set's page and the designer
+    EXPECT_EQ(app.frame().childCount(), 1u);  // the start window opened in the designer, the only view
     const WindowDef* def = environment.model().windows().Find(designer->window());
     selectedUnit = def->units.IdAt(2).value;
     ASSERT_TRUE(designer->RestoreEditState(DesignerEditState(designer->window().value, {selectedUnit})));

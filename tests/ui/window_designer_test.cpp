@@ -27,6 +27,8 @@
 namespace lumo::designer {
 namespace {
 
+using uitest::MouseAt;
+using uitest::MouseButton;
 using uitest::PumpMessages;
 
 // The program text (GBK, as every literal of the build).
@@ -66,28 +68,13 @@ class RecordingEdits : public DesignerEdits {
     return true;
   }
   bool Editable() const override { return true; }
+  bool CanStep(bool) const override { return false; }
+  bool Step(bool) override { return false; }
   std::vector<DesignerRequest> requests;
 
  private:
   ProgramModel& model_;
 };
-
-void MouseAt(POINT p) {
-  SetCursorPos(p.x, p.y);
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in.mi.dx = LONG(p.x * 65535 / std::max(1, GetSystemMetrics(SM_CXSCREEN) - 1));
-  in.mi.dy = LONG(p.y * 65535 / std::max(1, GetSystemMetrics(SM_CYSCREEN) - 1));
-  SendInput(1, &in, sizeof in);
-}
-
-void Button(DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof in);
-}
 
 // Shift held or let go, in the thread's key state (where the designer reads it).
 void ShiftKey(bool down) {
@@ -147,8 +134,8 @@ class WindowDesignerTest : public uitest::FrameTest {
     if (shift) ShiftKey(true);
     MouseAt(p);
     PumpMessages(50);
-    Button(MOUSEEVENTF_LEFTDOWN);
-    Button(MOUSEEVENTF_LEFTUP);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
     PumpMessages(200);
     if (shift) ShiftKey(false);
     PumpMessages(50);
@@ -158,15 +145,15 @@ class WindowDesignerTest : public uitest::FrameTest {
     PauseBetweenGestures();
     MouseAt(from);
     PumpMessages(50);
-    Button(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
     // The designer tracks the gesture in its own loop; the moves reach it there.
     for (int i = 1; i <= 4; ++i)
       MouseAt(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
     if (cancel) {
-      Button(MOUSEEVENTF_RIGHTDOWN);
-      Button(MOUSEEVENTF_RIGHTUP);
+      MouseButton(MOUSEEVENTF_RIGHTDOWN);
+      MouseButton(MOUSEEVENTF_RIGHTUP);
     }
-    Button(MOUSEEVENTF_LEFTUP);
+    MouseButton(MOUSEEVENTF_LEFTUP);
     PumpMessages(300);
   }
   std::vector<uint32_t> Selected() const { return designer_->selection().units(); }
@@ -232,14 +219,14 @@ TEST_F(WindowDesignerTest, ClicksSelectShiftAddsAndUnitsNeverReact) {
   PumpMessages(50);
   uitest::DuringModalLoop(
       [&] {
-        Button(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
         PumpMessages(600);
       },
       [&] {
         stateWhileDown = SendMessageW(button, BM_GETSTATE, 0, 0);
         captureWhileDown = GetCapture();
         checkedWhileDown = true;
-        Button(MOUSEEVENTF_LEFTUP);
+        MouseButton(MOUSEEVENTF_LEFTUP);
         return true;
       });
   PumpMessages(200);
@@ -394,8 +381,8 @@ TEST_F(WindowDesignerTest, BandWithAChosenTypeAsksForANewUnit) {
   GetWindowRect(designer_->canvas(), &canvas);
   MouseAt(POINT{canvas.right - 40, canvas.bottom - 40});
   PumpMessages(50);
-  Button(MOUSEEVENTF_RIGHTDOWN);
-  Button(MOUSEEVENTF_RIGHTUP);
+  MouseButton(MOUSEEVENTF_RIGHTDOWN);
+  MouseButton(MOUSEEVENTF_RIGHTUP);
   PumpMessages(200);
   EXPECT_FALSE(box_->Chosen().has_value());
 }

@@ -20,37 +20,6 @@ std::wstring FixturePath(const char* name) {
   return WideFromGbk(std::string("Z:" LUMO_SOURCE_DIR "/tests/fixtures/windows/") + name);
 }
 
-// Runs lumoc with `arguments`; its exit code, or -1 when it could not be started or hung.
-int RunLumoc(const std::wstring& arguments, std::string* output) {
-  const std::wstring exe = WideFromGbk(ExecutableDirectory()) + L"lumoc.exe";
-  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  HANDLE readPipe = nullptr, writePipe = nullptr;
-  if (!CreatePipe(&readPipe, &writePipe, &sa, 0)) return -1;
-  SetHandleInformation(readPipe, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = si.hStdError = writePipe;
-  PROCESS_INFORMATION pi{};
-  std::wstring line = L"\"" + exe + L"\" " + arguments;
-  const bool started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &si, &pi);
-  CloseHandle(writePipe);
-  if (!started) {
-    CloseHandle(readPipe);
-    return -1;
-  }
-  char buf[4096];
-  DWORD n = 0;
-  while (ReadFile(readPipe, buf, sizeof buf, &n, nullptr) && n > 0) output->append(buf, n);
-  CloseHandle(readPipe);
-  DWORD code = DWORD(-1);
-  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return int(code);
-}
-
 struct WindowSearch {
   DWORD process;
   std::wstring title;  // empty: any
@@ -177,8 +146,8 @@ class WindowProgramTest : public ::testing::Test {
     const std::wstring program = base + L".lumo", exe = base + L".exe";
     files_ = {program, exe};
     std::string output;
-    EXPECT_EQ(RunLumoc(L"import \"" + FixturePath(fixture) + L"\" \"" + program + L"\"", &output), 0) << output;
-    EXPECT_EQ(RunLumoc(L"build \"" + program + L"\" \"" + exe + L"\" --standalone", &output), 0) << output;
+    EXPECT_EQ(uitest::RunLumoc(L"import \"" + FixturePath(fixture) + L"\" \"" + program + L"\"", &output), 0) << output;
+    EXPECT_EQ(uitest::RunLumoc(L"build \"" + program + L"\" \"" + exe + L"\" --standalone", &output), 0) << output;
     STARTUPINFOW si{sizeof si};
     std::wstring line = L"\"" + exe + L"\"";
     if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_)) {

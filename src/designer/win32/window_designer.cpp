@@ -691,6 +691,7 @@ bool Carried(uint32_t action) {
 }  // namespace
 
 bool WindowDesigner::IsActionEnabled(uint32_t action) const {
+  if (action == action::kUndo || action == action::kRedo) return live_ && edits_.CanStep(action == action::kRedo);
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);
     if (!translated) return false;
@@ -704,6 +705,15 @@ bool WindowDesigner::IsActionEnabled(uint32_t action) const {
 }
 
 bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) {
+  if (action == action::kUndo || action == action::kRedo) {
+    // The program's one history: the step's windows are rebuilt and its view shows its state.
+    const bool redo = action == action::kRedo;
+    if (!edits_.CanStep(redo)) {
+      MessageBeep(MB_OK);
+      return true;
+    }
+    return edits_.Step(redo);
+  }
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);
     if (!translated) return false;
@@ -731,6 +741,13 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
     return RunRequest(std::move(request), true);
   }
   request.units = SelectedIds(false);
+  if (ArrangementOf(action) && !request.units.empty()) {
+    // Centring and distributing refer to the parent's client area (the window's below its menu bar).
+    const uint32_t parent = ParentOf(request.units.front().value);
+    RECT client{};
+    GetClientRect(ParentControl(parent), &client);
+    request.parentSize = Size{client.right, client.bottom - (parent == 0 ? menuHeight_ : 0)};
+  }
   const bool zOrder = action == action::kToTop || action == action::kToBottom;
   return RunRequest(std::move(request), zOrder);
 }

@@ -58,6 +58,22 @@ WindowDesigner* WindowDesigners::Open(ItemId window) {
   return designer;
 }
 
+bool WindowDesigners::ShowWindowEditState(const std::vector<uint8_t>& editState,
+                                          const std::vector<ItemId>& changedWindows) {
+  uint32_t window = 0;
+  std::vector<uint32_t> selection;
+  if (!ReadDesignerEditState(editState.data(), editState.size(), &window, &selection)) return false;
+  // The open designers of the changed windows show their windows as the model now has them.
+  for (ViewContent* content : app_.frame().ViewContents()) {
+    auto* designer = dynamic_cast<WindowDesigner*>(content);
+    if (!designer || !designer->built()) continue;
+    for (ItemId changed : changedWindows)
+      if (designer->window() == changed) designer->Rebuild();
+  }
+  WindowDesigner* designer = Open(ItemId(window));
+  return designer && designer->RestoreEditState(editState);
+}
+
 std::unique_ptr<ViewContent> WindowDesigners::SavedWindowView(const std::vector<uint8_t>& editState,
                                                               std::string* gbkTitle) {
   uint32_t window = 0;

@@ -5,7 +5,8 @@
 // be built shows the failure message after the current operation, and its view closes. Lives as
 // long as the environment:
 //   ProgramEditor editor(app, environment);
-//   WindowDesigners designers(app, editor, edits);
+//   ModelDesignerEdits edits(environment.model(), editor.session());
+//   WindowDesigners designers(app, environment.model(), editor, edits);
 #include <memory>
 
 #include "designer/designer_edits.h"
@@ -29,7 +30,8 @@ class WindowDesigners : private WindowViews {
   UnitBox& unitBox();
 
  private:
-  void OpenWindowView(ItemId window) override { Open(window); }
+  bool OpenWindowView(ItemId window) override { return Open(window) != nullptr; }
+  bool ShowWindowEditState(const std::vector<uint8_t>& editState, const std::vector<ItemId>& changedWindows) override;
   std::unique_ptr<ViewContent> SavedWindowView(const std::vector<uint8_t>& editState, std::string* gbkTitle) override;
   std::unique_ptr<WindowDesigner> Make(ItemId window);
 

@@ -74,6 +74,8 @@ std::unique_ptr<ViewContent> ProgramEditor::SavedView(const std::vector<uint8_t>
   return view;
 }
 
+bool ProgramEditor::OpenWindow(ItemId window) { return windowViews_ && windowViews_->OpenWindowView(window); }
+
 ProgramEditor::~ProgramEditor() {
   // The pages' windows hold the session: they go first.
   app_.frame().CloseAllViews();
@@ -133,6 +135,8 @@ EditorView* ProgramEditor::OpenPage(PageKind kind, ItemId programSet) {
 }
 
 bool ProgramEditor::ShowEditState(const std::vector<uint8_t>& editState) {
+  if (!editState.empty() && editState[0] == kDesignerViewKind)
+    return windowViews_ && windowViews_->ShowWindowEditState(editState, session_.undo().applier().changedWindows());
   PageKind kind{};
   ItemId set;
   if (!ReadEditStateTarget(editState.data(), editState.size(), &kind, &set)) return false;

@@ -30,8 +30,13 @@ namespace lumo {
 class WindowViews {
  public:
   virtual ~WindowViews() = default;
-  // Opens the designer of a window, or brings its window to the front.
-  virtual void OpenWindowView(ItemId window) = 0;
+  // Opens the designer of a window, or brings its window to the front. False when the window
+  // does not exist or cannot be built.
+  virtual bool OpenWindowView(ItemId window) = 0;
+  // After an undo or redo: the designers of the windows the step changed build their live
+  // windows again, and the designer of the step's edit-state block (page kind 5) comes to the
+  // front (opened when needed) with the block's selection. False when its window is gone.
+  virtual bool ShowWindowEditState(const std::vector<uint8_t>& editState, const std::vector<ItemId>& changedWindows) = 0;
   // The view of a designer's edit-state block (page kind 5) saved with the program, and its
   // title; null when the block names no window of the program.
   virtual std::unique_ptr<ViewContent> SavedWindowView(const std::vector<uint8_t>& editState,
@@ -75,6 +80,7 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   // ProgramPages
   std::unique_ptr<ViewContent> PageView(ItemId programSet) override;
   std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>& editState, std::string* gbkTitle) override;
+  bool OpenWindow(ItemId window) override;
 
   std::unique_ptr<EditorView> MakeView(PageKind kind, ItemId programSet);
   // Name input's settings and the core library's pinyin comparison, taken when a view is made

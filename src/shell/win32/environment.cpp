@@ -86,6 +86,7 @@ class CEnvironment::NoProgramPages : public ProgramPages {
  public:
   std::unique_ptr<ViewContent> PageView(ItemId) override { return nullptr; }
   std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>&, std::string*) override { return nullptr; }
+  bool OpenWindow(ItemId) override { return false; }
   void RefreshPageList() override {}
 };
 
@@ -256,8 +257,11 @@ void CEnvironment::OpenProgramWindows(const EditStates& saved, FirstView first) 
       frame.OpenView(std::move(content), title);
   }
   if (frame.childCount() > 0) return;
-  // The first window would open in the window designer, which does not exist yet: the prompt
-  // line says so and how the pages are reached, so a new program is never a silent frame.
+  // The first window opens in the window designer. Without one (or when the window cannot be
+  // built) the prompt line says so and how the pages are reached, so a new program is never a
+  // silent frame.
+  if (first == FirstView::kDesigner && model_.windows().Count() > 0 && pages_->OpenWindow(model_.windows().IdAt(0)))
+    return;
   if (first == FirstView::kDesigner) frame.SetPromptText(FirstViewPrompt(model_), true);
   if (model_.programSets().Count() == 0) return;
   std::unique_ptr<ViewContent> content = pages_->PageView(model_.programSets().IdAt(0));

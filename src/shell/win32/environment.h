@@ -37,6 +37,9 @@ class ProgramPages {
   // window's title; null when the block names nothing that exists.
   virtual std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>& editState,
                                                  std::string* gbkTitle) = 0;
+  // Opens a window of the program in the window designer; false when no designer is installed
+  // or the window cannot be built.
+  virtual bool OpenWindow(ItemId window) = 0;
   // Lists the pages of the program the environment holds; with no program open, the 程序 tab
   // says so.
   virtual void RefreshPageList() = 0;

@@ -40,6 +40,15 @@ bool StartCommandLine(const std::string& commandLine, bool wait, WindowShow show
   return true;
 }
 
-uint32_t MillisecondsSinceStart() { return uint32_t(GetTickCount()); }
+// From the performance counter, which counts from the system's start: the tick count can lag
+// by tens of milliseconds (under Wine it is refreshed by another process, later when the
+// machine is busy), so a program timing a 延时 of 20 ms could see less than 10 pass.
+uint32_t MillisecondsSinceStart() {
+  LARGE_INTEGER count, frequency;
+  if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0 || !QueryPerformanceCounter(&count))
+    return uint32_t(GetTickCount());
+  const uint64_t ticks = uint64_t(count.QuadPart), perSecond = uint64_t(frequency.QuadPart);
+  return uint32_t((ticks / perSecond) * 1000 + (ticks % perSecond) * 1000 / perSecond);
+}
 
 }  // namespace lumo

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -129,6 +130,9 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   TrackEnd TrackMouse(const std::function<void(POINT)>& moved);
   Band TrackBand(POINT start);
   void AddUnitAt(POINT start, bool shift);
+  // Tracks a resize by `handle` from `start` with XOR outlines (`from` drawn at `origin` on the
+  // screen, clipped to `clip`); the finished rectangle, or nothing when cancelled or unchanged.
+  std::optional<Rect> TrackResize(const Rect& from, Handle handle, POINT start, POINT origin, const RECT& clip);
   void ResizeUnit(uint32_t unit, Handle handle, POINT start);
   void ResizeWindow(Handle handle, POINT start);
   void DragSelection(uint32_t clicked, POINT start);

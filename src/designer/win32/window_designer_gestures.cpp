@@ -9,6 +9,8 @@
 #include "designer/designer_actions.h"
 #include "designer/designer_messages.h"
 #include "designer/win32/window_designer.h"
+
+#include <optional>
 #include "designer/win32/window_designer_detail.h"
 #include "libraries/library_manager.h"
 #include "libraries/library_records.h"
@@ -281,14 +283,11 @@ void WindowDesigner::AddUnitAt(POINT start, bool shift) {
   if (RunRequest(std::move(request), true) && !shift) unitBox_.ResetToPointer();
 }
 
-void WindowDesigner::ResizeUnit(uint32_t unit, Handle handle, POINT start) {
-  const uint32_t parent = ParentOf(unit);
-  const POINT o = StoredOrigin(parent);
-  const Rect from = StoredRectOf(unit);
-  const RECT clip = ClientScreenRect(ParentControl(parent));
+std::optional<Rect> WindowDesigner::TrackResize(const Rect& from, Handle handle, POINT start, POINT origin,
+                                                const RECT& clip) {
   auto onScreen = [&](const Rect& r) {
     const Rect n = Normalized(r);
-    return RECT{n.left + o.x, n.top + o.y, n.right + o.x, n.bottom + o.y};
+    return RECT{n.left + origin.x, n.top + origin.y, n.right + origin.x, n.bottom + origin.y};
   };
   HDC dc = OverlayDc();
   Rect current = from;
@@ -301,42 +300,33 @@ void WindowDesigner::ResizeUnit(uint32_t unit, Handle handle, POINT start) {
   });
   if (drawn) DrawXorRect(dc, onScreen(current), &clip);
   ReleaseDC(canvas_, dc);
-  if (end == TrackEnd::kCancelled || !drawn) return;
+  if (end == TrackEnd::kCancelled || !drawn) return std::nullopt;
   const Rect result = FinishResize(current, handle, settings_.grid);
-  if (result == from) return;
+  if (result == from) return std::nullopt;
+  return result;
+}
+
+void WindowDesigner::ResizeUnit(uint32_t unit, Handle handle, POINT start) {
+  const uint32_t parent = ParentOf(unit);
+  const std::optional<Rect> result = TrackResize(StoredRectOf(unit), handle, start, StoredOrigin(parent),
+                                                 ClientScreenRect(ParentControl(parent)));
+  if (!result) return;
   DesignerRequest request;
   request.action = action::kSetUnitRect;
   request.units = {ItemId(unit)};
-  request.rect = result;
+  request.rect = *result;
   RunRequest(std::move(request), false);
 }
 
 void WindowDesigner::ResizeWindow(Handle handle, POINT start) {
   const RECT outer = ScreenRectOf(live_);
-  const Rect from{0, 0, outer.right - outer.left, outer.bottom - outer.top};
-  const RECT clip = ClientScreenRect(canvas_);
-  auto onScreen = [&](const Rect& r) {
-    const Rect n = Normalized(r);
-    return RECT{n.left + outer.left, n.top + outer.top, n.right + outer.left, n.bottom + outer.top};
-  };
-  HDC dc = OverlayDc();
-  Rect current = from;
-  bool drawn = false;
-  const TrackEnd end = TrackMouse([&](POINT p) {
-    if (drawn) DrawXorRect(dc, onScreen(current), &clip);
-    current = ResizedBy(from, handle, p.x - start.x, p.y - start.y);
-    DrawXorRect(dc, onScreen(current), &clip);
-    drawn = true;
-  });
-  if (drawn) DrawXorRect(dc, onScreen(current), &clip);
-  ReleaseDC(canvas_, dc);
-  if (end == TrackEnd::kCancelled || !drawn) return;
-  const Rect result = FinishResize(current, handle, settings_.grid);
-  if (result == from) return;
+  const std::optional<Rect> result = TrackResize({0, 0, outer.right - outer.left, outer.bottom - outer.top}, handle,
+                                                 start, POINT{outer.left, outer.top}, ClientScreenRect(canvas_));
+  if (!result) return;
   DesignerRequest request;
   request.action = action::kSetWindowSize;
-  request.width = ClampSize(result.Width());
-  request.height = ClampSize(result.Height());
+  request.width = ClampSize(result->Width());
+  request.height = ClampSize(result->Height());
   RunRequest(std::move(request), false);
 }
 

@@ -5,10 +5,12 @@
 #include <type_traits>
 
 #include "libraries/pinyin_calls.h"
+#include "libraries/preview_calls.h"
 #include "libraries/quick_key_calls.h"
 #include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
 #include "run_entry.h"
+#include "window_preview.h"
 #include "units/menu_shortcuts.h"
 #include "win32/units/unit_interface.h"
 
@@ -48,11 +50,23 @@ __declspec(dllexport) const char* const* LUMO_STDCALL GetAllQuickKeyStr() {
   return lumo::units::MenuShortcutTexts();
 }
 
+// The window designer's preview: window `window` of `program` (a ProgramModel) shown running,
+// owned by `owner`; 1 when it shows. Its end is reported through the environment callback
+// (codes 1000 and 1001).
+__declspec(dllexport) int32_t LUMO_STDCALL CreateWin(const void* program, uint32_t window, void* owner) {
+  if (!program) return 0;
+  return lumo::rt::ShowWindowPreview(*static_cast<const lumo::ProgramModel*>(program), window,
+                                     static_cast<HWND>(owner))
+             ? 1
+             : 0;
+}
+
 // The environment calls these through the pointer types it declares.
 static_assert(std::is_same_v<decltype(&PrepareComparePYQuickStr), lumo::PrepareComparePYQuickStrFn>);
 static_assert(std::is_same_v<decltype(&ComparePYQuickStr), lumo::ComparePYQuickStrFn>);
 static_assert(std::is_same_v<decltype(&PYToBool), lumo::PYToBoolFn>);
 static_assert(std::is_same_v<decltype(&GetAllQuickKeyStr), lumo::GetAllQuickKeyStrFn>);
+static_assert(std::is_same_v<decltype(&CreateWin), lumo::CreateWinFn>);
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

@@ -34,6 +34,12 @@ struct DesignerRequest {
   // The arrangement commands: the client size of the selection's parent (for the window: below
   // its menu bar), which centring and distributing refer to.
   Size parentSize;
+  // kAddUnit into a tab-page container: the page the container shows (the unit joins its run).
+  int32_t page = 0;
+  // kSetProperties after a property's own dialog changed the one unit of `units`: the unit
+  // type's property data as the live unit now holds it, replacing the stored data block.
+  bool replacesUnitData = false;
+  std::vector<uint8_t> unitData;
   // The designer's edit-state block before the action (page kind 5, window, selection), for the
   // undo step. The state after it is the same block with the selection the designer then shows:
   // unchanged, except kAddUnit (only the new unit) and kDelete (none: the window).

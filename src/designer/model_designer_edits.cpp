@@ -73,9 +73,12 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
     spec.width = request.rect.Width();
     spec.height = request.rect.Height();
     spec.parent = request.parent;
+    spec.page = request.page;
     result->addedUnit = edits.AddUnit(window, spec);
     return result->addedUnit.valid();
   }
+  if (a == action::kSetProperties && request.replacesUnitData)
+    return request.units.size() == 1 && edits.SetDataBlock(window, request.units[0], kUnitDataBlock, request.unitData);
   if (IsMove(a)) return !request.units.empty() && edits.MoveUnits(window, request.units, request.dx, request.dy);
   if (IsSizeNudge(a)) {
     if (request.units.empty()) {  // the window itself is selected

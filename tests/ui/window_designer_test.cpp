@@ -76,6 +76,14 @@ class RecordingEdits : public DesignerEdits {
   ProgramModel& model_;
 };
 
+// Previews are asked for and refused (the preview's own test shows them).
+class RefusingPreviewHost : public PreviewHost {
+ public:
+  bool ShowRunning(ProgramModel&, ItemId) override { return false; }
+  void EnableFrame(bool) override {}
+  void SetPrompt(const std::string&) override {}
+};
+
 // Shift held or let go, in the thread's key state (where the designer reads it).
 void ShiftKey(bool down) {
   BYTE state[256] = {};
@@ -112,7 +120,8 @@ class WindowDesignerTest : public uitest::FrameTest {
     frame_.ToggleUnitBox();
     box_ = std::make_unique<UnitBox>(frame_.pane(cmd::kUnitBox), model_);
     DesignerSettings settings;  // grid 8 × 8, dots shown, snapping; margin 10
-    auto made = std::make_unique<WindowDesigner>(model_, window_, settings, edits_, *box_, [this] { ++failures_; });
+    auto made = std::make_unique<WindowDesigner>(model_, window_, settings, edits_, *box_, preview_,
+                                                 [this] { ++failures_; });
     designer_ = made.get();
     ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
     ASSERT_TRUE(designer_->built());
@@ -168,6 +177,8 @@ class WindowDesignerTest : public uitest::FrameTest {
 
   ProgramModel model_;
   RecordingEdits edits_{model_};
+  RefusingPreviewHost previewHost_;
+  WindowPreview preview_{model_, previewHost_};
   std::unique_ptr<UnitBox> box_;
   WindowDesigner* designer_ = nullptr;
   ItemId window_, button_, check_;
@@ -450,7 +461,8 @@ TEST_F(WindowDesignerTest, AWindowThatCannotBeBuiltReportsItAndClosesItsView) {
   const std::vector<uint8_t> built = r.Build();
   ASSERT_TRUE(def->units.ReplaceRecord(check_, built.data(), int32_t(built.size())));
   const size_t views = frame_.childCount();
-  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, [this] { ++failures_; });
+  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, preview_,
+                                               [this] { ++failures_; });
   WindowDesigner* failing = made.get();
   ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
   EXPECT_FALSE(failing->built());

@@ -52,12 +52,13 @@ void CollectUnder(HWND parent, POINT pt, std::vector<HWND>& out) {
 }  // namespace
 
 WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                               UnitBox& unitBox, std::function<void()> buildFailed)
+                               UnitBox& unitBox, WindowPreview& preview, std::function<void()> buildFailed)
     : model_(model),
       window_(window),
       settings_(settings),
       edits_(edits),
       unitBox_(unitBox),
+      preview_(preview),
       buildFailed_(std::move(buildFailed)) {
   if (Designers().empty() && !g_hook)
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, &WindowDesigner::InputHook, nullptr, GetCurrentThreadId());
@@ -299,6 +300,7 @@ bool WindowDesigner::Build() {
     }
     nextId += kUnitControlIdStep;
     const DataTypeDesc* type = LibraryManager::ProgramDataType(model_, r.type);
+    if (type && (type->flags & kTypeFlagTabPages)) RestoreShownPage(id.value, control);
     units_[id.value] = LiveUnit{control, r.parent, type ? type->flags : 0};
     unitOfControl_[control] = id.value;
     order_.push_back(id.value);
@@ -361,6 +363,7 @@ void WindowDesigner::DestroyLive() {
 }
 
 bool WindowDesigner::Rebuild() {
+  RememberShownPages();
   DestroyLive();
   if (!Build()) return false;
   selection_.Retain([this](uint32_t u) { return units_.count(u) != 0; });
@@ -679,18 +682,19 @@ constexpr Nudge kNudges[] = {
     {action::kShrinkHeightStep, 0, -1, true, false}, {action::kGrowHeightStep, 0, 1, true, false},
 };
 
-// The actions this view carries out; the others of the designer's table (clipboard, preview,
+// The actions this view carries out; the others of the designer's table (clipboard,
 // menu editor, event handlers, the property table) belong to parts that are not connected to it.
 bool Carried(uint32_t action) {
   for (const Nudge& n : kNudges)
     if (n.action == action) return true;
   return action == action::kDelete || action == action::kToTop || action == action::kToBottom ||
-         ArrangementOf(action).has_value();
+         action == action::kPreview || ArrangementOf(action).has_value();
 }
 
 }  // namespace
 
 bool WindowDesigner::IsActionEnabled(uint32_t action) const {
+  if (preview_.active()) return false;
   if (action == action::kUndo || action == action::kRedo) return live_ && edits_.CanStep(action == action::kRedo);
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);
@@ -705,6 +709,7 @@ bool WindowDesigner::IsActionEnabled(uint32_t action) const {
 }
 
 bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t argument) {
+  if (preview_.active()) return true;  // the designer is inert while a preview runs
   if (action == action::kUndo || action == action::kRedo) {
     // The program's one history: the step's windows are rebuilt and its view shows its state.
     const bool redo = action == action::kRedo;
@@ -720,6 +725,10 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
     action = *translated;
   }
   if (!IsActionEnabled(action)) return false;  // read-only programs refuse silently
+  if (action == action::kPreview) {
+    if (!preview_.Start(window_)) MessageBeep(MB_ICONEXCLAMATION);
+    return true;
+  }
   DesignerRequest request;
   request.action = action;
   for (const Nudge& n : kNudges) {

@@ -8,7 +8,7 @@
 // the window goes as a DesignerRequest to DesignerEdits; after a request succeeds the designer
 // moves or rebuilds its live controls from the model.
 //
-//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, failed);
+//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, preview, failed);
 //   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
 #include <windows.h>
 
@@ -22,6 +22,8 @@
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
 #include "designer/win32/unit_box.h"
+#include "designer/window_preview.h"
+#include "libraries/library_records.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
 #include "shell/action_handler.h"
@@ -42,9 +44,10 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   static constexpr const wchar_t* kCanvasClass = L"LumoDesignCanvas";
 
   // `buildFailed` is called when the live window cannot be built as the view is created (the
-  // view then closes itself).
+  // view then closes itself). `preview` is the environment's one window preview: while it
+  // exists the designer ignores every action.
   WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                 UnitBox& unitBox, std::function<void()> buildFailed);
+                 UnitBox& unitBox, WindowPreview& preview, std::function<void()> buildFailed);
   ~WindowDesigner() override;
   WindowDesigner(const WindowDesigner&) = delete;
   WindowDesigner& operator=(const WindowDesigner&) = delete;
@@ -100,6 +103,13 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   bool TakeOver(MSG& m);
 
   bool Build();
+  // Tab-page containers: the page each shows is kept across a rebuild; a click on a tab shows
+  // its page and hides the units of the other pages.
+  void RememberShownPages();
+  void RestoreShownPage(uint32_t unit, HWND control);
+  bool ClickOnTab(uint32_t unit, POINT screen);
+  void ShowTabPage(uint32_t unit);
+  int32_t ShownPage(uint32_t unit) const;
   void DestroyLive();
   HWND CreateUnitControl(const uint8_t* record, int32_t length, HWND parent, int32_t controlId, const Rect& rect,
                          uint32_t unitId, const UnitRecord& parsed);
@@ -124,6 +134,10 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   // ---- input
   void OnLeftDown(POINT screen, bool shift);
   void OnRightDown(POINT screen);
+  // The context menu 5 pixels right of and below `screen`, and what its property entries open.
+  void ShowContextMenu(POINT screen);
+  const DataTypeDesc* UnitTypeOf(uint32_t unit) const;
+  void EditPropertyInDialog(uint32_t unit, int32_t property);
   void OnCanvasLeftDown(POINT screen, bool shift);
   bool OnKey(UINT vk);  // true when the key was a designer action carried out
   void UpdateCursor(POINT screen);
@@ -156,6 +170,7 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   DesignerSettings settings_;
   DesignerEdits& edits_;
   UnitBox& unitBox_;
+  WindowPreview& preview_;
   std::function<void()> buildFailed_;
 
   HWND canvas_ = nullptr;
@@ -167,6 +182,7 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   std::unordered_map<HWND, uint32_t> unitOfControl_;
   std::vector<uint32_t> order_;  // the units in list order (z-order among siblings)
   DesignSelection selection_;
+  std::unordered_map<uint32_t, int32_t> shownPages_;  // tab-page containers across a rebuild
   std::vector<uint32_t> restoredSelection_;  // a view state restored before the window is built
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "designer/designer_actions.h"
+#include "designer/designer_context_menu.h"
 #include "designer/designer_messages.h"
 #include "designer/win32/window_designer.h"
 
@@ -141,6 +142,7 @@ void WindowDesigner::OnLeftDown(POINT screen, bool shift) {
     BandSelect(screen, hit, shift);
     return;
   }
+  if (ClickOnTab(hit, screen)) return;
   if (!selection_.Contains(hit)) {
     const std::vector<uint32_t> before = selection_.units();
     selection_.SelectOnly(hit);
@@ -186,36 +188,82 @@ void WindowDesigner::OnRightDown(POINT screen) {
   else if (!selection_.Contains(hit)) selection_.SelectOnly(hit);
   SelectionChanged(before);
   UpdateWindow(live_);
-  // The context menu: 删除, 位置及尺寸, 到最顶层, 到最底层 (commands the frame's menu has too).
+  ShowContextMenu(screen);
+}
+
+void WindowDesigner::ShowContextMenu(POINT screen) {
+  const DataTypeDesc* single = nullptr;
+  if (selection_.units().size() == 1) single = UnitTypeOf(selection_.units()[0]);
+  const bool editable = edits_.Editable();
   HMENU menu = CreatePopupMenu();
-  HMENU position = CreatePopupMenu();
-  auto add = [](HMENU m, UINT id, const char* gbk) {
-    AppendMenuW(m, MF_STRING, id, WideFromGbk(gbk).c_str());
-  };
-  add(menu, cmd::kDelete, "删除");
-  add(position, cmd::kCentreGroupHorizontally, "横向居中");
-  add(position, cmd::kCentreGroupVertically, "纵向居中");
-  add(position, cmd::kNudgeUp, "向上微调位置");
-  add(position, cmd::kNudgeDown, "向下微调位置");
-  add(position, cmd::kNudgeLeft, "向左微调位置");
-  add(position, cmd::kNudgeRight, "向右微调位置");
-  add(position, cmd::kShrinkHeight, "微调减少高度");
-  add(position, cmd::kGrowHeight, "微调增加高度");
-  add(position, cmd::kShrinkWidth, "微调减少宽度");
-  add(position, cmd::kGrowWidth, "微调增加宽度");
-  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(position), WideFromGbk("位置及尺寸").c_str());
-  add(menu, cmd::kToTop, "到最顶层");
-  add(menu, cmd::kToBottom, "到最底层");
-  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
-    const UINT id = GetMenuItemID(menu, i);
-    if (id != UINT(-1) && !IsActionEnabled(id)) EnableMenuItem(menu, i, MF_BYPOSITION | MF_GRAYED);
+  HMENU target = menu, submenu = nullptr;
+  for (const ContextMenuEntry& e : DesignerContextMenu(single)) {
+    switch (e.kind) {
+      case ContextMenuEntry::kSeparator:
+        AppendMenuW(target, MF_SEPARATOR, 0, nullptr);
+        break;
+      case ContextMenuEntry::kSubmenu:
+        submenu = CreatePopupMenu();
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), WideFromGbk(e.caption).c_str());
+        target = submenu;
+        break;
+      case ContextMenuEntry::kSubmenuEnd:
+        target = menu;
+        break;
+      case ContextMenuEntry::kItem: {
+        // Property entries follow the edit group's rule: not while the program is read-only.
+        const bool enabled = e.action ? IsActionEnabled(e.action) : editable;
+        AppendMenuW(target, MF_STRING | (enabled ? 0 : MF_GRAYED), e.command, WideFromGbk(e.caption).c_str());
+        break;
+      }
+    }
   }
-  for (int i = GetMenuItemCount(position) - 1; i >= 0; --i)
-    if (!IsActionEnabled(GetMenuItemID(position, i))) EnableMenuItem(position, i, MF_BYPOSITION | MF_GRAYED);
   const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x + 5, screen.y + 5, 0, canvas_,
                                           nullptr));
   DestroyMenu(menu);  // the submenu goes with it
-  if (chosen) HandleAction(chosen, kUserActionFlags, 0);
+  if (!chosen) return;
+  if (IsPropertyCommand(chosen)) {
+    if (single) EditPropertyInDialog(selection_.units()[0], PropertyOfCommand(chosen));
+    return;
+  }
+  for (const ContextMenuEntry& e : DesignerContextMenu(nullptr))
+    if (e.kind == ContextMenuEntry::kItem && e.command == chosen) HandleAction(e.action, kUserActionFlags, 0);
+}
+
+const DataTypeDesc* WindowDesigner::UnitTypeOf(uint32_t unit) const {
+  const WindowDef* def = model_.windows().Find(window_);
+  int32_t length = 0;
+  const uint8_t* bytes = def ? def->units.Find(ItemId(unit), &length) : nullptr;
+  UnitRecord r;
+  if (!bytes || !UnitRecord::Parse(bytes, length, r)) return nullptr;
+  return LibraryManager::ProgramDataType(model_, r.type);
+}
+
+void WindowDesigner::EditPropertyInDialog(uint32_t unit, int32_t property) {
+  const DataTypeDesc* type = UnitTypeOf(unit);
+  HWND control = ControlOf(ItemId(unit));
+  if (!type || !type->unitInterface || !control || !edits_.Editable()) return;
+  auto edit = reinterpret_cast<UnitEditDialogFn>(type->unitInterface(kUnitEditDialog));
+  auto stored = reinterpret_cast<UnitStoredDataFn>(type->unitInterface(kUnitStoredData));
+  if (!edit || !stored) return;
+  // The dialog edits the live unit; what it changed is read back from the unit and stored as
+  // the unit's data block, one undo step.
+  if (!edit(control, property, GetAncestor(canvas_, GA_ROOT))) return;
+  int32_t length = 0;
+  const uint8_t* bytes = stored(control, &length);
+  UnitRecord now;
+  // The live window is built again from the model either way: refused, it drops the dialog's
+  // change; stored, units of a tab-page container follow its pages.
+  if (!bytes || !UnitRecord::Parse(bytes, length, now)) {
+    Rebuild();
+    return;
+  }
+  DesignerRequest request;
+  request.action = action::kSetProperties;
+  request.units = {ItemId(unit)};
+  request.replacesUnitData = true;
+  request.unitData = std::move(now.properties);
+  if (!RunRequest(std::move(request), true)) Rebuild();
 }
 
 bool WindowDesigner::OnKey(UINT vk) {
@@ -278,6 +326,7 @@ void WindowDesigner::AddUnitAt(POINT start, bool shift) {
   request.library = chosen->library;
   request.typeIndex = chosen->typeIndex;
   request.parent = ItemId(parent);
+  if (parent && (units_.at(parent).typeFlags & kTypeFlagTabPages)) request.page = ShownPage(parent);
   request.rect = rect;
   request.byClick = !band.moved;
   if (RunRequest(std::move(request), true) && !shift) unitBox_.ResetToPointer();

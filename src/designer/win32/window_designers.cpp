@@ -1,6 +1,8 @@
 #include "designer/win32/window_designers.h"
 
 #include "designer/design_selection.h"
+#include "libraries/library_manager.h"
+#include "libraries/preview_calls.h"
 #include "shell/frame_commands.h"
 #include "shell/win32/main_frame.h"
 
@@ -9,13 +11,29 @@ namespace lumo::designer {
 WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits)
     : app_(app), model_(model), editor_(editor), edits_(edits) {
   editor_.InstallWindowViews(this);
+  app_.endPreview = [this] { preview_.End(); };
+  app_.previewOpen = [this] { return preview_.active(); };
 }
 
 WindowDesigners::~WindowDesigners() {
   // The designers' views use the unit box and the edits: they go first.
   app_.frame().CloseAllViews();
   editor_.InstallWindowViews(nullptr);
+  app_.endPreview = nullptr;
+  app_.previewOpen = nullptr;
 }
+
+bool WindowDesigners::ShowRunning(ProgramModel& model, ItemId copy) {
+  LibraryManager* libraries = app_.libraries();
+  auto createWin = reinterpret_cast<CreateWinFn>(libraries ? libraries->CoreExport("CreateWin") : nullptr);
+  return createWin && createWin(&model, copy.value, app_.frame().hwnd()) != 0;
+}
+
+void WindowDesigners::EnableFrame(bool enabled) {
+  if (HWND frame = app_.frame().hwnd()) EnableWindow(frame, enabled ? TRUE : FALSE);
+}
+
+void WindowDesigners::SetPrompt(const std::string& gbk) { app_.frame().SetPromptText(gbk); }
 
 UnitBox& WindowDesigners::unitBox() {
   if (!unitBox_) unitBox_ = std::make_unique<UnitBox>(app_.frame().pane(cmd::kUnitBox), model_);
@@ -33,7 +51,7 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();
-  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, [&frame] {
+  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, preview_, [&frame] {
     frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
   });
 }

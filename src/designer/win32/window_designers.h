@@ -1,7 +1,8 @@
 #pragma once
 // The window designer installed in the environment: the 程序 tab lists the program's windows
 // (through the program editor) and opens each in its designer; a program saved with an open
-// designer opens it again; the unit box in the main frame's 窗口单元箱 pane. A window that cannot
+// designer opens it again; the unit box in the main frame's 窗口单元箱 pane; the one window
+// preview, shown by the core library's CreateWin and ended through the environment callback. A window that cannot
 // be built shows the failure message after the current operation, and its view closes. Lives as
 // long as the environment:
 //   ProgramEditor editor(app, environment);
@@ -12,12 +13,13 @@
 #include "designer/designer_edits.h"
 #include "designer/win32/unit_box.h"
 #include "designer/win32/window_designer.h"
+#include "designer/window_preview.h"
 #include "editor/win32/editor_page_views.h"
 #include "shell/win32/lumo_app.h"
 
 namespace lumo::designer {
 
-class WindowDesigners : private WindowViews {
+class WindowDesigners : private WindowViews, private PreviewHost {
  public:
   WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits);
   ~WindowDesigners() override;
@@ -28,18 +30,24 @@ class WindowDesigners : private WindowViews {
   // window does not exist or cannot be built.
   WindowDesigner* Open(ItemId window);
   UnitBox& unitBox();
+  WindowPreview& preview() { return preview_; }
 
  private:
   bool OpenWindowView(ItemId window) override { return Open(window) != nullptr; }
   bool ShowWindowEditState(const std::vector<uint8_t>& editState, const std::vector<ItemId>& changedWindows) override;
   std::unique_ptr<ViewContent> SavedWindowView(const std::vector<uint8_t>& editState, std::string* gbkTitle) override;
   std::unique_ptr<WindowDesigner> Make(ItemId window);
+  // PreviewHost
+  bool ShowRunning(ProgramModel& model, ItemId copy) override;
+  void EnableFrame(bool enabled) override;
+  void SetPrompt(const std::string& gbk) override;
 
   CLumoApp& app_;
   ProgramModel& model_;
   ProgramEditor& editor_;
   DesignerEdits& edits_;
   std::unique_ptr<UnitBox> unitBox_;  // made with the first designer (the frame exists by then)
+  WindowPreview preview_{model_, *this};
 };
 
 }  // namespace lumo::designer

@@ -21,6 +21,7 @@ using units::win32::UnitNotices;
 using units::win32::UnitSlot;
 
 constexpr UINT_PTR kPreviewSubclassId = 0x4C50;  // "LP"
+constexpr UINT kFinishMessage = WM_APP + 0x50;
 
 // A preview runs none of the program's code: every event goes unhandled, so each unit does
 // what it does without a handler (the window closes when asked).
@@ -50,6 +51,7 @@ struct Preview {
   std::unique_ptr<WindowSystem> system;
   HWND window = nullptr;
   HHOOK hook = nullptr;
+  HWND finisher = nullptr;  // message-only: ends the preview after the window is gone
   bool ownerEnabled = false;  // code 1000 was reported
 };
 
@@ -65,15 +67,35 @@ void ReportOwnerEnabled() {
   Report(kCallbackEnableMainFrame);
 }
 
-// The window system and the hook go after the window's last message has returned.
-void CALLBACK FinishPreview(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
+// The window system and the hook go after the window's last message has returned: the preview
+// window posts this message to a message-only window of the preview as it is destroyed.
+void FinishPreview() {
   std::unique_ptr<Preview> done(g_preview);
   g_preview = nullptr;
   if (!done) return;
   if (done->hook) UnhookWindowsHookEx(done->hook);
+  if (done->finisher) DestroyWindow(done->finisher);
   done.reset();
   Report(kCallbackEndPreview);
+}
+
+LRESULT CALLBACK FinisherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kFinishMessage) {
+    FinishPreview();
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND MakeFinisher() {
+  static const wchar_t* const kClass = L"LumoPreviewFinisher";
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &FinisherProc;
+  wc.hInstance = units::win32::CodeModule();
+  wc.lpszClassName = kClass;
+  RegisterClassExW(&wc);  // fails harmlessly when the class exists
+  return CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
 }
 
 LRESULT CALLBACK PreviewSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
@@ -85,7 +107,7 @@ LRESULT CALLBACK PreviewSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, &PreviewSubclass, id);
       if (g_preview) g_preview->window = nullptr;
-      SetTimer(nullptr, 0, 0, &FinishPreview);
+      if (g_preview && g_preview->finisher) PostMessageW(g_preview->finisher, kFinishMessage, 0, 0);
       break;
   }
   return DefSubclassProc(hwnd, msg, wParam, lParam);
@@ -135,7 +157,12 @@ bool ShowWindowPreview(const ProgramModel& model, uint32_t window, HWND owner) {
   HWND w = search.found;
   preview->window = w;
   if (owner) SetWindowLongPtrW(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  if (!SetWindowSubclass(w, &PreviewSubclass, kPreviewSubclassId, 0)) return false;
+  preview->finisher = MakeFinisher();
+  if (!preview->finisher) return false;  // the window system closes what it made
+  if (!SetWindowSubclass(w, &PreviewSubclass, kPreviewSubclassId, 0)) {
+    DestroyWindow(preview->finisher);
+    return false;
+  }
   preview->hook = SetWindowsHookExW(WH_GETMESSAGE, &EscapeHook, nullptr, GetCurrentThreadId());
   g_preview = preview.release();
   // A window whose 可视 is off is shown all the same: the preview is there to see it.

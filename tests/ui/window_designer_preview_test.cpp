@@ -61,19 +61,18 @@ void PressKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
 }
 
 // The visible top-level windows of this thread that the frame owns.
+struct OwnedSearch {
+  HWND frame;
+  std::vector<HWND> found;
+};
+BOOL CALLBACK CollectOwned(HWND w, LPARAM p) {
+  auto& s = *reinterpret_cast<OwnedSearch*>(p);
+  if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s.frame) s.found.push_back(w);
+  return TRUE;
+}
 std::vector<HWND> OwnedWindows(HWND frame) {
-  struct Search {
-    HWND frame;
-    std::vector<HWND> found;
-  } search{frame, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM p) {
-        auto& s = *reinterpret_cast<Search*>(p);
-        if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s.frame) s.found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  OwnedSearch search{frame, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectOwned, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

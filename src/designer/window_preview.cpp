@@ -32,8 +32,6 @@ bool WindowPreview::Start(ItemId window) {
   return true;
 }
 
-void WindowPreview::EnableFrame() { host_.EnableFrame(true); }
-
 void WindowPreview::End() {
   if (!active_ && !copy_.valid()) return;
   RemoveCopy();

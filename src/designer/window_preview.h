@@ -7,8 +7,7 @@
 //
 //   WindowPreview preview(model, host);
 //   preview.Start(window);   // the designer's preview action
-//   preview.EnableFrame();   // environment callback 1000
-//   preview.End();           // environment callback 1001
+//   preview.End();           // environment callback 1001 (1000 enables the frame: CLumoApp)
 #include <string>
 
 #include "model/item_id.h"
@@ -47,8 +46,6 @@ class WindowPreview {
   // The temporary copy while it is registered (0 otherwise).
   ItemId copy() const { return copy_; }
 
-  // Environment callback 1000.
-  void EnableFrame();
   // Environment callback 1001: the copy leaves the program, the prompt is cleared. The frame is
   // enabled too, so that a library that reports only the end never leaves it disabled.
   void End();

@@ -171,7 +171,7 @@ CEnvironment::CEnvironment(CLumoApp& app)
   app_.currentProgram = [this] { return &model_; };
   app_.releasePrograms = [this] { model_.Reset(); };
   app_.performAction = [this](uint32_t action, LibArg, LibArg) { app_.frame().DispatchAction(action); };
-  app_.previewOpen = [] { return false; };  // no window designer yet
+  app_.previewOpen = [] { return false; };  // until the window designers answer
   app_.debugIdle = [] { return true; };     // no debugger yet
 }
 

@@ -69,14 +69,11 @@ TEST_F(WindowPreviewTest, ACopyOfTheWindowRunsWhileTheFrameIsDisabledAndLeavesWi
   EXPECT_EQ(Windows().size(), 2u);
 
   host.calls.clear();
-  preview.EnableFrame();  // callback 1000
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"enable"}));
-  EXPECT_TRUE(preview.active());
   preview.End();  // callback 1001
   EXPECT_FALSE(preview.active());
   EXPECT_FALSE(preview.copy().valid());
   EXPECT_EQ(Windows(), (std::vector<ItemId>{window}));
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"enable", "enable", "prompt:"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"enable", "prompt:"}));
   // The original is untouched, and a new preview can start.
   EXPECT_EQ(model.windows().Find(window)->units.buffer(), units);
   EXPECT_TRUE(preview.Start(window));

@@ -8,7 +8,7 @@
 // the window goes as a DesignerRequest to DesignerEdits; after a request succeeds the designer
 // moves or rebuilds its live controls from the model.
 //
-//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, failed);
+//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, handlers, failed);
 //   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
 #include <windows.h>
 
@@ -21,6 +21,7 @@
 #include "designer/design_geometry.h"
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
+#include "designer/event_binding.h"
 #include "designer/win32/unit_box.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
@@ -42,9 +43,10 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   static constexpr const wchar_t* kCanvasClass = L"LumoDesignCanvas";
 
   // `buildFailed` is called when the live window cannot be built as the view is created (the
-  // view then closes itself).
+  // view then closes itself). A double click on a unit (the window) goes to its default event
+  // handler through `handlers`.
   WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                 UnitBox& unitBox, std::function<void()> buildFailed);
+                 UnitBox& unitBox, EventHandlers& handlers, std::function<void()> buildFailed);
   ~WindowDesigner() override;
   WindowDesigner(const WindowDesigner&) = delete;
   WindowDesigner& operator=(const WindowDesigner&) = delete;
@@ -123,6 +125,9 @@ class WindowDesigner : public ViewContent, public ActionHandler {
 
   // ---- input
   void OnLeftDown(POINT screen, bool shift);
+  // A left button press taken from a unit or the window: the second press of a double click
+  // (also when the control's class makes no double-click messages) goes to the event handler.
+  void OnUnitLeftDown(POINT screen, bool shift, bool doubleClick);
   void OnRightDown(POINT screen);
   void OnCanvasLeftDown(POINT screen, bool shift);
   bool OnKey(UINT vk);  // true when the key was a designer action carried out
@@ -156,7 +161,13 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   DesignerSettings settings_;
   DesignerEdits& edits_;
   UnitBox& unitBox_;
+  EventHandlers& handlers_;
   std::function<void()> buildFailed_;
+  struct Press {
+    DWORD time = 0;
+    POINT at{};
+    bool valid = false;
+  } lastPress_;  // the last left press on the window or a unit
 
   HWND canvas_ = nullptr;
   HWND live_ = nullptr;

@@ -7,7 +7,12 @@
 namespace lumo::designer {
 
 WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits)
-    : app_(app), model_(model), editor_(editor), edits_(edits) {
+    : app_(app),
+      model_(model),
+      editor_(editor),
+      edits_(edits),
+      binding_(model, editor.session()),
+      handlers_(app, model, editor, binding_) {
   editor_.InstallWindowViews(this);
 }
 
@@ -33,7 +38,7 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();
-  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, [&frame] {
+  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, handlers_, [&frame] {
     frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
   });
 }

@@ -182,9 +182,14 @@ TEST_F(EventHandlerTest, DoubleClickOpensTheButtonsHandlerAndTheBuiltProgramRuns
   EXPECT_EQ(view->state().cursorRow(), view->page().SubprogramFirstCodeRow(index));
   uitest::SaveScreenshot(L"event_handler_opened");
 
-  // Ctrl+Z: the handler is gone; Ctrl+Y: it is back, its page in front.
+  // Ctrl+Z: the handler is gone, with the set made for it and the set's page; Ctrl+Y: it is
+  // back, its page in front.
   CtrlKey('Z');
   EXPECT_FALSE(HandlerOf(model, window, "_按钮1_被单击").valid());
+  PumpMessages(300);
+  EXPECT_EQ(app.frame().ViewContents().size(), hadSet ? 2u : 1u);
+  EXPECT_EQ(app.frame().ActiveContent(), designer);
+  uitest::SaveScreenshot(L"event_handler_undone");
   CtrlKey('Y');
   EXPECT_EQ(HandlerOf(model, window, "_按钮1_被单击"), handler);
   view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
@@ -198,6 +203,7 @@ TEST_F(EventHandlerTest, DoubleClickOpensTheButtonsHandlerAndTheBuiltProgramRuns
   const int32_t count = handlers->SubprogramCount();
   ClicksAt(CentreOf(designer->ControlOf(button)), 2);
   EXPECT_EQ(handlers->SubprogramCount(), count);
+  EXPECT_EQ(app.frame().ViewContents().size(), 2u);  // the designer and the one page
   view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->page().programSet(), set);

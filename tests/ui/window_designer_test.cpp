@@ -315,6 +315,19 @@ TEST_F(WindowDesignerTest, DoubleClicksGoToTheDefaultHandlerOfTheUnitUnderTheMou
   Click(CentreOf(designer_->ControlOf(button_)));
   EXPECT_TRUE(handlers_.calls.empty());
   EXPECT_TRUE(edits_.requests.empty());
+
+  // With a unit type chosen and kept by Shift, both presses of a double click place units.
+  for (size_t i = 1; i < box_->buttonCount() && !(box_->Chosen() && box_->Chosen()->typeIndex == corelib::kTypeButton); ++i)
+    box_->Press(i);
+  ASSERT_TRUE(box_->Chosen().has_value());
+  ShiftKey(true);
+  doubleClick(POINT{outer.right - 60, outer.bottom - 60});
+  ShiftKey(false);
+  box_->ResetToPointer();
+  EXPECT_TRUE(handlers_.calls.empty());
+  ASSERT_EQ(edits_.requests.size(), 2u);
+  EXPECT_EQ(edits_.requests[0].action, action::kAddUnit);
+  EXPECT_EQ(edits_.requests[1].action, action::kAddUnit);
 }
 
 TEST_F(WindowDesignerTest, DragMovesBySnappedDisplacementAndSmallDragsMoveNothing) {

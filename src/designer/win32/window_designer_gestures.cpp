@@ -130,7 +130,8 @@ void WindowDesigner::OnUnitLeftDown(POINT screen, bool shift, bool doubleClick) 
       std::abs(screen.x - last.at.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
       std::abs(screen.y - last.at.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK))
     doubleClick = true;
-  if (!doubleClick) {
+  // With a unit type chosen every press places a unit (Shift keeps the type for the next).
+  if (!doubleClick || unitBox_.Chosen()) {
     OnLeftDown(screen, shift);
     return;
   }

@@ -317,7 +317,8 @@ TEST_F(WindowDesignerTest, DoubleClicksGoToTheDefaultHandlerOfTheUnitUnderTheMou
   EXPECT_TRUE(edits_.requests.empty());
 
   // With a unit type chosen and kept by Shift, both presses of a double click place units.
-  for (size_t i = 1; i < box_->buttonCount() && !(box_->Chosen() && box_->Chosen()->typeIndex == corelib::kTypeButton); ++i)
+  for (size_t i = 1;
+       i < box_->buttonCount() && !(box_->Chosen() && box_->Chosen()->typeIndex == corelib::kTypeButton); ++i)
     box_->Press(i);
   ASSERT_TRUE(box_->Chosen().has_value());
   ShiftKey(true);

@@ -186,7 +186,8 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
       const UINT original = LOWORD(wParam);
       const bool shift = (HIWORD(wParam) & MK_SHIFT) != 0;
       const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (original == WM_LBUTTONDOWN || original == WM_LBUTTONDBLCLK) OnUnitLeftDown(p, shift, original == WM_LBUTTONDBLCLK);
+      if (original == WM_LBUTTONDOWN || original == WM_LBUTTONDBLCLK)
+        OnUnitLeftDown(p, shift, original == WM_LBUTTONDBLCLK);
       else if (original == WM_RBUTTONDOWN) OnRightDown(p);
       else if (original == WM_MOUSEMOVE) UpdateCursor(p);
       // Every other mouse message is dropped: units never react at design time.

@@ -18,8 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
   // The window designer shows and edits the program's windows; its changes are steps of the
-  // editor's undo history.
-  lumo::designer::ModelDesignerEdits designerEdits(environment.model(), editor.session());
+  // editor's undo history, and renames follow the configuration's switch for event handlers.
+  lumo::designer::ModelDesignerEdits designerEdits(environment.model(), editor.session(), app.config());
   lumo::designer::WindowDesigners designers(app, environment.model(), editor, designerEdits);
   lumo::rt::RunTimeCheck check;  // the run time's compile of a program before it is built
   lumo::ProgramBuilder builder(app, environment, check);  // F7 and Ctrl+F7 build executables

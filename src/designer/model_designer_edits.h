@@ -12,13 +12,20 @@
 #include "designer/arrangement.h"
 #include "designer/designer_edits.h"
 #include "editor/editing_session.h"
+#include "designer/window_edits.h"
 #include "model/program_model.h"
+#include "shell/system_config.h"
 
 namespace lumo::designer {
 
 class ModelDesignerEdits : public DesignerEdits {
  public:
-  ModelDesignerEdits(ProgramModel& model, EditingSession& session) : model_(model), session_(session) {}
+  // Renames of the window and its units rename their event handlers while the configuration's
+  // switch is on (read at each request); without a configuration, as a new one has it (on).
+  ModelDesignerEdits(ProgramModel& model, EditingSession& session, const SystemConfig& config)
+      : model_(model), session_(session), config_(config) {}
+  ModelDesignerEdits(ProgramModel& model, EditingSession& session)
+      : ModelDesignerEdits(model, session, NewConfiguration()) {}
 
   bool Apply(const DesignerRequest& request, DesignerResult* result) override;
   bool Editable() const override { return !session_.readOnly(); }
@@ -29,9 +36,13 @@ class ModelDesignerEdits : public DesignerEdits {
   // Carries out the request's changes (inside the open step).
   bool Run(const DesignerRequest& request, DesignerResult* result);
   bool Arrange(const DesignerRequest& request, Arrangement arrangement);
+  // The edits of one request, following the handler-renaming switch.
+  WindowEdits Edits() const;
+  static const SystemConfig& NewConfiguration();
 
   ProgramModel& model_;
   EditingSession& session_;
+  const SystemConfig& config_;
 };
 
 }  // namespace lumo::designer

@@ -4,6 +4,7 @@
 
 #include "base/le.h"
 #include "designer/design_geometry.h"
+#include "designer/event_binding.h"
 #include "editor/recording_table_edits.h"
 #include "editor/undo_recorder.h"
 #include "editor/undo_records.h"
@@ -310,6 +311,24 @@ bool WindowEdits::SetText(ItemId windowId, ItemId unit, int32_t property, std::s
     w.LengthText(now);
     recorder_.Record(kUndoUnitText, payload);
   }
+  if (property == kUnitPropName && handlers_ == HandlerRenaming::kFollow) {
+    RecordingTableEdits tables(model_, recorder_);
+    designer::RenameHandlers(model_, tables, windowId, old, text);
+  }
+  return true;
+}
+
+bool WindowEdits::SetWindowName(ItemId windowId, std::string_view name) {
+  WindowDef* window = Window(windowId);
+  if (!window) return false;
+  if (window->name == name) return true;
+  if (CheckNewName(name, model_.windows(), windowId) != 0 || CheckNewName(name, model_.userTypes()) != 0 ||
+      CheckNewName(name, model_.reports()) != 0)
+    return false;
+  const std::string old = window->name;
+  RecordingTableEdits tables(model_, recorder_);
+  if (!tables.SetCellText(windowId, TableColumn::kName, name)) return false;
+  if (handlers_ == HandlerRenaming::kFollow) designer::RenameHandlers(model_, tables, windowId, old, name);
   return true;
 }
 

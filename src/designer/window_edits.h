@@ -43,9 +43,16 @@ struct NewUnitSpec {
   std::vector<uint8_t> properties;    // the unit type's property data (may be empty)
 };
 
+// Whether renaming the window or a unit renames its event handlers (designer/event_binding.h)
+// with it: the system configuration's switch, on in a new configuration.
+enum class HandlerRenaming { kFollow, kKeep };
+
 class WindowEdits {
  public:
-  WindowEdits(ProgramModel& model, UndoRecorder& recorder) : model_(model), recorder_(recorder) {}
+  // Renames follow the handlers, as with a new configuration.
+  WindowEdits(ProgramModel& model, UndoRecorder& recorder) : WindowEdits(model, recorder, HandlerRenaming::kFollow) {}
+  WindowEdits(ProgramModel& model, UndoRecorder& recorder, HandlerRenaming handlers)
+      : model_(model), recorder_(recorder), handlers_(handlers) {}
 
   // Adds a unit: named by the type's name and "1" made unique among the window's units, a new id
   // of kind 6 with tag 1, inserted directly after the window's own record, its entry appended to
@@ -75,7 +82,11 @@ class WindowEdits {
   //   -12 tab order.
   bool SetWord(ItemId window, ItemId unit, int32_t property, int32_t value);
   //   -1 name (must be a valid name no other unit of the window bears), -2 remark, -7 tag.
+  // A new name renames the unit's event handlers with it (recorded in the same step).
   bool SetText(ItemId window, ItemId unit, int32_t property, std::string_view text);
+  // The window's own name (名称 of the window item): a valid name that no other window, user
+  // data type or report bears. Its event handlers are renamed with it (recorded as table edits).
+  bool SetWindowName(ItemId window, std::string_view name);
   //   kUnitDataBlock (0): the unit type's property data; -10: the mouse pointer.
   bool SetDataBlock(ItemId window, ItemId unit, int32_t block, std::span<const uint8_t> bytes);
 
@@ -102,6 +113,7 @@ class WindowEdits {
 
   ProgramModel& model_;
   UndoRecorder& recorder_;
+  HandlerRenaming handlers_;
 };
 
 }  // namespace lumo

@@ -129,6 +129,16 @@ std::vector<uint8_t> PageViewState::WriteEditState() const {
   return out;
 }
 
+std::vector<uint8_t> CodeRowEditState(ItemId programSet, int32_t subprogramIndex, int32_t codeOffset) {
+  std::vector<uint8_t> out;
+  out.push_back(uint8_t(PageKind::kProgramSet));
+  PutU32(out, programSet.value);
+  PutU16(out, uint16_t(int16_t(subprogramIndex)));
+  PutU32(out, uint32_t(codeOffset));
+  out.push_back(0);
+  return out;
+}
+
 bool ReadEditStateTarget(const uint8_t* data, size_t size, PageKind* kind, ItemId* programSet) {
   if (size < 1) return false;
   uint8_t k = data[0];

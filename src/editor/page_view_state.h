@@ -71,6 +71,11 @@ class PageViewState {
   std::vector<RowRange> selection_;
 };
 
+// The edit-state block of a program-set page whose cursor is on a code row of subprogram
+// `subprogramIndex` (its index in the set's list), the row starting at `codeOffset`, first cell,
+// no selection: the state a view opened on that row would write.
+std::vector<uint8_t> CodeRowEditState(ItemId programSet, int32_t subprogramIndex, int32_t codeOffset);
+
 // The page kind and program set a block names (so the caller can open that page first).
 bool ReadEditStateTarget(const uint8_t* data, size_t size, PageKind* kind, ItemId* programSet);
 

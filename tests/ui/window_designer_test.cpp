@@ -84,6 +84,19 @@ class RefusingPreviewHost : public PreviewHost {
   void SetPrompt(const std::string&) override {}
 };
 
+// The event handlers the designer went to: (window, object, event) per call.
+struct RecordingHandlers : EventHandlers {
+  bool GoToHandler(ItemId window, ItemId object, int32_t event) override {
+    calls.push_back({window, object, event});
+    return true;
+  }
+  struct Call {
+    ItemId window, object;
+    int32_t event;
+  };
+  std::vector<Call> calls;
+};
+
 // Shift held or let go, in the thread's key state (where the designer reads it).
 void ShiftKey(bool down) {
   BYTE state[256] = {};
@@ -120,7 +133,7 @@ class WindowDesignerTest : public uitest::FrameTest {
     frame_.ToggleUnitBox();
     box_ = std::make_unique<UnitBox>(frame_.pane(cmd::kUnitBox), model_);
     DesignerSettings settings;  // grid 8 × 8, dots shown, snapping; margin 10
-    auto made = std::make_unique<WindowDesigner>(model_, window_, settings, edits_, *box_, preview_,
+    auto made = std::make_unique<WindowDesigner>(model_, window_, settings, edits_, *box_, preview_, handlers_,
                                                  [this] { ++failures_; });
     designer_ = made.get();
     ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
@@ -179,6 +192,7 @@ class WindowDesignerTest : public uitest::FrameTest {
   RecordingEdits edits_{model_};
   RefusingPreviewHost previewHost_;
   WindowPreview preview_{model_, previewHost_};
+  RecordingHandlers handlers_;
   std::unique_ptr<UnitBox> box_;
   WindowDesigner* designer_ = nullptr;
   ItemId window_, button_, check_;
@@ -272,6 +286,60 @@ TEST_F(WindowDesignerTest, ClicksSelectShiftAddsAndUnitsNeverReact) {
   EXPECT_TRUE(designer_->selection().WindowSelected());
   EXPECT_FALSE(HandleShownAt(check));
   EXPECT_TRUE(edits_.requests.empty());
+}
+
+// A double click goes to the default event handler of the unit under the mouse (the button, the
+// check box, the window itself on its empty area), selects that unit and asks the edits for
+// nothing. Two presses further apart in time than a double click are two clicks.
+TEST_F(WindowDesignerTest, DoubleClicksGoToTheDefaultHandlerOfTheUnitUnderTheMouse) {
+  auto doubleClick = [&](POINT p) {
+    PauseBetweenGestures();
+    MouseAt(p);
+    PumpMessages(50);
+    for (int i = 0; i < 2; ++i) {
+      MouseButton(MOUSEEVENTF_LEFTDOWN);
+      MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    PumpMessages(300);
+  };
+  RECT outer{};
+  GetWindowRect(designer_->liveWindow(), &outer);
+  const struct {
+    POINT at;
+    ItemId object;
+  } cases[] = {
+      {CentreOf(designer_->ControlOf(button_)), button_},
+      {CentreOf(designer_->ControlOf(check_)), check_},
+      {POINT{outer.right - 20, outer.bottom - 20}, window_},
+  };
+  for (const auto& c : cases) {
+    handlers_.calls.clear();
+    doubleClick(c.at);
+    ASSERT_EQ(handlers_.calls.size(), 1u) << c.object.value;
+    EXPECT_EQ(handlers_.calls[0].window, window_);
+    EXPECT_EQ(handlers_.calls[0].object, c.object);
+    EXPECT_EQ(handlers_.calls[0].event, kDefaultEvent);
+    if (c.object != window_) EXPECT_EQ(Selected(), (std::vector<uint32_t>{c.object.value}));
+  }
+  handlers_.calls.clear();
+  Click(CentreOf(designer_->ControlOf(button_)));
+  Click(CentreOf(designer_->ControlOf(button_)));
+  EXPECT_TRUE(handlers_.calls.empty());
+  EXPECT_TRUE(edits_.requests.empty());
+
+  // With a unit type chosen and kept by Shift, both presses of a double click place units.
+  for (size_t i = 1;
+       i < box_->buttonCount() && !(box_->Chosen() && box_->Chosen()->typeIndex == corelib::kTypeButton); ++i)
+    box_->Press(i);
+  ASSERT_TRUE(box_->Chosen().has_value());
+  ShiftKey(true);
+  doubleClick(POINT{outer.right - 60, outer.bottom - 60});
+  ShiftKey(false);
+  box_->ResetToPointer();
+  EXPECT_TRUE(handlers_.calls.empty());
+  ASSERT_EQ(edits_.requests.size(), 2u);
+  EXPECT_EQ(edits_.requests[0].action, action::kAddUnit);
+  EXPECT_EQ(edits_.requests[1].action, action::kAddUnit);
 }
 
 TEST_F(WindowDesignerTest, DragMovesBySnappedDisplacementAndSmallDragsMoveNothing) {
@@ -461,7 +529,7 @@ TEST_F(WindowDesignerTest, AWindowThatCannotBeBuiltReportsItAndClosesItsView) {
   const std::vector<uint8_t> built = r.Build();
   ASSERT_TRUE(def->units.ReplaceRecord(check_, built.data(), int32_t(built.size())));
   const size_t views = frame_.childCount();
-  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, preview_,
+  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, preview_, handlers_,
                                                [this] { ++failures_; });
   WindowDesigner* failing = made.get();
   ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);

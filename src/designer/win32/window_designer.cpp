@@ -52,13 +52,15 @@ void CollectUnder(HWND parent, POINT pt, std::vector<HWND>& out) {
 }  // namespace
 
 WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                               UnitBox& unitBox, WindowPreview& preview, std::function<void()> buildFailed)
+                               UnitBox& unitBox, WindowPreview& preview, EventHandlers& handlers,
+                               std::function<void()> buildFailed)
     : model_(model),
       window_(window),
       settings_(settings),
       edits_(edits),
       unitBox_(unitBox),
       preview_(preview),
+      handlers_(handlers),
       buildFailed_(std::move(buildFailed)) {
   if (Designers().empty() && !g_hook)
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, &WindowDesigner::InputHook, nullptr, GetCurrentThreadId());
@@ -186,11 +188,11 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
       const UINT original = LOWORD(wParam);
       const bool shift = (HIWORD(wParam) & MK_SHIFT) != 0;
       const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (original == WM_LBUTTONDOWN) OnLeftDown(p, shift);
+      if (original == WM_LBUTTONDOWN || original == WM_LBUTTONDBLCLK)
+        OnUnitLeftDown(p, shift, original == WM_LBUTTONDBLCLK);
       else if (original == WM_RBUTTONDOWN) OnRightDown(p);
       else if (original == WM_MOUSEMOVE) UpdateCursor(p);
-      // Double clicks go to a unit's event handler once events can be bound; every other
-      // mouse message is dropped: units never react at design time.
+      // Every other mouse message is dropped: units never react at design time.
       return 0;
     }
     case WM_DESTROY:

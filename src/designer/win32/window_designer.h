@@ -8,7 +8,8 @@
 // the window goes as a DesignerRequest to DesignerEdits; after a request succeeds the designer
 // moves or rebuilds its live controls from the model.
 //
-//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, preview, failed);
+//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, preview, handlers,
+//                                                    failed);
 //   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
 #include <windows.h>
 
@@ -21,6 +22,7 @@
 #include "designer/design_geometry.h"
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
+#include "designer/event_binding.h"
 #include "designer/win32/unit_box.h"
 #include "designer/window_preview.h"
 #include "libraries/library_records.h"
@@ -45,9 +47,10 @@ class WindowDesigner : public ViewContent, public ActionHandler {
 
   // `buildFailed` is called when the live window cannot be built as the view is created (the
   // view then closes itself). `preview` is the environment's one window preview: while it
-  // exists the designer ignores every action.
+  // exists the designer ignores every action. A double click on a unit (the window) goes to its
+  // default event handler through `handlers`.
   WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                 UnitBox& unitBox, WindowPreview& preview, std::function<void()> buildFailed);
+                 UnitBox& unitBox, WindowPreview& preview, EventHandlers& handlers, std::function<void()> buildFailed);
   ~WindowDesigner() override;
   WindowDesigner(const WindowDesigner&) = delete;
   WindowDesigner& operator=(const WindowDesigner&) = delete;
@@ -133,6 +136,9 @@ class WindowDesigner : public ViewContent, public ActionHandler {
 
   // ---- input
   void OnLeftDown(POINT screen, bool shift);
+  // A left button press taken from a unit or the window: the second press of a double click
+  // (also when the control's class makes no double-click messages) goes to the event handler.
+  void OnUnitLeftDown(POINT screen, bool shift, bool doubleClick);
   void OnRightDown(POINT screen);
   // The context menu 5 pixels right of and below `screen`, and what its property entries open.
   void ShowContextMenu(POINT screen);
@@ -171,7 +177,13 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   DesignerEdits& edits_;
   UnitBox& unitBox_;
   WindowPreview& preview_;
+  EventHandlers& handlers_;
   std::function<void()> buildFailed_;
+  struct Press {
+    DWORD time = 0;
+    POINT at{};
+    bool valid = false;
+  } lastPress_;  // the last left press on the window or a unit
 
   HWND canvas_ = nullptr;
   HWND live_ = nullptr;

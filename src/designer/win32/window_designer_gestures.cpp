@@ -123,6 +123,30 @@ WindowDesigner::Band WindowDesigner::TrackBand(POINT start) {
   return band;
 }
 
+void WindowDesigner::OnUnitLeftDown(POINT screen, bool shift, bool doubleClick) {
+  const DWORD time = GetMessageTime();
+  const Press last = lastPress_;
+  lastPress_ = Press{time, screen, true};
+  if (!doubleClick && last.valid && !shift && DWORD(time - last.time) <= GetDoubleClickTime() &&
+      std::abs(screen.x - last.at.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(screen.y - last.at.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK))
+    doubleClick = true;
+  // With a unit type chosen every press places a unit (Shift keeps the type for the next).
+  if (!doubleClick || unitBox_.Chosen()) {
+    OnLeftDown(screen, shift);
+    return;
+  }
+  lastPress_.valid = false;  // a third press starts anew
+  SetFocus(canvas_);
+  const uint32_t unit = HitTest(screen);
+  if (unit != 0) {
+    const std::vector<uint32_t> before = selection_.units();
+    selection_.SelectOnly(unit);
+    SelectionChanged(before);
+  }
+  handlers_.GoToHandler(window_, unit != 0 ? ItemId(unit) : window_, kDefaultEvent);
+}
+
 void WindowDesigner::OnLeftDown(POINT screen, bool shift) {
   SetFocus(canvas_);
   if (unitBox_.Chosen()) {

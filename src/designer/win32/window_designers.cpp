@@ -9,7 +9,12 @@
 namespace lumo::designer {
 
 WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits)
-    : app_(app), model_(model), editor_(editor), edits_(edits) {
+    : app_(app),
+      model_(model),
+      editor_(editor),
+      edits_(edits),
+      binding_(model, editor.session()),
+      handlers_(app, model, editor, binding_) {
   editor_.InstallWindowViews(this);
   app_.endPreview = [this] { preview_.End(); };
   app_.previewOpen = [this] { return preview_.active(); };
@@ -51,7 +56,7 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();
-  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, preview_, [&frame] {
+  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, preview_, handlers_, [&frame] {
     frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
   });
 }

@@ -2,15 +2,18 @@
 // The window designer installed in the environment: the 程序 tab lists the program's windows
 // (through the program editor) and opens each in its designer; a program saved with an open
 // designer opens it again; the unit box in the main frame's 窗口单元箱 pane; the one window
-// preview, shown by the core library's CreateWin and ended through the environment callback. A window that cannot
-// be built shows the failure message after the current operation, and its view closes. Lives as
-// long as the environment:
+// preview, shown by the core library's CreateWin and ended through the environment callback. A
+// window that cannot be built shows the failure message after the current operation, and its view
+// closes. A double click on a unit goes to its event handler through eventHandlers(), which the
+// property table and the designed window's menu bar use as well. Lives as long as the environment:
 //   ProgramEditor editor(app, environment);
 //   ModelDesignerEdits edits(environment.model(), editor.session());
 //   WindowDesigners designers(app, environment.model(), editor, edits);
 #include <memory>
 
 #include "designer/designer_edits.h"
+#include "designer/event_binding.h"
+#include "designer/win32/event_handler_pages.h"
 #include "designer/win32/unit_box.h"
 #include "designer/win32/window_designer.h"
 #include "designer/window_preview.h"
@@ -31,6 +34,8 @@ class WindowDesigners : private WindowViews, private PreviewHost {
   WindowDesigner* Open(ItemId window);
   UnitBox& unitBox();
   WindowPreview& preview() { return preview_; }
+  // Going to the event handler of (window, unit or menu item, event) in the program editor.
+  EventHandlers& eventHandlers() { return handlers_; }
 
  private:
   bool OpenWindowView(ItemId window) override { return Open(window) != nullptr; }
@@ -46,6 +51,8 @@ class WindowDesigners : private WindowViews, private PreviewHost {
   ProgramModel& model_;
   ProgramEditor& editor_;
   DesignerEdits& edits_;
+  EventBinding binding_;
+  EventHandlerPages handlers_;
   std::unique_ptr<UnitBox> unitBox_;  // made with the first designer (the frame exists by then)
   WindowPreview preview_{model_, *this};
 };

@@ -78,6 +78,7 @@ TEST_F(LibraryTreeUiTest, SelectingACommandShowsItsDescriptionOnThePromptLine) {
   // A command under its category: its description, byte for byte, on the prompt line.
   HTREEITEM command = FindBelow(tree, core, L"信息框");
   ASSERT_NE(command, nullptr);
+  SetFocus(tree);
   TreeView_SelectItem(tree, command);
   PumpMessages(100);
   int32_t index = -1;

@@ -172,7 +172,7 @@ void CLibraryTree::Rebuild() {
 
   // The node selected before; else the library remembered in the configuration (by name, then
   // by position); else the first library, expanded.
-  HTREEITEM select = haveSelection_ ? Find(selectedData_, selectedIsMember_) : nullptr;
+  HTREEITEM select = haveSelection_ ? Find(selectedData_, selectedIsMember_, selectedTypeData_) : nullptr;
   if (!select) {
     const auto& installed = libraries_.installed();
     int library = -1;
@@ -182,7 +182,7 @@ void CLibraryTree::Rebuild() {
     if (library < 0 && config_.libraryTreePosition >= 0 &&
         size_t(config_.libraryTreePosition) < installed.size())
       library = config_.libraryTreePosition;
-    if (library >= 0) select = Find(LibraryNodeData(library, kNodeLibrary), false);
+    if (library >= 0) select = Find(LibraryNodeData(library, kNodeLibrary), false, 0);
   }
   HTREEITEM first = reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   if (select) {
@@ -198,21 +198,12 @@ void CLibraryTree::Rebuild() {
 }
 
 LibraryNode CLibraryTree::NodeOf(HTREEITEM item) const {
-  TVITEMW tv{};
-  tv.mask = TVIF_PARAM;
-  tv.hItem = item;
-  SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-  bool underType = false;
-  if (HTREEITEM parent = reinterpret_cast<HTREEITEM>(
-          SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) {
-    TVITEMW p{};
-    p.mask = TVIF_PARAM;
-    p.hItem = parent;
-    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&p));
-    // Only member commands lie under a data type (and they have no children themselves).
-    underType = DecodeLibraryNode(int32_t(p.lParam), false).kind == LibraryNode::Kind::kDataType;
-  }
-  return DecodeLibraryNode(int32_t(tv.lParam), underType);
+  // Only member commands lie under a data type (and they have no children themselves).
+  HTREEITEM parent = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+  const bool underType =
+      parent && DecodeLibraryNode(DataOf(parent), false).kind == LibraryNode::Kind::kDataType;
+  return DecodeLibraryNode(DataOf(item), underType);
 }
 
 bool CLibraryTree::Selected(LibraryNode* node) const {
@@ -222,7 +213,15 @@ bool CLibraryTree::Selected(LibraryNode* node) const {
   return true;
 }
 
-HTREEITEM CLibraryTree::Find(int32_t data, bool memberCommand) const {
+int32_t CLibraryTree::DataOf(HTREEITEM item) const {
+  TVITEMW tv{};
+  tv.mask = TVIF_PARAM;
+  tv.hItem = item;
+  SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+  return int32_t(tv.lParam);
+}
+
+HTREEITEM CLibraryTree::Find(int32_t data, bool memberCommand, int32_t typeData) const {
   // Depth first over the whole tree (a few thousand nodes at most).
   std::vector<HTREEITEM> stack;
   if (HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0)))
@@ -236,19 +235,19 @@ HTREEITEM CLibraryTree::Find(int32_t data, bool memberCommand) const {
     if (HTREEITEM child = reinterpret_cast<HTREEITEM>(
             SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))))
       stack.push_back(child);
-    TVITEMW tv{};
-    tv.mask = TVIF_PARAM;
-    tv.hItem = item;
-    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    if (int32_t(tv.lParam) != data) continue;
+    if (DataOf(item) != data) continue;
     const bool member = NodeOf(item).kind == LibraryNode::Kind::kMemberCommand;
-    if (member == memberCommand) return item;
+    if (member != memberCommand) continue;
+    if (!member) return item;
+    HTREEITEM parent = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+    if (parent && DataOf(parent) == typeData) return item;
   }
   return nullptr;
 }
 
-bool CLibraryTree::Select(int32_t data, bool memberCommand) {
-  HTREEITEM item = Find(data, memberCommand);
+bool CLibraryTree::Select(int32_t data, bool memberCommand, int32_t typeData) {
+  HTREEITEM item = Find(data, memberCommand, typeData);
   if (!item) return false;
   SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
@@ -258,13 +257,13 @@ bool CLibraryTree::Select(int32_t data, bool memberCommand) {
 void CLibraryTree::OnSelected(HTREEITEM item) {
   if (!item) return;
   const LibraryNode node = NodeOf(item);
-  TVITEMW tv{};
-  tv.mask = TVIF_PARAM;
-  tv.hItem = item;
-  SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
   haveSelection_ = true;
-  selectedData_ = int32_t(tv.lParam);
+  selectedData_ = DataOf(item);
   selectedIsMember_ = node.kind == LibraryNode::Kind::kMemberCommand;
+  selectedTypeData_ = selectedIsMember_
+                          ? DataOf(reinterpret_cast<HTREEITEM>(SendMessageW(
+                                tree_, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item))))
+                          : 0;
 
   std::vector<const LibraryInfo*> infos;
   for (const InstalledLibrary& lib : libraries_.installed()) infos.push_back(lib.info);

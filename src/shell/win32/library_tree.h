@@ -35,9 +35,9 @@ class CLibraryTree {
   // The node data of the selected node and whether it lies under a data type; false when
   // nothing is selected.
   bool Selected(LibraryNode* node) const;
-  // Selects the node with this node data (a member command: under its data type); false when
-  // there is none.
-  bool Select(int32_t data, bool memberCommand = false);
+  // Selects the node with this node data; a member command (shared by several data types) is
+  // looked for under the data type whose node data is `typeData`. False when there is none.
+  bool Select(int32_t data, bool memberCommand = false, int32_t typeData = 0);
   HWND hwnd() const { return tree_; }
 
  private:
@@ -46,7 +46,8 @@ class CLibraryTree {
   bool OnNotify(const NMHDR& header, LRESULT* result);
   void OnSelected(HTREEITEM item);
   LibraryNode NodeOf(HTREEITEM item) const;
-  HTREEITEM Find(int32_t data, bool memberCommand) const;
+  HTREEITEM Find(int32_t data, bool memberCommand, int32_t typeData) const;
+  int32_t DataOf(HTREEITEM item) const;
   void MakeImages();
 
   HWND tree_;
@@ -59,6 +60,7 @@ class CLibraryTree {
   bool haveSelection_ = false;  // selectedData_ names the node selected during this run
   int32_t selectedData_ = 0;
   bool selectedIsMember_ = false;
+  int32_t selectedTypeData_ = 0;  // the data type above a selected member command
   bool rebuilding_ = false;
 };
 

@@ -6,12 +6,16 @@
 
 #include <string>
 
+#include "editor/win32/editor_page_views.h"
+#include "editor/win32/editor_view.h"
 #include "libraries/library_descriptions.h"
 #include "libraries/library_walk.h"
 #include "shell/frame_text.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/wide_text.h"
+#include "platform/text_codec.h"
+#include "frame_fixture.h"
 #include "saved_program_fixture.h"
 #include "ui_support.h"
 
@@ -90,7 +94,7 @@ TEST_F(LibraryTreeUiTest, SelectingACommandShowsItsDescriptionOnThePromptLine) {
   const std::wstring shown = PromptEditText(frame);
   EXPECT_NE(shown.find(L"调用格式： 〈整数型〉 信息框 （提示信息，按钮，［窗口标题］）"), std::wstring::npos);
   EXPECT_NE(shown.find(L"参数<3>的名称为“窗口标题”，类型为“文本型（text）”，可以被省略。"), std::wstring::npos);
-  EXPECT_TRUE(uitest::SaveScreenshot(L"library_tree_command"));
+  EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"library_tree_command")));
 
   // Remembered for the next run: the library (name and position) and the kind of node.
   EXPECT_EQ(app.config().libraryTreePosition, 0);
@@ -122,6 +126,43 @@ TEST_F(LibraryTreeUiTest, SelectingACommandShowsItsDescriptionOnThePromptLine) {
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(ItemText(tree, after), L"移动");
   EXPECT_EQ(ItemText(tree, TreeView_GetParent(tree, after)), L"按钮");
+  app.Exit(false);
+}
+
+// The editor's prompt for a statement calling a library command is the same description.
+TEST_F(LibraryTreeUiTest, TheEditorsPromptDescribesALibraryCommandAsTheTreeDoes) {
+  CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
+  CEnvironment environment(app);
+  ProgramEditor editor(app, environment);
+  ASSERT_TRUE(app.Start());
+  PumpMessages(300);
+  auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
+  ASSERT_NE(view, nullptr);
+  // Ctrl+End: the subprogram's one empty line; a call of 信息框 typed into it.
+  SetFocus(view->hwnd());
+  uitest::PressKey(view->hwnd(), VK_END, true, false, false);
+  for (wchar_t c : std::wstring(L"信息框 (“你好”)")) {
+    PostMessageW(GetFocus(), WM_CHAR, c, 1);
+    PumpMessages(15);
+  }
+  uitest::PressKey(view->hwnd(), VK_RETURN, false, false, false);
+  PumpMessages(200);
+  // Enter stored the line and left the cursor on it; away and back, the cursor's prompt.
+  uitest::PressKey(view->hwnd(), VK_UP, false, false, false);
+  uitest::PressKey(view->hwnd(), VK_DOWN, false, false, false);
+  PumpMessages(100);
+  const std::string row = view->page().CodeText(view->state().cursorRow()).text;
+  ASSERT_EQ(row.rfind("信息框", 0), 0u) << GbkToUtf8(row);
+
+  const auto& installed = app.libraries()->installed();
+  int32_t index = -1;
+  for (int32_t c = 0; c < installed[0].info->commandCount; ++c)
+    if (std::string(SafeText(installed[0].info->commands[c].name)) == "信息框") index = c;
+  ASSERT_GE(index, 0);
+  const std::string described = CommandDescription(ProgramDescriptions(environment.model()), 0, index);
+  EXPECT_EQ(described.rfind("    调用格式： 〈整数型〉 信息框 （提示信息，按钮，［窗口标题］）\r\n", 0), 0u);
+  EXPECT_EQ(app.frame().PromptText(), PromptWithFullStop(described));
+  EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"editor_library_command_prompt")));
   app.Exit(false);
 }
 

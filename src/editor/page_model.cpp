@@ -9,6 +9,7 @@
 #include "language/parameter_description.h"
 #include "language/statement_text.h"
 #include "language/type_names.h"
+#include "libraries/library_descriptions.h"
 #include "model/array_bounds.h"
 #include "model/constant_record.h"
 #include "model/container_record.h"
@@ -650,8 +651,8 @@ namespace {
 // Describes the callees of a statement for its prompt, each distinct callee once.
 class CallDescriber {
  public:
-  CallDescriber(ProgramModel& model, const LibraryLookup& libs, const CommandDescriber* describer)
-      : model_(model), libs_(libs), describer_(describer) {}
+  CallDescriber(ProgramModel& model, const LibraryLookup& libs)
+      : model_(model), libs_(libs), descriptions_(model) {}
 
   void Visit(CodeView code, int32_t callPos, int depth = 0) {
     CallRecord call;
@@ -716,7 +717,10 @@ class CallDescriber {
       params = &d->parameters;
       returnType = d->returnType;
     } else {
-      if (describer_) return describer_->Describe(call.library, int32_t(call.command));
+      // The library's text for the command; a library whose records are not at hand (not
+      // loaded) names the command only.
+      std::string text = CommandDescription(descriptions_, call.library, int32_t(call.command));
+      if (!text.empty()) return text;
       const char* name = libs_.CommandName(call.library, int32_t(call.command));
       return name ? "    " + std::string(name) + "\r\n" : std::string();
     }
@@ -746,7 +750,7 @@ class CallDescriber {
 
   ProgramModel& model_;
   const LibraryLookup& libs_;
-  const CommandDescriber* describer_;
+  ProgramDescriptions descriptions_;
   std::vector<std::pair<uint32_t, uint16_t>> seen_;
   std::string text_;
 };
@@ -757,7 +761,7 @@ std::string Page::CodePrompt(const RowInfo& info) const {
   CodeView code = CodeOfSubprogram(info.subprogramIndex);
   int32_t callPos = CallRecordOfRow(code, info.codeOffset);
   if (callPos < 0) return {};
-  CallDescriber d(model_, libs_, describer_);
+  CallDescriber d(model_, libs_);
   d.Visit(code, callPos);
   return d.Text();
 }
@@ -783,7 +787,7 @@ std::string Page::ParameterRowPrompt(int32_t row) const {
   if (!d.description.empty()) out += "注明：" + d.description;
   out += "\r\n";
   if (code.At(info.codeOffset) == kElemCall) {
-    CallDescriber nested(model_, libs_, describer_);
+    CallDescriber nested(model_, libs_);
     nested.Visit(code, info.codeOffset + 1);
     std::string more = nested.Text();
     if (!more.empty()) out += "\r\n" + more;

@@ -97,15 +97,6 @@ struct CodeRowText {
 inline constexpr char kDraftSwitch = 0x06;
 inline constexpr char kCommentSwitch = 0x07;
 
-// Describes a library command for the code-row prompt (the library's own text for it). Without
-// one, a command is described by its name.
-class CommandDescriber {
- public:
-  virtual ~CommandDescriber() = default;
-  // Lines beginning with four spaces and ending with "\r\n".
-  virtual std::string Describe(int32_t library, int32_t command) const = 0;
-};
-
 // A flow-control block of a subprogram as the page sees it: its kind, the rows of its parts and
 // its nesting level (0 for a block not inside another).
 struct PageBlock {
@@ -126,7 +117,6 @@ class Page {
 
   void SetOptions(const EditorOptions& options);
   const EditorOptions& options() const { return options_; }
-  void SetCommandDescriber(const CommandDescriber* describer) { describer_ = describer; }
   // Completes the prompt of the picture content column.
   void SetPictureFormats(std::string formats) { pictureFormats_ = std::move(formats); }
 
@@ -201,7 +191,6 @@ class Page {
   ItemId set_;
   bool exists_ = true;
   EditorOptions options_;
-  const CommandDescriber* describer_ = nullptr;
   std::string pictureFormats_;
   std::vector<Segment> segments_;
   std::vector<SubprogramRows> subs_;

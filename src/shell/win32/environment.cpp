@@ -162,6 +162,11 @@ CEnvironment::CEnvironment(CLumoApp& app)
     if (!newDialogAtStartup_) app_.frame().ShowSplash();
   };
   app_.librariesChanged = [this] {
+    if (!libraryTree_ && app_.libraries())
+      libraryTree_ = std::make_unique<CLibraryTree>(app_.frame().workDialog().libraryTree(),
+                                                    *app_.libraries(), app_.frame(), app_.config(),
+                                                    app_.lists());
+    if (libraryTree_) libraryTree_->Rebuild();
     std::vector<ToolAddIn> addIns;
     for (const LibraryToolEntry& e : app_.libraryTools()) addIns.push_back({e.caption, e.prompt});
     app_.frame().SetToolAddIns(addIns, [this](int n) {
@@ -169,7 +174,10 @@ CEnvironment::CEnvironment(CLumoApp& app)
     });
   };
   app_.currentProgram = [this] { return &model_; };
-  app_.releasePrograms = [this] { model_.Reset(); };
+  app_.releasePrograms = [this] {
+    model_.Reset();
+    libraryTree_.reset();  // it reads the installed libraries, which are freed next
+  };
   app_.performAction = [this](uint32_t action, LibArg, LibArg) { app_.frame().DispatchAction(action); };
   app_.previewOpen = [] { return false; };  // until the window designers answer
   app_.debugIdle = [] { return true; };     // no debugger yet
@@ -183,6 +191,7 @@ CEnvironment::~CEnvironment() {
   app_.newProgram = nullptr;
   app_.finishStartup = nullptr;
   app_.librariesChanged = nullptr;
+  libraryTree_.reset();
   app_.currentProgram = nullptr;
   app_.releasePrograms = nullptr;
   app_.performAction = nullptr;

@@ -21,6 +21,7 @@
 #include "shell/menu_table.h"
 #include "shell/program_document.h"
 #include "shell/win32/child_frame.h"
+#include "shell/win32/library_tree.h"
 #include "shell/win32/lumo_app.h"
 #include "shell/win32/win32_document_ui.h"
 
@@ -111,6 +112,8 @@ class CEnvironment {
   std::unique_ptr<DocumentActions> documentActions_;
   std::unique_ptr<ShellActions> shellActions_;
   std::unique_ptr<ProgramActions> programActions_;
+  // The 支持库 tab's tree, made at the first scan of the libraries (the frame exists by then).
+  std::unique_ptr<CLibraryTree> libraryTree_;
 };
 
 }  // namespace lumo

@@ -3,6 +3,8 @@
 
 #include "editor/page_model.h"
 #include "native/editor/page_fixture.h"
+#include "native/libraries/core_library_loader.h"
+#include "libraries/library_descriptions.h"
 #include "language/code_bytes.h"
 #include "model/container_record.h"
 
@@ -201,6 +203,15 @@ TEST(PageModel, PromptsOfColumnsAndCodeRows) {
       << prompt;
   // The assignment operator is described first; each callee once.
   EXPECT_NE(prompt.find("\r\n-------------------\r\n"), std::string::npos);
+
+  // A statement calling a library command shows the library's description of the command.
+  int32_t seed = FindRow(page, "置随机数种子", page.SubprogramFirstCodeRow(0));
+  ASSERT_GE(seed, 0);
+  const int32_t command = test::CoreLibraryLoader::Command("置随机数种子");
+  ASSERT_GE(command, 0);
+  const std::string described = CommandDescription(ProgramDescriptions(p.model), 0, command);
+  EXPECT_EQ(U(described).rfind("    调用格式： 〈无返回值〉 置随机数种子 （", 0), 0u) << U(described);
+  EXPECT_EQ(page.Prompt(seed, 0), described);
 
   EditorOptions off;
   off.cellPrompts = false;

@@ -29,6 +29,7 @@ class ModelDesignerEdits : public DesignerEdits {
   // Carries out the request's changes (inside the open step).
   bool Run(const DesignerRequest& request, DesignerResult* result);
   bool Arrange(const DesignerRequest& request, Arrangement arrangement);
+  bool SetProperties(const DesignerRequest& request);
 
   ProgramModel& model_;
   EditingSession& session_;

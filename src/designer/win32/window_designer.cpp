@@ -65,6 +65,7 @@ WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSetti
 }
 
 WindowDesigner::~WindowDesigner() {
+  if (watcher_) watcher_->DesignerClosing(*this);
   std::erase(Designers(), this);
   if (Designers().empty() && g_hook) {
     UnhookWindowsHookEx(g_hook);
@@ -129,6 +130,9 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SIZE:
       UpdateScrolling();
       return 0;
+    case WM_SETFOCUS:
+      if (watcher_) watcher_->DesignerChanged(*this);
+      break;
     case WM_HSCROLL:
       Scroll(SB_HORZ, LOWORD(wParam), int16_t(HIWORD(wParam)));
       return 0;
@@ -588,6 +592,7 @@ void WindowDesigner::SelectionChanged(const std::vector<uint32_t>& before) {
     InflateRect(&r, kHandleMargin, kHandleMargin);
     InvalidateRect(canvas_, &r, TRUE);
   }
+  if (watcher_) watcher_->DesignerChanged(*this);
 }
 
 // ---------------------------------------------------------------- view state and status
@@ -714,6 +719,8 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
     }
     return edits_.Step(redo);
   }
+  if (action == action::kSetProperties)
+    return argument && SetProperties(*reinterpret_cast<const SetPropertiesArgument*>(argument));
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);
     if (!translated) return false;

@@ -21,6 +21,8 @@
 #include "designer/design_geometry.h"
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
+#include "designer/property_rows.h"
+#include "designer/win32/designer_watcher.h"
 #include "designer/win32/unit_box.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
@@ -79,6 +81,18 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   // Moves and sizes the live controls of `units` (the window's own id: the window) to their
   // stored geometry.
   void RefreshGeometry(const std::vector<ItemId>& units);
+
+  // The property table follows this designer from now on (null: nothing does).
+  void Watch(DesignerWatcher* watcher) { watcher_ = watcher; }
+  // Whether the program may be changed now.
+  bool Editable() const { return edits_.Editable(); }
+  ProgramModel& model() const { return model_; }
+  // Designer action 0x2020039: sets a property of the selected objects (which the argument must
+  // name exactly) as one undo step and shows it on the live controls; without a value, the
+  // unit type's own dialog edits the one selected unit's property (kind 1024).
+  bool SetProperties(const SetPropertiesArgument& argument);
+  // Makes `unit` (the window's id: the window) the only selection, as the unit chooser does.
+  void SelectOnly(ItemId unit);
 
  private:
   struct LiveUnit {
@@ -168,6 +182,7 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   std::vector<uint32_t> order_;  // the units in list order (z-order among siblings)
   DesignSelection selection_;
   std::vector<uint32_t> restoredSelection_;  // a view state restored before the window is built
+  DesignerWatcher* watcher_ = nullptr;
 };
 
 }  // namespace lumo::designer

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "designer/designer_edits.h"
+#include "designer/win32/property_table.h"
 #include "designer/win32/unit_box.h"
 #include "designer/win32/window_designer.h"
 #include "editor/win32/editor_page_views.h"
@@ -28,6 +29,9 @@ class WindowDesigners : private WindowViews {
   // window does not exist or cannot be built.
   WindowDesigner* Open(ItemId window);
   UnitBox& unitBox();
+  // The property table in the work pane's 属性 tab, following the designers (made with the
+  // first designer, when the frame exists).
+  PropertyTable& propertyTable();
 
  private:
   bool OpenWindowView(ItemId window) override { return Open(window) != nullptr; }
@@ -40,6 +44,7 @@ class WindowDesigners : private WindowViews {
   ProgramEditor& editor_;
   DesignerEdits& edits_;
   std::unique_ptr<UnitBox> unitBox_;  // made with the first designer (the frame exists by then)
+  std::unique_ptr<PropertyTable> propertyTable_;  // likewise
 };
 
 }  // namespace lumo::designer

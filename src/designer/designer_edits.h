@@ -45,7 +45,7 @@ struct DesignerRequest {
   std::vector<ItemId> objects;
   std::vector<int32_t> properties;
   PropertyCell value;
-  std::vector<std::vector<uint8_t>> unitData;
+  std::vector<std::vector<uint8_t>> propertyData;
 };
 
 struct DesignerResult {

@@ -146,7 +146,7 @@ bool ModelDesignerEdits::SetProperties(const DesignerRequest& request) {
     if (!isWindow && def->units.IndexOf(object) < 1) return false;
     bool done = false;
     if (property >= 0) {
-      done = i < request.unitData.size() && edits.SetDataBlock(request.window, record, kUnitDataBlock, request.unitData[i]);
+      done = i < request.propertyData.size() && edits.SetDataBlock(request.window, record, kUnitDataBlock, request.propertyData[i]);
     } else if (property == kUnitPropName || property == kUnitPropRemark || property == kUnitPropTag) {
       done = !(isWindow && property != kUnitPropTag) && request.value.kind == PropertyCell::Kind::kBytes &&
              edits.SetText(request.window, record, property, request.value.text());

@@ -236,8 +236,8 @@ bool MakeSetPropertiesRequest(std::span<const PropertyObject> objects, const Pro
     r.properties.push_back(row.numbers[i]);
     if (!objects[i].isWindow) r.units.push_back(objects[i].id);
     if (row.numbers[i] < 0) continue;
-    r.unitData.resize(objects.size());
-    if (!writer.Write(objects[i], row.numbers[i], value, &r.unitData[i], error)) return false;
+    r.propertyData.resize(objects.size());
+    if (!writer.Write(objects[i], row.numbers[i], value, &r.propertyData[i], error)) return false;
   }
   *request = std::move(r);
   return true;

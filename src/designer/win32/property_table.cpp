@@ -458,7 +458,11 @@ LRESULT PropertyTable::OnTable(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: {
       SetFocus(table_);
       const int row = RowAt(GET_Y_LPARAM(lParam));
-      if (row >= 0) SelectRow(row);
+      if (row < 0) return 0;
+      SelectRow(row);
+      POINT p{GET_X_LPARAM(lParam) + 5, GET_Y_LPARAM(lParam) + 5};
+      ClientToScreen(table_, &p);
+      ContextMenu(p);
       return 0;
     }
     case WM_KEYDOWN:

@@ -28,6 +28,17 @@ inline constexpr UINT kEditCommitted = 0x8002;  // the in-place edit's text chan
 inline constexpr UINT kColourChosen = 0x83EC;   // wParam: the COLORREF
 }  // namespace table_message
 
+// What the table asks a unit's live control for kinds 1020 to 1022 (the control's library
+// answers).
+namespace control_message {
+inline constexpr UINT kItemListWindow = 0x8070;  // returns the window holding the item list (0: none)
+inline constexpr UINT kItemCount = 0x8071;       // to that window: the item count
+inline constexpr UINT kItemText = 0x8072;        // to that window: wParam index, lParam 1000-byte buffer
+inline constexpr UINT kNewText = 0x8073;         // wParam 1000-byte buffer: the new text (kind 1021)
+inline constexpr UINT kListTexts = 0x8074;       // wParam 1000-byte buffer: texts, each zero-ended (1022)
+inline constexpr size_t kBufferBytes = 1000;
+}  // namespace control_message
+
 inline constexpr int kPropertyTableId = 118;
 inline constexpr int kPropertyEditId = 119;
 inline constexpr int kUnitChooserId = 120;
@@ -109,6 +120,12 @@ class PropertyTable : public DesignerWatcher {
   void Activate(bool byButton);
   void Apply(const PropertyCell& value);
   void DeleteContent();
+  // The right button's menu: 删除内容 and 写到文件 of the row's data.
+  void ContextMenu(POINT screen);
+  void WriteToFile();
+  // Kinds 1020 to 1022: what the unit's live control offers.
+  std::vector<std::string> ControlItems(int16_t kind);
+  void ControlText();
   void OpenList(std::vector<DropEntry> entries);
   void OpenColourPicker();
   void ListChosen(size_t index);

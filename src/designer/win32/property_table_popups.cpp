@@ -87,6 +87,15 @@ void PropertyTable::Activate(bool byButton) {
       }
       break;
     }
+    case kPropControlItem:
+    case kPropControlListItem: {
+      const std::vector<std::string> items = ControlItems(k);
+      for (size_t i = 0; i < items.size(); ++i) entries.push_back({WideFromGbk(items[i]), int32_t(i)});
+      break;
+    }
+    case kPropControlText:
+      ControlText();
+      return;
     case kPropFont:
       PickFont();
       return;
@@ -298,6 +307,8 @@ void PropertyTable::ListChosen(size_t index) {
     case kPropTextSuggest:
     case kPropUnitRef18:
     case kPropUnitRef19:
+    case kPropControlItem:
+    case kPropControlListItem:
       Apply(PropertyCell::Text(GbkFromWide(entry.text)));
       return;
     case kPropCursor:
@@ -332,6 +343,69 @@ void PropertyTable::ReadDataFile(DataFileKind kind) {
     return;
   }
   Apply(PropertyCell::Bytes(kind == DataFileKind::kCursor ? CustomCursorValue(bytes) : std::move(bytes)));
+}
+
+std::vector<std::string> PropertyTable::ControlItems(int16_t kind) {
+  std::vector<std::string> items;
+  LiveUnitValues live(*designer_);
+  HWND control = objects_.size() == 1 ? live.ControlOf(objects_.front()) : nullptr;
+  if (!control) return items;
+  std::vector<char> buffer(control_message::kBufferBytes + 1, '\0');
+  if (kind == kPropControlListItem) {
+    SendMessageW(control, control_message::kListTexts, reinterpret_cast<WPARAM>(buffer.data()), 0);
+    buffer.back() = '\0';
+    buffer[buffer.size() - 2] = '\0';  // the list ends with an empty text even when cut short
+    return PickListEntries(buffer.data());
+  }
+  HWND list = reinterpret_cast<HWND>(SendMessageW(control, control_message::kItemListWindow, 0, 0));
+  if (!list) return items;
+  const LRESULT count = std::min<LRESULT>(SendMessageW(list, control_message::kItemCount, 0, 0), 10000);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    SendMessageW(list, control_message::kItemText, WPARAM(i), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.back() = '\0';
+    items.emplace_back(buffer.data());
+  }
+  return items;
+}
+
+void PropertyTable::ControlText() {
+  LiveUnitValues live(*designer_);
+  HWND control = objects_.size() == 1 ? live.ControlOf(objects_.front()) : nullptr;
+  if (!control) return;
+  std::vector<char> buffer(control_message::kBufferBytes + 1, '\0');
+  SendMessageW(control, control_message::kNewText, reinterpret_cast<WPARAM>(buffer.data()), 0);
+  buffer.back() = '\0';
+  const std::string text = buffer.data();
+  std::optional<PropertyCell> v = Value(current_);
+  // Applied when not empty and different, letter case aside, from the current value.
+  if (!text.empty() && (!v || EditTextChanged(kPropFileName, v->text(), text))) Apply(PropertyCell::Text(text));
+}
+
+void PropertyTable::ContextMenu(POINT screen) {
+  if (current_ < 0 || current_ >= int(rows_.size())) return;
+  std::optional<PropertyCell> v = Value(current_);
+  const bool data = IsDataBlockKind(rows_[size_t(current_)].kind) && v && !v->bytes.empty();
+  HMENU menu = CreatePopupMenu();
+  constexpr UINT kDelete = 1, kWrite = 2;
+  AppendMenuW(menu, MF_STRING | (data && Editable(current_) ? 0 : MF_GRAYED), kDelete, WideFromGbk("删除内容").c_str());
+  AppendMenuW(menu, MF_STRING | (data ? 0 : MF_GRAYED), kWrite, WideFromGbk("写到文件").c_str());
+  const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, table_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == kDelete) DeleteContent();
+  if (chosen == kWrite) WriteToFile();
+}
+
+void PropertyTable::WriteToFile() {
+  std::optional<PropertyCell> v = Value(current_);
+  if (!v || v->bytes.empty()) return;
+  HWND owner = GetAncestor(table_, GA_ROOT);
+  std::string path;
+  const std::wstring title = WideFromGbk("请输入属性数据欲写出到的文件名：");
+  if (!RunFileDialog(owner, true, title.c_str(), DialogFilter("所有文件 (*.*)|*.*").c_str(), nullptr, path)) return;
+  const bool written = WriteFileReplacing(path, v->bytes);
+  MessageBoxW(owner, WideFromGbk(written ? "写出属性数据到文件成功!" : "写出属性数据到文件失败!").c_str(), L"",
+              MB_OK | (written ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
 }
 
 void PropertyTable::ChooseMoreColours() {

@@ -105,9 +105,9 @@ bool WindowDesigner::SetProperties(const SetPropertiesArgument& argument) {
     request.action = action::kSetProperties;
     request.objects = argument.objects;
     request.properties = argument.properties;
-    request.unitData.resize(1);
+    request.propertyData.resize(1);
     if (!objects.front().isWindow) request.units = argument.objects;
-    if (!live.StoredProperties(objects.front(), &request.unitData[0])) {
+    if (!live.StoredProperties(objects.front(), &request.propertyData[0])) {
       Rebuild();
       return false;
     }

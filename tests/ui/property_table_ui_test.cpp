@@ -101,11 +101,11 @@ POINT InRow(const PropertyTable& table, int row, bool value) {
   return p;
 }
 
-// Makes `row` the current row with real clicks and keys: a click on the first visible row, then
-// Down until it is reached.
+// Makes `row` the current row with real clicks and keys: a click on the first row shown, then
+// Down or Up until it is reached.
 void GoToRow(PropertyTable& table, int row) {
-  ClickAt(InRow(table, 0, false));
-  for (int guard = 0; table.currentRow() < row && guard < 40; ++guard) Key(VK_DOWN);
+  ClickAt(InRow(table, table.firstShownRow(), false));
+  for (int guard = 0; table.currentRow() != row && guard < 40; ++guard) Key(table.currentRow() < row ? VK_DOWN : VK_UP);
 }
 
 class PropertyTableTest : public uitest::SavedProgramTest {
@@ -171,7 +171,10 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
     ClientToScreen(tabs, &p);
     ClickAt(p);
   }
-  ASSERT_TRUE(IsWindowVisible(table.table()));
+  uitest::SaveScreenshot(L"property_table_tab");
+  ASSERT_TRUE(IsWindowVisible(table.table())) << table.table() << " tab " << work.CurrentTab() << " page "
+                                              << IsWindowVisible(work.Page(CWorkDialog::kPropertyTab)) << " work "
+                                              << IsWindowVisible(work.hwnd());
   // The window itself is selected: the table shows its rows, and the unit chooser names it.
   EXPECT_EQ(table.designer(), designer);
   ASSERT_GT(RowNamed(table, "宽度"), 0);

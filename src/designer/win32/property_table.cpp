@@ -352,7 +352,9 @@ LRESULT CALLBACK PropertyTable::PaneProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
   PropertyTable* self = Self(hwnd);
-  return self ? self->OnPane(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) self->pane_ = hwnd;
+  return self->OnPane(msg, wParam, lParam);
 }
 
 LRESULT PropertyTable::OnPane(UINT msg, WPARAM wParam, LPARAM lParam) {

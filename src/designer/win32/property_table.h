@@ -74,6 +74,7 @@ class PropertyTable : public DesignerWatcher {
   WindowDesigner* designer() const { return designer_; }
   const std::vector<PropertyRow>& rows() const { return rows_; }
   int currentRow() const { return current_; }
+  int firstShownRow() const { return top_; }
   // The client rectangle of a row's name and value (table coordinates); empty when not shown.
   RECT RowRect(int row) const;
   int nameWidth() const { return nameWidth_; }

@@ -108,6 +108,17 @@ void GoToRow(PropertyTable& table, int row) {
   for (int guard = 0; table.currentRow() != row && guard < 40; ++guard) Key(table.currentRow() < row ? VK_DOWN : VK_UP);
 }
 
+// Chooses entry `index` of the table's open drop-down list with a click.
+void ClickDropEntry(const PropertyTable& table, int index) {
+  ASSERT_NE(table.dropList(), nullptr);
+  RECT item{};
+  SendMessageW(table.dropList(), LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+  POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(table.dropList(), &p);
+  ClickAt(p);
+  PumpMessages(200);
+}
+
 class PropertyTableTest : public uitest::SavedProgramTest {
  protected:
   PropertyTableTest() : SavedProgramTest(kTestRoot, "lumo_proptable_") {}
@@ -179,6 +190,17 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   EXPECT_EQ(table.designer(), designer);
   ASSERT_GT(RowNamed(table, "宽度"), 0);
   EXPECT_EQ(TextOf(table.unitChooser()), WideFromGbk("_启动窗口"));
+  // The window's 底色 from the colour picker: the 32 colours, 默认底色 and 其它颜色....
+  const int back = RowNamed(table, "底色");
+  ASSERT_GT(back, 0);
+  GoToRow(table, back);
+  ClickAt(InRow(table, back, true));
+  ASSERT_NE(table.dropList(), nullptr);
+  EXPECT_EQ(SendMessageW(table.dropList(), LB_GETCOUNT, 0, 0), 34);
+  ClickDropEntry(table, 12);  // 红色
+  EXPECT_EQ(table.dropList(), nullptr);
+  EXPECT_EQ(table.ShownValue(back), "红色");
+  uitest::SaveScreenshot(L"property_table_window_colour");
 
   // 按钮 from the unit box, then a click on the window adds 按钮1, the only selection.
   UnitBox& box = designers.unitBox();
@@ -214,6 +236,32 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   EXPECT_EQ(table.ShownValue(caption), "OK按钮");
   EXPECT_EQ(GetFocus(), table.table());
   uitest::SaveScreenshot(L"property_table_caption");
+
+  // 类型 from its list of options, shown as "index.name".
+  const int kind = RowNamed(table, "类型");
+  GoToRow(table, kind);
+  ClickAt(InRow(table, kind, true));
+  ClickDropEntry(table, 1);
+  EXPECT_EQ(table.ShownValue(kind), "默认");
+  // 禁止: a double click on the value toggles it.
+  const int disabled = RowNamed(table, "禁止");
+  GoToRow(table, disabled);
+  EXPECT_EQ(table.ShownValue(disabled), "假");
+  PumpMessages(GetDoubleClickTime() + 100);
+  MouseAt(InRow(table, disabled, true));
+  for (int i = 0; i < 2; ++i) {
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+  }
+  PumpMessages(300);
+  EXPECT_EQ(table.ShownValue(disabled), "真");
+  int32_t flags = 0;
+  ASSERT_TRUE(ReadUnitWord(model.windows().Find(window)->units, button, kUnitPropDisabled, &flags));
+  EXPECT_NE(flags & kUnitDisabled, 0);
+  Key('Z', true);
+  EXPECT_EQ(table.ShownValue(disabled), "假");
+  Key('Z', true);
+  EXPECT_EQ(table.ShownValue(kind), "通常");
 
   // An integer row refuses letters: 左边 takes "-5x" as -5.
   const int left = RowNamed(table, "左边");

@@ -71,6 +71,7 @@ class PropertyTable : public DesignerWatcher {
   HWND edit() const { return edit_; }
   HWND unitChooser() const { return unitChooser_; }
   HWND eventChooser() const { return eventChooser_; }
+  HWND dropList() const { return dropList_; }  // the open drop-down list, or null
   WindowDesigner* designer() const { return designer_; }
   const std::vector<PropertyRow>& rows() const { return rows_; }
   int currentRow() const { return current_; }

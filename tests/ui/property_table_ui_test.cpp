@@ -53,6 +53,21 @@ void Key(WORD vk, bool ctrl = false) {
   PumpMessages(300);
 }
 
+// Selects the whole text of the focused edit with End, then Shift+Home.
+void SelectAllByKeys() {
+  Key(VK_END);
+  INPUT in[4] = {};
+  for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+  in[0].ki.wVk = VK_SHIFT;
+  in[1].ki.wVk = VK_HOME;
+  in[2].ki.wVk = VK_HOME;
+  in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  in[3].ki.wVk = VK_SHIFT;
+  in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, in, sizeof(INPUT));
+  PumpMessages(200);
+}
+
 void Type(const std::wstring& text) {
   for (wchar_t c : text) {
     INPUT in[2] = {};
@@ -225,10 +240,13 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   ASSERT_GT(caption, 0);
 
   // 标题: a click on the row, a click into its value, typing and Enter.
+  const std::string captionBefore = StoredCaption(model, window, button);
+  EXPECT_EQ(table.ShownValue(caption), captionBefore);
   GoToRow(table, caption);
   ASSERT_EQ(table.currentRow(), caption);
   ClickAt(InRow(table, caption, true));
   EXPECT_EQ(GetFocus(), table.edit());
+  SelectAllByKeys();  // the typing replaces the caption
   Type(L"OK按钮");
   Key(VK_RETURN);
   EXPECT_EQ(TextOf(live = designer->ControlOf(button)), L"OK按钮");
@@ -267,7 +285,7 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   const int left = RowNamed(table, "左边");
   GoToRow(table, left);
   ClickAt(InRow(table, left, true));
-  SendMessageW(table.edit(), EM_SETSEL, 0, -1);
+  SelectAllByKeys();
   Type(L"-5x");
   Key(VK_RETURN);
   int32_t stored = 0;
@@ -280,9 +298,9 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   // Ctrl+Z in the designer: the caption goes back, on the live button and in the table.
   SetFocus(designer->canvas());
   Key('Z', true);
-  EXPECT_EQ(StoredCaption(model, window, button), "");
-  EXPECT_EQ(TextOf(designer->ControlOf(button)), L"");
-  EXPECT_EQ(table.ShownValue(RowNamed(table, "标题")), "");
+  EXPECT_EQ(StoredCaption(model, window, button), captionBefore);
+  EXPECT_EQ(TextOf(designer->ControlOf(button)), WideFromGbk(captionBefore));
+  EXPECT_EQ(table.ShownValue(RowNamed(table, "标题")), captionBefore);
   uitest::SaveScreenshot(L"property_table_caption_undone");
   Key('Y', true);
   EXPECT_EQ(TextOf(designer->ControlOf(button)), L"OK按钮");
@@ -291,7 +309,7 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   const int name = RowNamed(table, "名称");
   GoToRow(table, name);
   ClickAt(InRow(table, name, true));
-  SendMessageW(table.edit(), EM_SETSEL, 0, -1);
+  SelectAllByKeys();
   Type(L"确定按钮");
   Key(VK_RETURN);
   EXPECT_EQ(TextOf(table.unitChooser()), WideFromGbk("确定按钮（按钮）"));

@@ -204,16 +204,23 @@ int PropertyTable::RowAt(int y) const {
   return row < int(rows_.size()) ? row : -1;
 }
 
+int PropertyTable::VisibleRows() const {
+  RECT client{};
+  GetClientRect(table_, &client);
+  return std::max(1, int(client.bottom) / std::max(1, rowHeight_));
+}
+
 void PropertyTable::UpdateScrollBar() {
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS | SIF_PAGE, 0, std::max(0, int(rows_.size()) - 1), 1, top_, 0};
+  // The range is the row count; a page is the rows the table shows.
+  top_ = std::clamp(top_, 0, std::max(0, int(rows_.size()) - VisibleRows()));
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS | SIF_PAGE, 0, std::max(0, int(rows_.size()) - 1),
+                UINT(VisibleRows()), top_, 0};
   SetScrollInfo(table_, SB_VERT, &si, TRUE);
 }
 
 void PropertyTable::EnsureVisible(int row) {
   if (row < 0) return;
-  RECT client{};
-  GetClientRect(table_, &client);
-  const int visible = std::max(1, int(client.bottom) / std::max(1, rowHeight_));
+  const int visible = VisibleRows();
   if (row < top_) top_ = row;
   else if (row >= top_ + visible) top_ = row - visible + 1;
   UpdateScrollBar();
@@ -412,6 +419,7 @@ LRESULT PropertyTable::OnTable(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SIZE:
+      UpdateScrollBar();
       PlaceEdit();
       InvalidateRect(table_, nullptr, TRUE);
       return 0;
@@ -428,7 +436,7 @@ LRESULT PropertyTable::OnTable(UINT msg, WPARAM wParam, LPARAM lParam) {
         case SB_THUMBPOSITION: next = HIWORD(wParam); break;
         default: return 0;
       }
-      top_ = std::clamp(next, 0, std::max(0, int(rows_.size()) - 1));
+      top_ = next;
       UpdateScrollBar();
       PlaceEdit();
       InvalidateRect(table_, nullptr, TRUE);

@@ -114,6 +114,7 @@ class PropertyTable : public DesignerWatcher {
   void SelectRow(int row);
   void EnsureVisible(int row);
   void UpdateScrollBar();
+  int VisibleRows() const;
   void ShowPrompt();
 
   // ---- editing

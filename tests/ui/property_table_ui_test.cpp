@@ -305,6 +305,22 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   Key('Y', true);
   EXPECT_EQ(TextOf(designer->ControlOf(button)), L"OK按钮");
 
+  // Alt+Enter in the designer focuses the table.
+  SetFocus(designer->canvas());
+  {
+    INPUT in[4] = {};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = VK_MENU;
+    in[1].ki.wVk = VK_RETURN;
+    in[2].ki.wVk = VK_RETURN;
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = VK_MENU;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+    PumpMessages(300);
+  }
+  EXPECT_EQ(GetFocus(), table.table());
+
   // 名称 typed the same way; Ctrl+S saves and lumoc lists the renamed unit.
   const int name = RowNamed(table, "名称");
   GoToRow(table, name);

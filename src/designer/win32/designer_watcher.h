@@ -11,6 +11,8 @@ class DesignerWatcher {
   virtual ~DesignerWatcher() = default;
   virtual void DesignerChanged(WindowDesigner& designer) = 0;
   virtual void DesignerClosing(WindowDesigner& designer) = 0;
+  // The property table key (Alt+Enter): the work pane shown, the table focused.
+  virtual void FocusTable(WindowDesigner& designer) = 0;
 };
 
 }  // namespace lumo::designer

@@ -110,6 +110,15 @@ void PropertyTable::DesignerClosing(WindowDesigner& designer) {
   Rebuild();
 }
 
+void PropertyTable::FocusTable(WindowDesigner& designer) {
+  designer_ = &designer;
+  Rebuild();
+  CWorkDialog& work = app_.frame().workDialog();
+  if (!IsWindowVisible(work.hwnd())) app_.frame().ToggleWorkPane();
+  work.SelectTab(CWorkDialog::kPropertyTab);
+  SetFocus(table_);
+}
+
 void PropertyTable::Rebuild() {
   if (!table_ || rebuilding_) return;
   rebuilding_ = true;

@@ -66,6 +66,7 @@ class PropertyTable : public DesignerWatcher {
   // DesignerWatcher
   void DesignerChanged(WindowDesigner& designer) override;
   void DesignerClosing(WindowDesigner& designer) override;
+  void FocusTable(WindowDesigner& designer) override;
 
   HWND table() const { return table_; }
   HWND edit() const { return edit_; }

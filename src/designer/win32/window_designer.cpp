@@ -721,6 +721,10 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
   }
   if (action == action::kSetProperties)
     return argument && SetProperties(*reinterpret_cast<const SetPropertiesArgument*>(argument));
+  if (action == action::kPropertyTable && watcher_) {
+    watcher_->FocusTable(*this);
+    return true;
+  }
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);
     if (!translated) return false;

@@ -123,6 +123,18 @@ void GoToRow(PropertyTable& table, int row) {
   for (int guard = 0; table.currentRow() != row && guard < 40; ++guard) Key(table.currentRow() < row ? VK_DOWN : VK_UP);
 }
 
+// Confirms the first visible dialog of the thread (OK) and keeps its title.
+std::wstring g_confirmed;
+BOOL CALLBACK ConfirmDialog(HWND w, LPARAM) {
+  wchar_t cls[16] = {};
+  GetClassNameW(w, cls, 15);
+  if (!IsWindowVisible(w) || std::wstring(cls) != L"#32770" || !g_confirmed.empty()) return TRUE;
+  g_confirmed = TextOf(w);
+  PostMessageW(w, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+void CALLBACK ConfirmDialogs(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &ConfirmDialog, 0); }
+
 // Chooses entry `index` of the table's open drop-down list with a click.
 void ClickDropEntry(const PropertyTable& table, int index) {
   ASSERT_NE(table.dropList(), nullptr);
@@ -261,6 +273,28 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   ClickAt(InRow(table, kind, true));
   ClickDropEntry(table, 1);
   EXPECT_EQ(table.ShownValue(kind), "默认");
+  // 字体 from the system font dialog, confirmed as it opens.
+  const int font = RowNamed(table, "字体");
+  GoToRow(table, font);
+  const std::string fontBefore = table.ShownValue(font);
+  {
+    // Whatever dialog comes up is confirmed (so a wrong title cannot hang the test), and its
+    // title is checked afterwards.
+    g_confirmed.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 500, &ConfirmDialogs);
+    ClickAt(InRow(table, font, true));
+    PumpMessages(800);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_confirmed, WideFromGbk("字体"));
+  }
+  // The dialog's font (the first of its list when it does not know the starting face) is the
+  // button's now: a face and a size.
+  const std::string chosenFont = table.ShownValue(font);
+  EXPECT_NE(chosenFont, fontBefore);
+  EXPECT_GT(chosenFont.find("，"), 0u) << chosenFont;
+  Key('Z', true);
+  EXPECT_EQ(table.ShownValue(font), fontBefore);
+
   // 禁止: a double click on the value toggles it.
   const int disabled = RowNamed(table, "禁止");
   GoToRow(table, disabled);

@@ -250,6 +250,13 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   EXPECT_EQ(TextOf(table.unitChooser()), WideFromGbk("按钮1（按钮）"));
   const int caption = RowNamed(table, "标题");
   ASSERT_GT(caption, 0);
+  // The event chooser offers the 11 common events and 被单击 when it opens; closed, it asks again.
+  EXPECT_EQ(TextOf(table.eventChooser()), WideFromGbk("在此处选择加入事件处理子程序"));
+  ClickAt(CentreOf(table.eventChooser()));
+  EXPECT_EQ(SendMessageW(table.eventChooser(), CB_GETCOUNT, 0, 0), 12);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(SendMessageW(table.eventChooser(), CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(TextOf(table.eventChooser()), WideFromGbk("在此处选择加入事件处理子程序"));
 
   // 标题: a click on the row, a click into its value, typing and Enter.
   const std::string captionBefore = StoredCaption(model, window, button);

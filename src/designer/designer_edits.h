@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "designer/design_geometry.h"
+#include "designer/property_values.h"
 #include "model/item_id.h"
 
 namespace lumo::designer {
@@ -44,6 +45,13 @@ struct DesignerRequest {
   // undo step. The state after it is the same block with the selection the designer then shows:
   // unchanged, except kAddUnit (only the new unit) and kDelete (none: the window).
   std::vector<uint8_t> viewState;
+  // kSetProperties: the objects (units, or the window's own id for the window) and each one's
+  // property number, the new value, and for library properties (numbers >= 0) each object's
+  // whole new property data block, in the order of `objects` (made by its unit type).
+  std::vector<ItemId> objects;
+  std::vector<int32_t> properties;
+  PropertyCell value;
+  std::vector<std::vector<uint8_t>> propertyData;
 };
 
 struct DesignerResult {

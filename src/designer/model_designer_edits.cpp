@@ -1,5 +1,7 @@
 #include "designer/model_designer_edits.h"
 
+#include "base/le.h"
+
 #include "designer/designer_actions.h"
 #include "designer/designer_state.h"
 #include "designer/window_edits.h"
@@ -118,6 +120,8 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
       return request.units.size() == 1 && edits.BringToTop(window, request.units[0]);
     case action::kToBottom:
       return request.units.size() == 1 && edits.SendToBottom(window, request.units[0]);
+    case action::kSetProperties:
+      return SetProperties(request);
     default:
       break;
   }
@@ -138,6 +142,41 @@ bool ModelDesignerEdits::Arrange(const DesignerRequest& request, Arrangement arr
   }
   for (const ArrangedUnit& u : designer::Arrange(arrangement, selected, request.parentSize))
     if (!edits.SetUnitRect(request.window, ItemId(u.id), u.left, u.top, u.width, u.height)) return false;
+  return true;
+}
+
+bool ModelDesignerEdits::SetProperties(const DesignerRequest& request) {
+  WindowEdits edits(model_, session_.undo().recorder());
+  const WindowDef* def = model_.windows().Find(request.window);
+  if (!def || request.objects.empty() || request.properties.size() != request.objects.size()) return false;
+  for (size_t i = 0; i < request.objects.size(); ++i) {
+    const ItemId object = request.objects[i];
+    const int32_t property = request.properties[i];
+    const bool isWindow = object == request.window;
+    // The window's own unit record holds its basic properties but 名称 and 备注, which are the
+    // window item's (renamed through the program, not here).
+    const ItemId record = isWindow ? def->units.IdAt(0) : object;
+    if (!isWindow && def->units.IndexOf(object) < 1) return false;
+    bool done = false;
+    if (property >= 0) {
+      done = i < request.propertyData.size() && edits.SetDataBlock(request.window, record, kUnitDataBlock, request.propertyData[i]);
+    } else if (property == kUnitPropName || property == kUnitPropRemark || property == kUnitPropTag) {
+      done = !(isWindow && property != kUnitPropTag) && request.value.kind == PropertyCell::Kind::kBytes &&
+             edits.SetText(request.window, record, property, request.value.text());
+    } else if (property == kUnitPropMousePointer) {
+      // A standard cursor is its 4-byte code; a custom one the code -1 and the file's bytes.
+      std::vector<uint8_t> bytes = request.value.bytes;
+      if (request.value.kind == PropertyCell::Kind::kInteger) {
+        bytes.assign(4, 0);
+        StoreLE32(bytes.data(), uint32_t(request.value.integer));
+      }
+      done = edits.SetDataBlock(request.window, record, kUnitPropMousePointer, bytes);
+    } else {
+      done = request.value.kind == PropertyCell::Kind::kInteger &&
+             edits.SetWord(request.window, record, property, request.value.integer);
+    }
+    if (!done) return false;
+  }
   return true;
 }
 

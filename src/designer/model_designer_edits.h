@@ -39,6 +39,7 @@ class ModelDesignerEdits : public DesignerEdits {
   // The edits of one request, following the handler-renaming switch.
   WindowEdits Edits() const;
   static const SystemConfig& NewConfiguration();
+  bool SetProperties(const DesignerRequest& request);
 
   ProgramModel& model_;
   EditingSession& session_;

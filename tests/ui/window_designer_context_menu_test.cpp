@@ -18,6 +18,7 @@
 #include "designer/win32/window_designer.h"
 #include "designer/window_edits.h"
 #include "editor/editing_session.h"
+#include "designer_test_doubles.h"
 #include "frame_fixture.h"
 #include "model/unit_record.h"
 #include "model/window_def.h"
@@ -39,13 +40,6 @@ using uitest::PumpMessages;
 struct NoPages : EditingSession::PageWindows {
   bool ShowEditState(const std::vector<uint8_t>&) override { return true; }
   bool RunOnPage(PageKind, ItemId, uint32_t) override { return false; }
-};
-
-class RefusingPreviewHost : public PreviewHost {
- public:
-  bool ShowRunning(ProgramModel&, ItemId) override { return false; }
-  void EnableFrame(bool) override {}
-  void SetPrompt(const std::string&) override {}
 };
 
 POINT CentreOf(HWND w) {
@@ -130,7 +124,7 @@ class WindowDesignerContextMenuTest : public uitest::FrameTest {
     CreateFrame(SW_SHOWNORMAL);
     frame_.ToggleUnitBox();
     box_ = std::make_unique<UnitBox>(frame_.pane(cmd::kUnitBox), model_);
-    auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, preview_,
+    auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, doubles_.Services(*box_),
                                                  [] {});
     designer_ = made.get();
     ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
@@ -205,8 +199,7 @@ class WindowDesignerContextMenuTest : public uitest::FrameTest {
   NoPages pages_;
   EditingSession session_{model_, 0, pages_};
   ModelDesignerEdits edits_{model_, session_};
-  RefusingPreviewHost previewHost_;
-  WindowPreview preview_{model_, previewHost_};
+  testing::DesignerDoubles doubles_{model_};
   std::unique_ptr<UnitBox> box_;
   WindowDesigner* designer_ = nullptr;
   ItemId window_, combo_, tab_, onFirstPage_;

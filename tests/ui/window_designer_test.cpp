@@ -15,6 +15,7 @@
 #include "designer/designer_messages.h"
 #include "designer/win32/unit_box.h"
 #include "designer/win32/window_designer.h"
+#include "designer_test_doubles.h"
 #include "frame_fixture.h"
 #include "libraries/model_library_lookup.h"
 #include "model/unit_record.h"
@@ -76,27 +77,6 @@ class RecordingEdits : public DesignerEdits {
   ProgramModel& model_;
 };
 
-// Previews are asked for and refused (the preview's own test shows them).
-class RefusingPreviewHost : public PreviewHost {
- public:
-  bool ShowRunning(ProgramModel&, ItemId) override { return false; }
-  void EnableFrame(bool) override {}
-  void SetPrompt(const std::string&) override {}
-};
-
-// The event handlers the designer went to: (window, object, event) per call.
-struct RecordingHandlers : EventHandlers {
-  bool GoToHandler(ItemId window, ItemId object, int32_t event) override {
-    calls.push_back({window, object, event});
-    return true;
-  }
-  struct Call {
-    ItemId window, object;
-    int32_t event;
-  };
-  std::vector<Call> calls;
-};
-
 // Shift held or let go, in the thread's key state (where the designer reads it).
 void ShiftKey(bool down) {
   BYTE state[256] = {};
@@ -133,7 +113,7 @@ class WindowDesignerTest : public uitest::FrameTest {
     frame_.ToggleUnitBox();
     box_ = std::make_unique<UnitBox>(frame_.pane(cmd::kUnitBox), model_);
     DesignerSettings settings;  // grid 8 × 8, dots shown, snapping; margin 10
-    auto made = std::make_unique<WindowDesigner>(model_, window_, settings, edits_, *box_, preview_, handlers_,
+    auto made = std::make_unique<WindowDesigner>(model_, window_, settings, edits_, doubles_.Services(*box_),
                                                  [this] { ++failures_; });
     designer_ = made.get();
     ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
@@ -190,9 +170,7 @@ class WindowDesignerTest : public uitest::FrameTest {
 
   ProgramModel model_;
   RecordingEdits edits_{model_};
-  RefusingPreviewHost previewHost_;
-  WindowPreview preview_{model_, previewHost_};
-  RecordingHandlers handlers_;
+  testing::DesignerDoubles doubles_{model_};
   std::unique_ptr<UnitBox> box_;
   WindowDesigner* designer_ = nullptr;
   ItemId window_, button_, check_;
@@ -313,18 +291,18 @@ TEST_F(WindowDesignerTest, DoubleClicksGoToTheDefaultHandlerOfTheUnitUnderTheMou
       {POINT{outer.right - 20, outer.bottom - 20}, window_},
   };
   for (const auto& c : cases) {
-    handlers_.calls.clear();
+    doubles_.handlers.calls.clear();
     doubleClick(c.at);
-    ASSERT_EQ(handlers_.calls.size(), 1u) << c.object.value;
-    EXPECT_EQ(handlers_.calls[0].window, window_);
-    EXPECT_EQ(handlers_.calls[0].object, c.object);
-    EXPECT_EQ(handlers_.calls[0].event, kDefaultEvent);
+    ASSERT_EQ(doubles_.handlers.calls.size(), 1u) << c.object.value;
+    EXPECT_EQ(doubles_.handlers.calls[0].window, window_);
+    EXPECT_EQ(doubles_.handlers.calls[0].object, c.object);
+    EXPECT_EQ(doubles_.handlers.calls[0].event, kDefaultEvent);
     if (c.object != window_) EXPECT_EQ(Selected(), (std::vector<uint32_t>{c.object.value}));
   }
-  handlers_.calls.clear();
+  doubles_.handlers.calls.clear();
   Click(CentreOf(designer_->ControlOf(button_)));
   Click(CentreOf(designer_->ControlOf(button_)));
-  EXPECT_TRUE(handlers_.calls.empty());
+  EXPECT_TRUE(doubles_.handlers.calls.empty());
   EXPECT_TRUE(edits_.requests.empty());
 
   // With a unit type chosen and kept by Shift, both presses of a double click place units.
@@ -336,7 +314,7 @@ TEST_F(WindowDesignerTest, DoubleClicksGoToTheDefaultHandlerOfTheUnitUnderTheMou
   doubleClick(POINT{outer.right - 60, outer.bottom - 60});
   ShiftKey(false);
   box_->ResetToPointer();
-  EXPECT_TRUE(handlers_.calls.empty());
+  EXPECT_TRUE(doubles_.handlers.calls.empty());
   ASSERT_EQ(edits_.requests.size(), 2u);
   EXPECT_EQ(edits_.requests[0].action, action::kAddUnit);
   EXPECT_EQ(edits_.requests[1].action, action::kAddUnit);
@@ -529,8 +507,8 @@ TEST_F(WindowDesignerTest, AWindowThatCannotBeBuiltReportsItAndClosesItsView) {
   const std::vector<uint8_t> built = r.Build();
   ASSERT_TRUE(def->units.ReplaceRecord(check_, built.data(), int32_t(built.size())));
   const size_t views = frame_.childCount();
-  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, *box_, preview_, handlers_,
-                                               [this] { ++failures_; });
+  auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, doubles_.Services(*box_),
+                                                 [this] { ++failures_; });
   WindowDesigner* failing = made.get();
   ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
   EXPECT_FALSE(failing->built());

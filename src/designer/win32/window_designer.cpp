@@ -52,15 +52,15 @@ void CollectUnder(HWND parent, POINT pt, std::vector<HWND>& out) {
 }  // namespace
 
 WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                               UnitBox& unitBox, WindowPreview& preview, EventHandlers& handlers,
-                               std::function<void()> buildFailed)
+                               DesignerServices services, std::function<void()> buildFailed)
     : model_(model),
       window_(window),
       settings_(settings),
       edits_(edits),
-      unitBox_(unitBox),
-      preview_(preview),
-      handlers_(handlers),
+      unitBox_(services.unitBox),
+      preview_(services.preview),
+      handlers_(services.handlers),
+      watcher_(services.watcher),
       buildFailed_(std::move(buildFailed)) {
   if (Designers().empty() && !g_hook)
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, &WindowDesigner::InputHook, nullptr, GetCurrentThreadId());
@@ -68,6 +68,7 @@ WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSetti
 }
 
 WindowDesigner::~WindowDesigner() {
+  watcher_.DesignerClosing(*this);
   std::erase(Designers(), this);
   if (Designers().empty() && g_hook) {
     UnhookWindowsHookEx(g_hook);
@@ -132,6 +133,9 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SIZE:
       UpdateScrolling();
       return 0;
+    case WM_SETFOCUS:
+      watcher_.DesignerChanged(*this);
+      break;
     case WM_HSCROLL:
       Scroll(SB_HORZ, LOWORD(wParam), int16_t(HIWORD(wParam)));
       return 0;
@@ -593,6 +597,7 @@ void WindowDesigner::SelectionChanged(const std::vector<uint32_t>& before) {
     InflateRect(&r, kHandleMargin, kHandleMargin);
     InvalidateRect(canvas_, &r, TRUE);
   }
+  watcher_.DesignerChanged(*this);
 }
 
 // ---------------------------------------------------------------- view state and status
@@ -720,6 +725,12 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
       return true;
     }
     return edits_.Step(redo);
+  }
+  if (action == action::kSetProperties)
+    return argument && SetProperties(*reinterpret_cast<const SetPropertiesArgument*>(argument));
+  if (action == action::kPropertyTable) {
+    watcher_.FocusTable(*this);
+    return true;
   }
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);

@@ -8,8 +8,8 @@
 // the window goes as a DesignerRequest to DesignerEdits; after a request succeeds the designer
 // moves or rebuilds its live controls from the model.
 //
-//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, preview, handlers,
-//                                                    failed);
+//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits,
+//                                                    DesignerServices{unitBox, preview, handlers, table}, failed);
 //   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
 #include <windows.h>
 
@@ -23,6 +23,8 @@
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
 #include "designer/event_binding.h"
+#include "designer/property_rows.h"
+#include "designer/win32/designer_watcher.h"
 #include "designer/win32/unit_box.h"
 #include "designer/window_preview.h"
 #include "libraries/library_records.h"
@@ -41,16 +43,22 @@ struct DesignerSettings {
   int32_t margin = 10;  // from the canvas's corner to the designed window's
 };
 
+// The environment's pieces every designer works with; each lives longer than the designers.
+struct DesignerServices {
+  UnitBox& unitBox;
+  WindowPreview& preview;    // the one window preview: while it exists every action is ignored
+  EventHandlers& handlers;   // a double click on a unit (the window) goes to its default handler
+  DesignerWatcher& watcher;  // the property table: told of selection and window changes
+};
+
 class WindowDesigner : public ViewContent, public ActionHandler {
  public:
   static constexpr const wchar_t* kCanvasClass = L"LumoDesignCanvas";
 
   // `buildFailed` is called when the live window cannot be built as the view is created (the
-  // view then closes itself). `preview` is the environment's one window preview: while it
-  // exists the designer ignores every action. A double click on a unit (the window) goes to its
-  // default event handler through `handlers`.
+  // view then closes itself).
   WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                 UnitBox& unitBox, WindowPreview& preview, EventHandlers& handlers, std::function<void()> buildFailed);
+                 DesignerServices services, std::function<void()> buildFailed);
   ~WindowDesigner() override;
   WindowDesigner(const WindowDesigner&) = delete;
   WindowDesigner& operator=(const WindowDesigner&) = delete;
@@ -85,6 +93,16 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   // Moves and sizes the live controls of `units` (the window's own id: the window) to their
   // stored geometry.
   void RefreshGeometry(const std::vector<ItemId>& units);
+
+  // Whether the program may be changed now.
+  bool Editable() const { return edits_.Editable(); }
+  ProgramModel& model() const { return model_; }
+  // Designer action 0x2020039: sets a property of the selected objects (which the argument must
+  // name exactly) as one undo step and shows it on the live controls; without a value, the
+  // unit type's own dialog edits the one selected unit's property (kind 1024).
+  bool SetProperties(const SetPropertiesArgument& argument);
+  // Makes `unit` (the window's id: the window) the only selection, as the unit chooser does.
+  void SelectOnly(ItemId unit);
 
  private:
   struct LiveUnit {
@@ -178,6 +196,7 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   UnitBox& unitBox_;
   WindowPreview& preview_;
   EventHandlers& handlers_;
+  DesignerWatcher& watcher_;
   std::function<void()> buildFailed_;
   struct Press {
     DWORD time = 0;

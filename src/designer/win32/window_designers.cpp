@@ -45,6 +45,12 @@ UnitBox& WindowDesigners::unitBox() {
   return *unitBox_;
 }
 
+PropertyTable& WindowDesigners::propertyTable() {
+  if (!propertyTable_)
+    propertyTable_ = std::make_unique<PropertyTable>(app_, app_.frame().workDialog().Page(CWorkDialog::kPropertyTab));
+  return *propertyTable_;
+}
+
 std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   const SystemConfig& config = app_.config();
   DesignerSettings settings;
@@ -56,9 +62,10 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();
-  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, preview_, handlers_, [&frame] {
-    frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
-  });
+  return std::make_unique<WindowDesigner>(model_, window, settings, edits_,
+                                          DesignerServices{box, preview_, handlers_, propertyTable()}, [&frame] {
+                                            frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
+                                          });
 }
 
 WindowDesigner* WindowDesigners::Open(ItemId window) {

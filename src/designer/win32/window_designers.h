@@ -14,6 +14,7 @@
 #include "designer/designer_edits.h"
 #include "designer/event_binding.h"
 #include "designer/win32/event_handler_pages.h"
+#include "designer/win32/property_table.h"
 #include "designer/win32/unit_box.h"
 #include "designer/win32/window_designer.h"
 #include "designer/window_preview.h"
@@ -36,6 +37,9 @@ class WindowDesigners : private WindowViews, private PreviewHost {
   WindowPreview& preview() { return preview_; }
   // Going to the event handler of (window, unit or menu item, event) in the program editor.
   EventHandlers& eventHandlers() { return handlers_; }
+  // The property table in the work pane's 属性 tab, following the designers (made with the
+  // first designer, when the frame exists).
+  PropertyTable& propertyTable();
 
  private:
   bool OpenWindowView(ItemId window) override { return Open(window) != nullptr; }
@@ -55,6 +59,7 @@ class WindowDesigners : private WindowViews, private PreviewHost {
   EventHandlerPages handlers_;
   std::unique_ptr<UnitBox> unitBox_;  // made with the first designer (the frame exists by then)
   WindowPreview preview_{model_, *this};
+  std::unique_ptr<PropertyTable> propertyTable_;  // likewise
 };
 
 }  // namespace lumo::designer

@@ -5,11 +5,13 @@
 
 #include "builder/win32/program_builder.h"
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
 #include "runtime/rt_check.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"
+#include "units/new_unit_data.h"
 
 // The narrow entry keeps the default MinGW start-up; the application reads the command line
 // with GetCommandLineW, never through the narrow argument.
@@ -18,9 +20,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
   // The window designer shows and edits the program's windows; its changes are steps of the
-  // editor's undo history.
-  lumo::designer::ModelDesignerEdits designerEdits(environment.model(), editor.session());
-  lumo::designer::WindowDesigners designers(app, environment.model(), editor, designerEdits);
+  // editor's undo history. New units of the core library start with its encoded defaults.
+  lumo::designer::LibraryUnitDefaults unitDefaults(lumo::kCoreLibrarySignature, &lumo::units::NewUnitData);
+  lumo::designer::ModelDesignerEdits designerEdits(environment.model(), editor.session(), unitDefaults);
+  lumo::designer::WindowDesigners designers(app, environment.model(), editor, designerEdits, unitDefaults);
   lumo::rt::RunTimeCheck check;  // the run time's compile of a program before it is built
   lumo::ProgramBuilder builder(app, environment, check);  // F7 and Ctrl+F7 build executables
   return app.Run();

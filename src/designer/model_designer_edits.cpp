@@ -57,7 +57,7 @@ bool ModelDesignerEdits::Apply(const DesignerRequest& request, DesignerResult* r
 }
 
 bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* result) {
-  WindowEdits edits(model_, session_.undo().recorder());
+  WindowEdits& edits = edits_;
   const ItemId window = request.window;
   const WindowDef* def = model_.windows().Find(window);
   if (!def || def->units.Count() < 1) return false;
@@ -73,6 +73,7 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
     spec.width = request.rect.Width();
     spec.height = request.rect.Height();
     spec.parent = request.parent;
+    spec.properties = defaults_.NewUnitData(model_, spec.type, edits.NewUnitName(window, facts.name));
     result->addedUnit = edits.AddUnit(window, spec);
     return result->addedUnit.valid();
   }
@@ -113,7 +114,7 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
 }
 
 bool ModelDesignerEdits::Arrange(const DesignerRequest& request, Arrangement arrangement) {
-  WindowEdits edits(model_, session_.undo().recorder());
+  WindowEdits& edits = edits_;
   const WindowDef* def = model_.windows().Find(request.window);
   const std::vector<ArrangedUnit> selected = StoredGeometry(*def, request.units);
   if (int32_t(selected.size()) < UnitsNeeded(arrangement)) return false;

@@ -5,12 +5,15 @@
 // before and after the action; the one after keeps the selection, except that an added unit is
 // then the only selection and a delete leaves the window selected. A read-only program refuses
 // every request, and a request that changes nothing leaves no step. The session's change notice
-// marks the document modified.
+// marks the document modified. A unit added starts with the property data `defaults` gives its
+// type.
 //
-//   ModelDesignerEdits edits(model, editor.session());
+//   ModelDesignerEdits edits(model, editor.session(), unitDefaults);
 //   WindowDesigners designers(app, model, editor, edits);
 #include "designer/arrangement.h"
 #include "designer/designer_edits.h"
+#include "designer/unit_defaults.h"
+#include "designer/window_edits.h"
 #include "editor/editing_session.h"
 #include "model/program_model.h"
 
@@ -18,7 +21,8 @@ namespace lumo::designer {
 
 class ModelDesignerEdits : public DesignerEdits {
  public:
-  ModelDesignerEdits(ProgramModel& model, EditingSession& session) : model_(model), session_(session) {}
+  ModelDesignerEdits(ProgramModel& model, EditingSession& session, const UnitDefaults& defaults)
+      : model_(model), session_(session), defaults_(defaults), edits_(model, session.undo().recorder()) {}
 
   bool Apply(const DesignerRequest& request, DesignerResult* result) override;
   bool Editable() const override { return !session_.readOnly(); }
@@ -32,6 +36,10 @@ class ModelDesignerEdits : public DesignerEdits {
 
   ProgramModel& model_;
   EditingSession& session_;
+  const UnitDefaults& defaults_;
+  // Kept from one request to the next: its index of the units stays valid while the window's
+  // unit table keeps its order, so a move of k units costs O(k).
+  WindowEdits edits_;
 };
 
 }  // namespace lumo::designer

@@ -91,23 +91,34 @@ int32_t TextOffset(const UnitRecordLayout& l, int32_t property) {
 
 }  // namespace
 
-bool ReadUnitWord(const RecordTable& units, ItemId unit, int32_t property, int32_t* value) {
+bool ReadUnitWordAt(const RecordTable& units, int32_t index, int32_t property, int32_t* value) {
+  int32_t length = 0;
+  const uint8_t* record = units.At(index, &length);
   UnitRecordLayout l;
-  const uint8_t* record = Locate(units, unit, &l, nullptr);
-  int32_t at = record ? WordOffset(l, property) : -1;
+  if (!record || !LocateUnitFields(record, length, &l)) return false;
+  const int32_t at = WordOffset(l, property);
   if (at < 0) return false;
   *value = int32_t(LoadLE32(record + at));
   return true;
 }
 
-bool WriteUnitWord(RecordTable& units, ItemId unit, int32_t property, int32_t value) {
+bool WriteUnitWordAt(RecordTable& units, int32_t index, int32_t property, int32_t value) {
+  int32_t length = 0;
+  const uint8_t* record = units.At(index, &length);
   UnitRecordLayout l;
-  int32_t index = -1;
-  if (!Locate(units, unit, &l, &index)) return false;
-  int32_t at = WordOffset(l, property);
+  if (!record || !LocateUnitFields(record, length, &l)) return false;
+  const int32_t at = WordOffset(l, property);
   if (at < 0) return false;
   StoreLE32(units.MutableAt(index) + at, uint32_t(value));
   return true;
+}
+
+bool ReadUnitWord(const RecordTable& units, ItemId unit, int32_t property, int32_t* value) {
+  return ReadUnitWordAt(units, units.IndexOf(unit), property, value);
+}
+
+bool WriteUnitWord(RecordTable& units, ItemId unit, int32_t property, int32_t value) {
+  return WriteUnitWordAt(units, units.IndexOf(unit), property, value);
 }
 
 bool ReadUnitText(const RecordTable& units, ItemId unit, int32_t property, std::string* text) {

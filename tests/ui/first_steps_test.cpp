@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
@@ -29,6 +30,7 @@
 #include "shell/win32/wide_text.h"
 #include "saved_program_fixture.h"
 #include "ui_support.h"
+#include "units/new_unit_data.h"
 
 namespace lumo {
 namespace {
@@ -191,8 +193,9 @@ TEST_F(FirstStepsTest, NewWindowProgramOpensItsStartWindowInTheDesigner) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  designer::ModelDesignerEdits edits(environment.model(), editor.session());
-  designer::WindowDesigners designers(app, environment.model(), editor, edits);
+  designer::LibraryUnitDefaults defaults(kCoreLibrarySignature, &units::NewUnitData);
+  designer::ModelDesignerEdits edits(environment.model(), editor.session(), defaults);
+  designer::WindowDesigners designers(app, environment.model(), editor, edits, defaults);
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {

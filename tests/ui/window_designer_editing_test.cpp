@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
@@ -26,6 +27,7 @@
 #include "shell/win32/environment.h"
 #include "shell/win32/wide_text.h"
 #include "ui_support.h"
+#include "units/new_unit_data.h"
 
 namespace lumo::designer {
 namespace {
@@ -126,8 +128,9 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ModelDesignerEdits edits(environment.model(), editor.session());
-  WindowDesigners designers(app, environment.model(), editor, edits);
+  LibraryUnitDefaults defaults(kCoreLibrarySignature, &units::NewUnitData);
+  ModelDesignerEdits edits(environment.model(), editor.session(), defaults);
+  WindowDesigners designers(app, environment.model(), editor, edits, defaults);
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {
@@ -171,6 +174,10 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   EXPECT_EQ(designer->selection().units(), (std::vector<uint32_t>{button.value}));
   EXPECT_FALSE(box.Chosen().has_value());  // back to the pointer
   ASSERT_NE(designer->ControlOf(button), nullptr);
+  // It starts with the core library's defaults for 按钮, titled with its name.
+  wchar_t caption[32] = {};
+  GetWindowTextW(designer->ControlOf(button), caption, 32);
+  EXPECT_EQ(std::wstring(caption), WideFromGbk("按钮1"));
   uitest::SaveScreenshot(L"designer_button_added");
 
   // Dragged by (37, 21): moved by the snapped (40, 24).
@@ -204,6 +211,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   // Ctrl+Z: the drag is undone, the button back where it was added and still selected.
   SetFocus(designer->canvas());
   CtrlKey('Z');
+  EXPECT_EQ(app.frame().PromptText(), "撤消操作完毕");
   POINT corner{};
   ASSERT_TRUE(StoredCorner(model, window, "按钮1", &button, &corner));
   EXPECT_EQ(corner.x, 48);
@@ -220,6 +228,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   uitest::SaveScreenshot(L"designer_button_undone");
   // Ctrl+Y twice: added again, then dragged again.
   CtrlKey('Y');
+  EXPECT_EQ(app.frame().PromptText(), "重复操作完毕");
   ASSERT_TRUE(StoredCorner(model, window, "按钮1", &button, &corner));
   EXPECT_EQ(corner.x, 48);
   EXPECT_EQ(designer->selection().units(), (std::vector<uint32_t>{button.value}));

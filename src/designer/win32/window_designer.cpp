@@ -9,6 +9,7 @@
 
 #include "designer/designer_actions.h"
 #include "designer/designer_messages.h"
+#include "editor/undo_applier.h"
 #include "libraries/library_manager.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
@@ -52,13 +53,16 @@ void CollectUnder(HWND parent, POINT pt, std::vector<HWND>& out) {
 }  // namespace
 
 WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                               UnitBox& unitBox, std::function<void()> buildFailed)
+                               UnitBox& unitBox, const UnitDefaults& defaults, std::function<void()> buildFailed,
+                               std::function<void(const std::string&)> showPrompt)
     : model_(model),
       window_(window),
       settings_(settings),
       edits_(edits),
       unitBox_(unitBox),
-      buildFailed_(std::move(buildFailed)) {
+      defaults_(defaults),
+      buildFailed_(std::move(buildFailed)),
+      showPrompt_(std::move(showPrompt)) {
   if (Designers().empty() && !g_hook)
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, &WindowDesigner::InputHook, nullptr, GetCurrentThreadId());
   Designers().push_back(this);
@@ -279,6 +283,17 @@ bool WindowDesigner::Build() {
     }
     if (i == 0) {
       const int32_t x = WindowOrigin(settings_.margin, scroll_.x), y = WindowOrigin(settings_.margin, scroll_.y);
+      // A window without property data (a new one) shows what the run time would give it.
+      std::vector<uint8_t> shown;
+      if (r.properties.empty()) {
+        UnitRecord titled = r;
+        titled.properties = defaults_.NewUnitData(model_, r.type, def->name);
+        if (!titled.properties.empty()) shown = titled.Build();
+      }
+      if (!shown.empty()) {
+        bytes = shown.data();
+        length = int32_t(shown.size());
+      }
       live_ = CreateUnitControl(bytes, length, canvas_, kWindowControlId, Rect{x, y, x + r.width, y + r.height},
                                 id.value, r);
       if (!live_) return false;
@@ -712,7 +727,11 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
       MessageBeep(MB_OK);
       return true;
     }
-    return edits_.Step(redo);
+    // A copy: the step may close this designer (its window no longer exists).
+    const std::function<void(const std::string&)> prompt = showPrompt_;
+    if (!edits_.Step(redo)) return false;
+    prompt(redo ? kRedoCompletedText : kUndoCompletedText);
+    return true;
   }
   if (ActionGroup(action) == 0) {
     std::optional<uint32_t> translated = DesignerActionForCommand(action);

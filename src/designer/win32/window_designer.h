@@ -8,7 +8,8 @@
 // the window goes as a DesignerRequest to DesignerEdits; after a request succeeds the designer
 // moves or rebuilds its live controls from the model.
 //
-//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, failed);
+//   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits, unitBox, defaults,
+//                                                    failed, showPrompt);
 //   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
 #include <windows.h>
 
@@ -21,6 +22,7 @@
 #include "designer/design_geometry.h"
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/unit_box.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
@@ -42,9 +44,11 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   static constexpr const wchar_t* kCanvasClass = L"LumoDesignCanvas";
 
   // `buildFailed` is called when the live window cannot be built as the view is created (the
-  // view then closes itself).
+  // view then closes itself). `defaults` gives the data a window without property data of its
+  // own is shown with; `showPrompt` writes the main frame's prompt line (GBK).
   WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
-                 UnitBox& unitBox, std::function<void()> buildFailed);
+                 UnitBox& unitBox, const UnitDefaults& defaults, std::function<void()> buildFailed,
+                 std::function<void(const std::string&)> showPrompt);
   ~WindowDesigner() override;
   WindowDesigner(const WindowDesigner&) = delete;
   WindowDesigner& operator=(const WindowDesigner&) = delete;
@@ -156,7 +160,9 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   DesignerSettings settings_;
   DesignerEdits& edits_;
   UnitBox& unitBox_;
+  const UnitDefaults& defaults_;
   std::function<void()> buildFailed_;
+  std::function<void(const std::string&)> showPrompt_;
 
   HWND canvas_ = nullptr;
   HWND live_ = nullptr;

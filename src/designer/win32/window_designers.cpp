@@ -6,8 +6,9 @@
 
 namespace lumo::designer {
 
-WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits)
-    : app_(app), model_(model), editor_(editor), edits_(edits) {
+WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits,
+                                 const UnitDefaults& defaults)
+    : app_(app), model_(model), editor_(editor), defaults_(defaults), edits_(edits) {
   editor_.InstallWindowViews(this);
 }
 
@@ -33,9 +34,10 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();
-  return std::make_unique<WindowDesigner>(model_, window, settings, edits_, box, [&frame] {
-    frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
-  });
+  return std::make_unique<WindowDesigner>(
+      model_, window, settings, edits_, box, defaults_,
+      [&frame] { frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK); },
+      [&frame](const std::string& prompt) { frame.SetPromptText(prompt); });
 }
 
 WindowDesigner* WindowDesigners::Open(ItemId window) {

@@ -5,8 +5,9 @@
 // be built shows the failure message after the current operation, and its view closes. Lives as
 // long as the environment:
 //   ProgramEditor editor(app, environment);
-//   ModelDesignerEdits edits(environment.model(), editor.session());
-//   WindowDesigners designers(app, environment.model(), editor, edits);
+//   LibraryUnitDefaults defaults(kCoreLibrarySignature, &units::NewUnitData);
+//   ModelDesignerEdits edits(environment.model(), editor.session(), defaults);
+//   WindowDesigners designers(app, environment.model(), editor, edits, defaults);
 #include <memory>
 
 #include "designer/designer_edits.h"
@@ -19,7 +20,8 @@ namespace lumo::designer {
 
 class WindowDesigners : private WindowViews {
  public:
-  WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits);
+  WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits,
+                  const UnitDefaults& defaults);
   ~WindowDesigners() override;
   WindowDesigners(const WindowDesigners&) = delete;
   WindowDesigners& operator=(const WindowDesigners&) = delete;
@@ -38,6 +40,7 @@ class WindowDesigners : private WindowViews {
   CLumoApp& app_;
   ProgramModel& model_;
   ProgramEditor& editor_;
+  const UnitDefaults& defaults_;
   DesignerEdits& edits_;
   std::unique_ptr<UnitBox> unitBox_;  // made with the first designer (the frame exists by then)
 };

@@ -8,6 +8,7 @@
 #include "designer/unit_defaults.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
+#include "libraries/core_library_identity.h"
 #include "runtime/rt_check.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/lumo_app.h"

@@ -13,6 +13,7 @@
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
+#include "libraries/core_library_identity.h"
 #include "libraries/library_manager.h"
 #include "platform/files.h"
 #include "platform/module_loader.h"

@@ -36,6 +36,23 @@ class UnitBoxTest : public uitest::SavedProgramTest {
   UnitBoxTest() : SavedProgramTest("Software\\Tervala\\LumoUnitBoxTest", "lumo_unitbox_") {}
 };
 
+// The tooltip control that knows the unit box's pointer button.
+struct ToolSearch {
+  HWND panel, button, found;
+};
+BOOL CALLBACK FindBoxTooltip(HWND w, LPARAM data) {
+  auto* search = reinterpret_cast<ToolSearch*>(data);
+  wchar_t cls[64] = {};
+  GetClassNameW(w, cls, 64);
+  if (std::wstring(cls) != TOOLTIPS_CLASSW) return TRUE;
+  TTTOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = search->panel;
+  ti.uId = reinterpret_cast<UINT_PTR>(search->button);
+  if (SendMessageW(w, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti))) search->found = w;
+  return TRUE;
+}
+
 // The text of the tooltip of a button.
 std::wstring TipOf(HWND tooltip, HWND panel, HWND button) {
   wchar_t text[80] = {};
@@ -78,17 +95,10 @@ TEST_F(UnitBoxTest, EveryWindowUnitHasItsPictureAndTooltipAndEverythingFits) {
   UnitBox& box = designers.unitBox();
   const LibraryInfo* core = LibraryManager::ProgramLibrary(environment.model(), 0);
   ASSERT_NE(core, nullptr);
-  HWND tooltip = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM found) {
-        wchar_t cls[64] = {};
-        GetClassNameW(w, cls, 64);
-        if (std::wstring(cls) == TOOLTIPS_CLASSW && GetWindow(w, GW_OWNER))
-          *reinterpret_cast<HWND*>(found) = w;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&tooltip));
+  ToolSearch search{box.hwnd(), box.button(0), nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &FindBoxTooltip, reinterpret_cast<LPARAM>(&search));
+  HWND tooltip = search.found;
+  ASSERT_NE(tooltip, nullptr);
   size_t position = 1;
   RECT panel{};
   GetClientRect(box.hwnd(), &panel);
@@ -102,7 +112,7 @@ TEST_F(UnitBoxTest, EveryWindowUnitHasItsPictureAndTooltipAndEverythingFits) {
     ASSERT_TRUE(box.Chosen().has_value());
     EXPECT_EQ(box.Chosen()->typeIndex, t);
     EXPECT_NE(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0), 0) << "no picture";
-    if (tooltip) EXPECT_EQ(TipOf(tooltip, box.hwnd(), button), WideFromGbk(type->name));
+    EXPECT_EQ(TipOf(tooltip, box.hwnd(), button), WideFromGbk(type->name));
     RECT r = uitest::RectInParent(button, box.hwnd());
     EXPECT_LE(r.right, panel.right) << "cut at the right";
     EXPECT_LE(r.bottom, panel.bottom) << "cut at the bottom";
@@ -111,7 +121,6 @@ TEST_F(UnitBoxTest, EveryWindowUnitHasItsPictureAndTooltipAndEverythingFits) {
   EXPECT_EQ(position, box.buttonCount());
   EXPECT_EQ(position, size_t(1 + corelib::kTypeCount - corelib::kTypeLabel));
   box.ResetToPointer();
-  ASSERT_NE(tooltip, nullptr);
   EXPECT_EQ(TipOf(tooltip, box.hwnd(), box.button(0)), WideFromGbk("选择"));
 
   // The pane's title is written whole.

@@ -16,6 +16,7 @@
 #include "designer/unit_defaults.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
+#include "editor/undo_applier.h"
 #include "editor/win32/editor_page_views.h"
 #include "model/unit_record.h"
 #include "model/window_def.h"
@@ -24,6 +25,7 @@
 #include "records/core_library.h"
 #include "saved_program_fixture.h"
 #include "shell/frame_commands.h"
+#include "shell/frame_text.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/wide_text.h"
 #include "ui_support.h"
@@ -211,7 +213,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   // Ctrl+Z: the drag is undone, the button back where it was added and still selected.
   SetFocus(designer->canvas());
   CtrlKey('Z');
-  EXPECT_EQ(app.frame().PromptText(), "撤消操作完毕");
+  EXPECT_EQ(app.frame().PromptText(), PromptWithFullStop(kUndoCompletedText));
   POINT corner{};
   ASSERT_TRUE(StoredCorner(model, window, "按钮1", &button, &corner));
   EXPECT_EQ(corner.x, 48);
@@ -228,7 +230,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   uitest::SaveScreenshot(L"designer_button_undone");
   // Ctrl+Y twice: added again, then dragged again.
   CtrlKey('Y');
-  EXPECT_EQ(app.frame().PromptText(), "重复操作完毕");
+  EXPECT_EQ(app.frame().PromptText(), PromptWithFullStop(kRedoCompletedText));
   ASSERT_TRUE(StoredCorner(model, window, "按钮1", &button, &corner));
   EXPECT_EQ(corner.x, 48);
   EXPECT_EQ(designer->selection().units(), (std::vector<uint32_t>{button.value}));

@@ -91,23 +91,28 @@ int32_t TextOffset(const UnitRecordLayout& l, int32_t property) {
 
 }  // namespace
 
-bool ReadUnitWordAt(const RecordTable& units, int32_t index, int32_t property, int32_t* value) {
+namespace {
+
+// Where the word behind a property number lies in record `index` (from the record's start), -1
+// when the record or the number has none.
+int32_t WordAt(const RecordTable& units, int32_t index, int32_t property) {
   int32_t length = 0;
   const uint8_t* record = units.At(index, &length);
   UnitRecordLayout l;
-  if (!record || !LocateUnitFields(record, length, &l)) return false;
-  const int32_t at = WordOffset(l, property);
+  return record && LocateUnitFields(record, length, &l) ? WordOffset(l, property) : -1;
+}
+
+}  // namespace
+
+bool ReadUnitWordAt(const RecordTable& units, int32_t index, int32_t property, int32_t* value) {
+  const int32_t at = WordAt(units, index, property);
   if (at < 0) return false;
-  *value = int32_t(LoadLE32(record + at));
+  *value = int32_t(LoadLE32(units.At(index) + at));
   return true;
 }
 
 bool WriteUnitWordAt(RecordTable& units, int32_t index, int32_t property, int32_t value) {
-  int32_t length = 0;
-  const uint8_t* record = units.At(index, &length);
-  UnitRecordLayout l;
-  if (!record || !LocateUnitFields(record, length, &l)) return false;
-  const int32_t at = WordOffset(l, property);
+  const int32_t at = WordAt(units, index, property);
   if (at < 0) return false;
   StoreLE32(units.MutableAt(index) + at, uint32_t(value));
   return true;

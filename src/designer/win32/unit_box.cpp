@@ -118,8 +118,8 @@ void UnitBox::FitPane() {
   const RECT content = pane_.ContentRect();
   const int width = int(content.right - content.left), height = int(content.bottom - content.top);
   const int step = kButtonSize + kButtonGap, count = int(buttons_.size());
-  // Not laid out yet (hidden before any designer opened): nothing to fit.
-  if (count == 0 || width < step || height < step) return;
+  // Hidden, its size is not the one the frame gives it when it shows: nothing to fit yet.
+  if (count == 0 || !pane_.visible() || width < step || height < step) return;
   auto span = [&](int n) { return 2 * kFirstButtonOffset + n * step - kButtonGap; };  // n buttons in a line
   auto fit = [&](int room) { return std::max(1, (room - 2 * kFirstButtonOffset + kButtonGap) / step); };
   const DockSide side = pane_.side();
@@ -153,11 +153,9 @@ void UnitBox::Place() {
 LRESULT CALLBACK UnitBox::PaneSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
   // The pane's content part changes with its size and side.
-  if (msg == WM_SIZE) {
-    auto* self = reinterpret_cast<UnitBox*>(data);
-    self->Place();
-    PostMessageW(self->panel_, kFitPaneMessage, 0, 0);
-  }
+  auto* self = reinterpret_cast<UnitBox*>(data);
+  if (msg == WM_SIZE) self->Place();
+  if (msg == WM_SIZE || (msg == WM_SHOWWINDOW && wParam)) PostMessageW(self->panel_, kFitPaneMessage, 0, 0);
   return result;
 }
 

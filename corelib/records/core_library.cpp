@@ -12,24 +12,26 @@ std::atomic<EnvironmentCallbackFn> g_callback{nullptr};
 
 }  // namespace
 
-// Category texts: four digits (image number, 0 for none) and the name, one after another.
+// Category texts: four digits (image number, 0 for none) and the name, one after another. The
+// images are pictures 44 to 59 of the DLL's LIB_BITMAP (tools/make_core_library_images.py),
+// behind the 43 pictures of the window units.
 extern const char kCategoryTexts[] =
-    "0000流程控制\0"
-    "0000算术运算\0"
-    "0000逻辑比较\0"
-    "0000位运算\0"
-    "0000容器操作\0"
-    "0000数组操作\0"
-    "0000环境存取\0"
-    "0000文本操作\0"
-    "0000数值转换\0"
-    "0000时间操作\0"
-    "0000字节集操作\0"
-    "0000磁盘操作\0"
-    "0000文件读写\0"
-    "0000系统处理\0"
-    "0000媒体播放\0"
-    "0000程序调试\0";
+    "0044流程控制\0"
+    "0045算术运算\0"
+    "0046逻辑比较\0"
+    "0047位运算\0"
+    "0048容器操作\0"
+    "0049数组操作\0"
+    "0050环境存取\0"
+    "0051文本操作\0"
+    "0052数值转换\0"
+    "0053时间操作\0"
+    "0054字节集操作\0"
+    "0055磁盘操作\0"
+    "0056文件读写\0"
+    "0057系统处理\0"
+    "0058媒体播放\0"
+    "0059程序调试\0";
 
 LibArg LUMO_STDCALL Notify(int32_t code, LibArg p1, LibArg p2) {
   switch (code) {

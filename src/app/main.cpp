@@ -3,9 +3,8 @@
 // a normal close, 1 when start-up failed).
 #include <windows.h>
 
+#include "app/installed_designer.h"
 #include "builder/win32/program_builder.h"
-#include "designer/model_designer_edits.h"
-#include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
 #include "runtime/rt_check.h"
 #include "shell/win32/environment.h"
@@ -18,9 +17,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   lumo::CEnvironment environment(app);  // the program, its documents and the frame, connected
   lumo::ProgramEditor editor(app, environment);  // the editor shows and edits the pages
   // The window designer shows and edits the program's windows; its changes are steps of the
-  // editor's undo history, and renames follow the configuration's switch for event handlers.
-  lumo::designer::ModelDesignerEdits designerEdits(environment.model(), editor.session(), app.config());
-  lumo::designer::WindowDesigners designers(app, environment.model(), editor, designerEdits);
+  // editor's undo history.
+  lumo::InstalledDesigner designer(app, environment.model(), editor);
   lumo::rt::RunTimeCheck check;  // the run time's compile of a program before it is built
   lumo::ProgramBuilder builder(app, environment, check);  // F7 and Ctrl+F7 build executables
   return app.Run();

@@ -58,18 +58,13 @@ bool ModelDesignerEdits::Apply(const DesignerRequest& request, DesignerResult* r
   return done;
 }
 
-const SystemConfig& ModelDesignerEdits::NewConfiguration() {
-  static const SystemConfig config;
-  return config;
-}
-
-WindowEdits ModelDesignerEdits::Edits() const {
-  return WindowEdits(model_, session_.undo().recorder(),
-                     config_.renameHandlers != 0 ? HandlerRenaming::kFollow : HandlerRenaming::kKeep);
+WindowEdits& ModelDesignerEdits::Edits() {
+  edits_.SetHandlerRenaming(config_.renameHandlers != 0 ? HandlerRenaming::kFollow : HandlerRenaming::kKeep);
+  return edits_;
 }
 
 bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* result) {
-  WindowEdits edits = Edits();
+  WindowEdits& edits = Edits();
   const ItemId window = request.window;
   const WindowDef* def = model_.windows().Find(window);
   if (!def || def->units.Count() < 1) return false;
@@ -86,6 +81,7 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
     spec.height = request.rect.Height();
     spec.parent = request.parent;
     spec.page = request.page;
+    spec.properties = defaults_.NewUnitData(model_, spec.type, edits.NewUnitName(window, facts.name));
     result->addedUnit = edits.AddUnit(window, spec);
     return result->addedUnit.valid();
   }
@@ -130,7 +126,7 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
 }
 
 bool ModelDesignerEdits::Arrange(const DesignerRequest& request, Arrangement arrangement) {
-  WindowEdits edits = Edits();
+  WindowEdits& edits = Edits();
   const WindowDef* def = model_.windows().Find(request.window);
   const std::vector<ArrangedUnit> selected = StoredGeometry(*def, request.units);
   if (int32_t(selected.size()) < UnitsNeeded(arrangement)) return false;

@@ -5,14 +5,16 @@
 // before and after the action; the one after keeps the selection, except that an added unit is
 // then the only selection and a delete leaves the window selected. A read-only program refuses
 // every request, and a request that changes nothing leaves no step. The session's change notice
-// marks the document modified.
+// marks the document modified. A unit added starts with the property data `defaults` gives its
+// type.
 //
-//   ModelDesignerEdits edits(model, editor.session());
-//   WindowDesigners designers(app, model, editor, edits);
+//   ModelDesignerEdits edits(model, editor.session(), app.config(), unitDefaults);
+//   WindowDesigners designers(app, model, editor, edits, unitDefaults);
 #include "designer/arrangement.h"
 #include "designer/designer_edits.h"
-#include "editor/editing_session.h"
+#include "designer/unit_defaults.h"
 #include "designer/window_edits.h"
+#include "editor/editing_session.h"
 #include "model/program_model.h"
 #include "shell/system_config.h"
 
@@ -21,11 +23,10 @@ namespace lumo::designer {
 class ModelDesignerEdits : public DesignerEdits {
  public:
   // Renames of the window and its units rename their event handlers while the configuration's
-  // switch is on (read at each request); without a configuration, as a new one has it (on).
-  ModelDesignerEdits(ProgramModel& model, EditingSession& session, const SystemConfig& config)
-      : model_(model), session_(session), config_(config) {}
-  ModelDesignerEdits(ProgramModel& model, EditingSession& session)
-      : ModelDesignerEdits(model, session, NewConfiguration()) {}
+  // switch is on (read at each request); new units start with the data `defaults` gives.
+  ModelDesignerEdits(ProgramModel& model, EditingSession& session, const SystemConfig& config,
+                     const UnitDefaults& defaults)
+      : model_(model), session_(session), config_(config), defaults_(defaults), edits_(model, session.undo().recorder()) {}
 
   bool Apply(const DesignerRequest& request, DesignerResult* result) override;
   bool Editable() const override { return !session_.readOnly(); }
@@ -36,14 +37,17 @@ class ModelDesignerEdits : public DesignerEdits {
   // Carries out the request's changes (inside the open step).
   bool Run(const DesignerRequest& request, DesignerResult* result);
   bool Arrange(const DesignerRequest& request, Arrangement arrangement);
-  // The edits of one request, following the handler-renaming switch.
-  WindowEdits Edits() const;
-  static const SystemConfig& NewConfiguration();
+  // The kept edits, following the handler-renaming switch as it is now.
+  WindowEdits& Edits();
   bool SetProperties(const DesignerRequest& request);
 
   ProgramModel& model_;
   EditingSession& session_;
   const SystemConfig& config_;
+  const UnitDefaults& defaults_;
+  // Kept from one request to the next: its index of the units stays valid while the window's
+  // unit table keeps its order, so a move of k units costs O(k).
+  WindowEdits edits_;
 };
 
 }  // namespace lumo::designer

@@ -60,8 +60,10 @@ bool WindowEdits::recording() const { return recorder_.recording(); }
 
 WindowDef* WindowEdits::Window(ItemId window) const { return model_.windows().Find(window); }
 
+int32_t WindowEdits::PositionOf(const WindowDef& window, ItemId unit) const { return index_.Find(window.units, unit); }
+
 bool WindowEdits::IsDesignerUnit(const WindowDef& window, ItemId unit) const {
-  return window.units.IndexOf(unit) >= 1 && unit.tag() != kTagMenuItem && unit.tag() != kTagWindowItself;
+  return unit.tag() != kTagMenuItem && unit.tag() != kTagWindowItself && PositionOf(window, unit) >= 1;
 }
 
 ItemId WindowEdits::AddUnit(ItemId windowId, const NewUnitSpec& spec) {
@@ -101,7 +103,7 @@ ItemId WindowEdits::AddUnit(ItemId windowId, const NewUnitSpec& spec) {
 
   UnitRecord u;
   u.type = spec.type;
-  u.name = UniqueName({&units}, type.name + "1");
+  u.name = NewUnitName(windowId, type.name);
   u.windowHandle = spec.windowHandle;
   u.left = ClampCoordinate(spec.left);
   u.top = ClampCoordinate(spec.top);
@@ -126,6 +128,11 @@ ItemId WindowEdits::AddUnit(ItemId windowId, const NewUnitSpec& spec) {
     recorder_.Record(kUndoUnitAdd, payload);
   }
   return id;
+}
+
+std::string WindowEdits::NewUnitName(ItemId windowId, const std::string& typeName) const {
+  const WindowDef* window = Window(windowId);
+  return window ? UniqueName({&window->units}, typeName + "1") : typeName + "1";
 }
 
 std::vector<ItemId> WindowEdits::UnitAndDescendants(ItemId windowId, ItemId unit) const {
@@ -212,12 +219,12 @@ bool WindowEdits::DeleteUnits(ItemId windowId, std::span<const ItemId> selection
   return !order.empty();
 }
 
-bool WindowEdits::PutGeometry(ItemId windowId, WindowDef& window, ItemId unit, int32_t property,
+bool WindowEdits::PutGeometry(ItemId windowId, WindowDef& window, ItemId unit, int32_t position, int32_t property,
                               int32_t value) {
   int32_t old = 0;
-  if (!ReadUnitWord(window.units, unit, property, &old)) return false;
+  if (!ReadUnitWordAt(window.units, position, property, &old)) return false;
   if (old == value) return true;
-  if (!WriteUnitWord(window.units, unit, property, value)) return false;
+  if (!WriteUnitWordAt(window.units, position, property, value)) return false;
   if (recording()) {
     std::vector<uint8_t> payload;
     ByteWriter w = Head(payload, windowId, unit);
@@ -234,11 +241,13 @@ bool WindowEdits::MoveUnits(ItemId windowId, std::span<const ItemId> list, int32
   if (!window) return false;
   for (ItemId id : list) {
     int32_t left = 0, top = 0;
-    if (!IsDesignerUnit(*window, id) || !ReadUnitWord(window->units, id, kUnitPropLeft, &left) ||
-        !ReadUnitWord(window->units, id, kUnitPropTop, &top))
+    if (!IsDesignerUnit(*window, id)) continue;
+    const int32_t at = PositionOf(*window, id);
+    if (!ReadUnitWordAt(window->units, at, kUnitPropLeft, &left) ||
+        !ReadUnitWordAt(window->units, at, kUnitPropTop, &top))
       continue;
-    PutGeometry(windowId, *window, id, kUnitPropLeft, ClampCoordinate(int64_t(left) + dx));
-    PutGeometry(windowId, *window, id, kUnitPropTop, ClampCoordinate(int64_t(top) + dy));
+    PutGeometry(windowId, *window, id, at, kUnitPropLeft, ClampCoordinate(int64_t(left) + dx));
+    PutGeometry(windowId, *window, id, at, kUnitPropTop, ClampCoordinate(int64_t(top) + dy));
   }
   return true;
 }
@@ -247,29 +256,31 @@ bool WindowEdits::SetUnitRect(ItemId windowId, ItemId unit, int32_t left, int32_
                               int32_t height) {
   WindowDef* window = Window(windowId);
   if (!window || !IsDesignerUnit(*window, unit)) return false;
-  return PutGeometry(windowId, *window, unit, kUnitPropLeft, ClampCoordinate(left)) &&
-         PutGeometry(windowId, *window, unit, kUnitPropTop, ClampCoordinate(top)) &&
-         PutGeometry(windowId, *window, unit, kUnitPropWidth, ClampSize(width)) &&
-         PutGeometry(windowId, *window, unit, kUnitPropHeight, ClampSize(height));
+  const int32_t at = PositionOf(*window, unit);
+  return PutGeometry(windowId, *window, unit, at, kUnitPropLeft, ClampCoordinate(left)) &&
+         PutGeometry(windowId, *window, unit, at, kUnitPropTop, ClampCoordinate(top)) &&
+         PutGeometry(windowId, *window, unit, at, kUnitPropWidth, ClampSize(width)) &&
+         PutGeometry(windowId, *window, unit, at, kUnitPropHeight, ClampSize(height));
 }
 
 bool WindowEdits::SetWindowSize(ItemId windowId, int32_t width, int32_t height) {
   WindowDef* window = Window(windowId);
   if (!window || window->units.Count() < 1) return false;
   ItemId self = window->units.IdAt(0);
-  return PutGeometry(windowId, *window, self, kUnitPropWidth, ClampSize(width)) &&
-         PutGeometry(windowId, *window, self, kUnitPropHeight, ClampSize(height));
+  return PutGeometry(windowId, *window, self, 0, kUnitPropWidth, ClampSize(width)) &&
+         PutGeometry(windowId, *window, self, 0, kUnitPropHeight, ClampSize(height));
 }
 
 bool WindowEdits::SetWord(ItemId windowId, ItemId unit, int32_t property, int32_t value) {
   WindowDef* window = Window(windowId);
-  if (!window || window->units.IndexOf(unit) < 0 || unit.tag() == kTagMenuItem) return false;
+  const int32_t at = window ? PositionOf(*window, unit) : -1;
+  if (at < 0 || unit.tag() == kTagMenuItem) return false;
   if (IsGeometry(property)) {
     bool size = property == kUnitPropWidth || property == kUnitPropHeight;
-    return PutGeometry(windowId, *window, unit, property, size ? ClampSize(value) : ClampCoordinate(value));
+    return PutGeometry(windowId, *window, unit, at, property, size ? ClampSize(value) : ClampCoordinate(value));
   }
   int32_t old = 0;
-  if (!ReadUnitWord(window->units, unit, property, &old)) return false;
+  if (!ReadUnitWordAt(window->units, at, property, &old)) return false;
   int32_t now = value;
   uint16_t kind = kUndoUnitTabOrder;
   if (uint32_t bit = FlagBit(property)) {
@@ -279,7 +290,7 @@ bool WindowEdits::SetWord(ItemId windowId, ItemId unit, int32_t property, int32_
     return false;
   }
   if (now == old) return true;
-  if (!WriteUnitWord(window->units, unit, property, now)) return false;
+  if (!WriteUnitWordAt(window->units, at, property, now)) return false;
   if (recording()) {
     std::vector<uint8_t> payload;
     ByteWriter w = Head(payload, windowId, unit);

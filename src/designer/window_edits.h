@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "designer/unit_index.h"
 #include "model/data_type.h"
 #include "model/item_id.h"
 
@@ -47,12 +48,16 @@ struct NewUnitSpec {
 // with it: the system configuration's switch, on in a new configuration.
 enum class HandlerRenaming { kFollow, kKeep };
 
+// Units are found through a UnitIndex, so an edit of k units costs O(k) while the table keeps
+// its order; an object kept from one edit to the next keeps its index.
 class WindowEdits {
  public:
   // Renames follow the handlers, as with a new configuration.
   WindowEdits(ProgramModel& model, UndoRecorder& recorder) : WindowEdits(model, recorder, HandlerRenaming::kFollow) {}
   WindowEdits(ProgramModel& model, UndoRecorder& recorder, HandlerRenaming handlers)
       : model_(model), recorder_(recorder), handlers_(handlers) {}
+  // The configuration's switch may change between two edits of a kept object.
+  void SetHandlerRenaming(HandlerRenaming handlers) { handlers_ = handlers; }
 
   // Adds a unit: named by the type's name and "1" made unique among the window's units, a new id
   // of kind 6 with tag 1, inserted directly after the window's own record, its entry appended to
@@ -61,6 +66,8 @@ class WindowEdits {
   // 0x100000 always goes onto the window. Returns the new id, or 0 when the type is unknown, the
   // parent is no container unit of the window or the window does not exist.
   ItemId AddUnit(ItemId window, const NewUnitSpec& spec);
+  // The name AddUnit gives the next unit of a type named `typeName` in the window.
+  std::string NewUnitName(ItemId window, const std::string& typeName) const;
 
   // Deletes each top-level unit of `selection` (one not inside another selected unit) and, depth
   // first, every unit inside it; their child entries leave their parents' lists and their names
@@ -107,13 +114,16 @@ class WindowEdits {
   WindowDef* Window(ItemId window) const;
   // Whether `unit` is a designer unit of the window (not its own record, not a menu item).
   bool IsDesignerUnit(const WindowDef& window, ItemId unit) const;
-  // Writes a geometry word (clamping is the caller's) and records it.
-  bool PutGeometry(ItemId window, WindowDef& def, ItemId unit, int32_t property, int32_t value);
+  // The position of a unit in the window's table, -1 when it is not there.
+  int32_t PositionOf(const WindowDef& window, ItemId unit) const;
+  // Writes a geometry word of the unit at `position` (clamping is the caller's) and records it.
+  bool PutGeometry(ItemId window, WindowDef& def, ItemId unit, int32_t position, int32_t property, int32_t value);
   bool recording() const;
 
   ProgramModel& model_;
   UndoRecorder& recorder_;
   HandlerRenaming handlers_;
+  mutable UnitIndex index_;
 };
 
 }  // namespace lumo

@@ -91,23 +91,39 @@ int32_t TextOffset(const UnitRecordLayout& l, int32_t property) {
 
 }  // namespace
 
-bool ReadUnitWord(const RecordTable& units, ItemId unit, int32_t property, int32_t* value) {
+namespace {
+
+// Where the word behind a property number lies in record `index` (from the record's start), -1
+// when the record or the number has none.
+int32_t WordAt(const RecordTable& units, int32_t index, int32_t property) {
+  int32_t length = 0;
+  const uint8_t* record = units.At(index, &length);
   UnitRecordLayout l;
-  const uint8_t* record = Locate(units, unit, &l, nullptr);
-  int32_t at = record ? WordOffset(l, property) : -1;
+  return record && LocateUnitFields(record, length, &l) ? WordOffset(l, property) : -1;
+}
+
+}  // namespace
+
+bool ReadUnitWordAt(const RecordTable& units, int32_t index, int32_t property, int32_t* value) {
+  const int32_t at = WordAt(units, index, property);
   if (at < 0) return false;
-  *value = int32_t(LoadLE32(record + at));
+  *value = int32_t(LoadLE32(units.At(index) + at));
   return true;
 }
 
-bool WriteUnitWord(RecordTable& units, ItemId unit, int32_t property, int32_t value) {
-  UnitRecordLayout l;
-  int32_t index = -1;
-  if (!Locate(units, unit, &l, &index)) return false;
-  int32_t at = WordOffset(l, property);
+bool WriteUnitWordAt(RecordTable& units, int32_t index, int32_t property, int32_t value) {
+  const int32_t at = WordAt(units, index, property);
   if (at < 0) return false;
   StoreLE32(units.MutableAt(index) + at, uint32_t(value));
   return true;
+}
+
+bool ReadUnitWord(const RecordTable& units, ItemId unit, int32_t property, int32_t* value) {
+  return ReadUnitWordAt(units, units.IndexOf(unit), property, value);
+}
+
+bool WriteUnitWord(RecordTable& units, ItemId unit, int32_t property, int32_t value) {
+  return WriteUnitWordAt(units, units.IndexOf(unit), property, value);
 }
 
 bool ReadUnitText(const RecordTable& units, ItemId unit, int32_t property, std::string* text) {

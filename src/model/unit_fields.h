@@ -57,6 +57,9 @@ bool LocateUnitFields(const uint8_t* record, int32_t length, UnitRecordLayout* o
 // the table or a damaged record.
 bool ReadUnitWord(const RecordTable& units, ItemId unit, int32_t property, int32_t* value);
 bool WriteUnitWord(RecordTable& units, ItemId unit, int32_t property, int32_t value);
+// The same for the record at position `index` of the table (a caller that knows where it is).
+bool ReadUnitWordAt(const RecordTable& units, int32_t index, int32_t property, int32_t* value);
+bool WriteUnitWordAt(RecordTable& units, int32_t index, int32_t property, int32_t value);
 
 // The texts -1 (name), -2 (remark) and -7 (tag).
 bool ReadUnitText(const RecordTable& units, ItemId unit, int32_t property, std::string* text);

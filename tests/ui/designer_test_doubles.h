@@ -8,7 +8,10 @@
 #include "designer/event_binding.h"
 #include "designer/win32/designer_watcher.h"
 #include "designer/win32/window_designer.h"
+#include "designer/unit_defaults.h"
 #include "designer/window_preview.h"
+#include "libraries/core_library_identity.h"
+#include "units/new_unit_data.h"
 
 namespace lumo::designer::testing {
 
@@ -41,15 +44,25 @@ struct CountingWatcher : DesignerWatcher {
   int changes = 0, closings = 0, focusRequests = 0;
 };
 
+// The prompts the designer showed.
+struct RecordingPrompt : DesignerPrompt {
+  void ShowPrompt(const std::string& gbk) override { shown.push_back(gbk); }
+  std::vector<std::string> shown;
+};
+
 // Every collaborator of a test's designer in one place.
 struct DesignerDoubles {
   explicit DesignerDoubles(ProgramModel& model) : preview(model, previewHost) {}
-  DesignerServices Services(UnitBox& box) { return DesignerServices{box, preview, handlers, watcher}; }
+  DesignerServices Services(UnitBox& box) {
+    return DesignerServices{box, preview, handlers, watcher, defaults, prompt};
+  }
 
   RefusingPreviewHost previewHost;
   WindowPreview preview;
   RecordingHandlers handlers;
   CountingWatcher watcher;
+  LibraryUnitDefaults defaults{kCoreLibrarySignature, &units::NewUnitData};  // the core library's
+  RecordingPrompt prompt;
 };
 
 }  // namespace lumo::designer::testing

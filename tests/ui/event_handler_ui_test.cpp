@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/installed_designer.h"
 #include "designer/event_binding.h"
 #include "designer/model_designer_edits.h"
 #include "designer/win32/window_designer.h"
@@ -131,8 +132,8 @@ TEST_F(EventHandlerTest, DoubleClickOpensTheButtonsHandlerAndTheBuiltProgramRuns
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ModelDesignerEdits edits(environment.model(), editor.session(), app.config());
-  WindowDesigners designers(app, environment.model(), editor, edits);
+  InstalledDesigner installed(app, environment.model(), editor);
+  WindowDesigners& designers = installed.designers;
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/installed_designer.h"
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
+#include "libraries/core_library_identity.h"
 #include "libraries/library_manager.h"
 #include "platform/files.h"
 #include "platform/module_loader.h"
@@ -29,6 +32,7 @@
 #include "shell/win32/wide_text.h"
 #include "saved_program_fixture.h"
 #include "ui_support.h"
+#include "units/new_unit_data.h"
 
 namespace lumo {
 namespace {
@@ -191,8 +195,9 @@ TEST_F(FirstStepsTest, NewWindowProgramOpensItsStartWindowInTheDesigner) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  designer::ModelDesignerEdits edits(environment.model(), editor.session());
-  designer::WindowDesigners designers(app, environment.model(), editor, edits);
+  InstalledDesigner installed(app, environment.model(), editor);
+  designer::ModelDesignerEdits& edits = installed.edits;
+  designer::WindowDesigners& designers = installed.designers;
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/installed_designer.h"
 #include "designer/model_designer_edits.h"
 #include "designer/win32/property_table.h"
 #include "designer/win32/window_designer.h"
@@ -179,8 +180,8 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ModelDesignerEdits edits(environment.model(), editor.session());
-  WindowDesigners designers(app, environment.model(), editor, edits);
+  InstalledDesigner installed(app, environment.model(), editor);
+  WindowDesigners& designers = installed.designers;
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {

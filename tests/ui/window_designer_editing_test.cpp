@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/installed_designer.h"
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
+#include "editor/undo_applier.h"
 #include "editor/win32/editor_page_views.h"
 #include "model/unit_record.h"
 #include "model/window_def.h"
@@ -23,9 +26,11 @@
 #include "records/core_library.h"
 #include "saved_program_fixture.h"
 #include "shell/frame_commands.h"
+#include "shell/frame_text.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/wide_text.h"
 #include "ui_support.h"
+#include "units/new_unit_data.h"
 
 namespace lumo::designer {
 namespace {
@@ -126,8 +131,8 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ModelDesignerEdits edits(environment.model(), editor.session());
-  WindowDesigners designers(app, environment.model(), editor, edits);
+  InstalledDesigner installed(app, environment.model(), editor);
+  WindowDesigners& designers = installed.designers;
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {
@@ -171,6 +176,10 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   EXPECT_EQ(designer->selection().units(), (std::vector<uint32_t>{button.value}));
   EXPECT_FALSE(box.Chosen().has_value());  // back to the pointer
   ASSERT_NE(designer->ControlOf(button), nullptr);
+  // It starts with the core library's defaults for 按钮, titled with its name.
+  wchar_t caption[32] = {};
+  GetWindowTextW(designer->ControlOf(button), caption, 32);
+  EXPECT_EQ(std::wstring(caption), WideFromGbk("按钮1"));
   uitest::SaveScreenshot(L"designer_button_added");
 
   // Dragged by (37, 21): moved by the snapped (40, 24).
@@ -204,6 +213,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   // Ctrl+Z: the drag is undone, the button back where it was added and still selected.
   SetFocus(designer->canvas());
   CtrlKey('Z');
+  EXPECT_EQ(app.frame().PromptText(), PromptWithFullStop(kUndoCompletedText));
   POINT corner{};
   ASSERT_TRUE(StoredCorner(model, window, "按钮1", &button, &corner));
   EXPECT_EQ(corner.x, 48);
@@ -220,6 +230,7 @@ TEST_F(WindowDesignerEditingTest, ButtonAddedByClickDraggedSavedAndUndone) {
   uitest::SaveScreenshot(L"designer_button_undone");
   // Ctrl+Y twice: added again, then dragged again.
   CtrlKey('Y');
+  EXPECT_EQ(app.frame().PromptText(), PromptWithFullStop(kRedoCompletedText));
   ASSERT_TRUE(StoredCorner(model, window, "按钮1", &button, &corner));
   EXPECT_EQ(corner.x, 48);
   EXPECT_EQ(designer->selection().units(), (std::vector<uint32_t>{button.value}));

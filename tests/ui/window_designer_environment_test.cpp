@@ -9,9 +9,11 @@
 
 #include "designer/design_selection.h"
 #include "designer/designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
 #include "editor/win32/editor_page_views.h"
+#include "libraries/core_library_identity.h"
 #include "frame_fixture.h"
 #include "libraries/library_manager.h"
 #include "libraries/model_library_lookup.h"
@@ -25,6 +27,7 @@
 #include "shell/frame_commands.h"
 #include "shell/win32/environment.h"
 #include "shell/win32/wide_text.h"
+#include "units/new_unit_data.h"
 
 namespace lumo::designer {
 namespace {
@@ -96,6 +99,7 @@ class WindowDesignerEnvironmentTest : public uitest::SavedProgramTest {
   }
 
   NoEdits edits_;
+  LibraryUnitDefaults defaults_{kCoreLibrarySignature, &units::NewUnitData};
 };
 
 TEST_F(WindowDesignerEnvironmentTest, WindowItemOpensItsDesignerAndASavedSelectionOpensAgain) {
@@ -104,7 +108,7 @@ TEST_F(WindowDesignerEnvironmentTest, WindowItemOpensItsDesignerAndASavedSelecti
     CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
     CEnvironment environment(app);
     ProgramEditor editor(app, environment);
-    WindowDesigners designers(app, environment.model(), editor, edits_);
+    WindowDesigners designers(app, environment.model(), editor, edits_, defaults_);
     ASSERT_TRUE(app.Start());
     PumpMessages(300);
     ASSERT_EQ(environment.model().windows().Count(), 1);
@@ -130,7 +134,7 @@ TEST_F(WindowDesignerEnvironmentTest, WindowItemOpensItsDesignerAndASavedSelecti
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  WindowDesigners designers(app, environment.model(), editor, edits_);
+  WindowDesigners designers(app, environment.model(), editor, edits_, defaults_);
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   WindowDesigner* designer = nullptr;

@@ -12,7 +12,10 @@
 #include "designer/designer_actions.h"
 #include "designer/designer_edits.h"
 #include "designer/win32/window_designer.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/window_designers.h"
+#include "libraries/core_library_identity.h"
+#include "units/new_unit_data.h"
 #include "designer/window_preview.h"
 #include "editor/win32/editor_page_views.h"
 #include "frame_fixture.h"
@@ -95,13 +98,14 @@ class WindowDesignerPreviewTest : public uitest::SavedProgramTest {
     model.Reset();
   }
   NoEdits edits_;
+  LibraryUnitDefaults defaults_{kCoreLibrarySignature, &units::NewUnitData};
 };
 
 TEST_F(WindowDesignerPreviewTest, CtrlEnterShowsTheWindowRunningAndEscEndsIt) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  WindowDesigners designers(app, environment.model(), editor, edits_);
+  WindowDesigners designers(app, environment.model(), editor, edits_, defaults_);
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   ProgramModel& model = environment.model();

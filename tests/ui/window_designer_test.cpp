@@ -23,6 +23,8 @@
 #include "programfile/program_import.h"
 #include "records/core_library.h"
 #include "shell/frame_commands.h"
+#include "shell/win32/wide_text.h"
+#include "units/new_unit_data.h"
 #include "win32/units/unit_interface.h"
 
 namespace lumo::designer {
@@ -69,9 +71,14 @@ class RecordingEdits : public DesignerEdits {
     return true;
   }
   bool Editable() const override { return true; }
-  bool CanStep(bool) const override { return false; }
-  bool Step(bool) override { return false; }
+  bool CanStep(bool) const override { return canStep; }
+  bool Step(bool redo) override {
+    steps.push_back(redo);
+    return canStep;
+  }
   std::vector<DesignerRequest> requests;
+  bool canStep = false;     // whether the history has a step to undo or redo
+  std::vector<bool> steps;  // the steps taken: true for a redo
 
  private:
   ProgramModel& model_;
@@ -199,6 +206,11 @@ TEST_F(WindowDesignerTest, BuildsTheLiveWindowWithTheWindowSelected) {
   EXPECT_EQ(b.right - b.left, 96);
   EXPECT_TRUE(designer_->selection().WindowSelected());
   EXPECT_EQ(failures_, 0);
+  // The window has no property data of its own (it came from program text): it shows what the
+  // run time gives it, its name as its title.
+  wchar_t title[64] = {};
+  GetWindowTextW(live, title, 64);
+  EXPECT_EQ(std::wstring(title), WideFromGbk("_启动窗口"));
   // List order is z-order: the first unit on top.
   EXPECT_EQ(GetWindow(live, GW_CHILD), button);
   // The window's tracker: its bottom-right handle on the canvas is black.
@@ -403,6 +415,29 @@ TEST_F(WindowDesignerTest, KeysAndCommandsBecomeRequestsOfTheSelection) {
   EXPECT_EQ(edits_.requests[0].units, (std::vector<ItemId>{check_, button_}));
 }
 
+TEST_F(WindowDesignerTest, UndoAndRedoTakeTheStepAndSaySoOnThePromptLine) {
+  struct Case {
+    uint32_t action;
+    bool canStep;
+    std::vector<bool> steps;
+    std::vector<std::string> prompts;
+  } cases[] = {
+      {action::kUndo, true, {false}, {"撤消操作完毕"}},
+      {action::kRedo, true, {true}, {"重复操作完毕"}},
+      {action::kUndo, false, {}, {}},  // nothing to undo: a beep, no prompt
+      {action::kRedo, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    edits_.canStep = c.canStep;
+    edits_.steps.clear();
+    doubles_.prompt.shown.clear();
+    EXPECT_TRUE(designer_->HandleAction(c.action, 0, 0));
+    EXPECT_EQ(edits_.steps, c.steps);
+    EXPECT_EQ(doubles_.prompt.shown, c.prompts);
+  }
+}
+
 TEST_F(WindowDesignerTest, BandWithAChosenTypeAsksForANewUnit) {
   ASSERT_GT(box_->buttonCount(), 1u);
   // The 按钮 button of the box.
@@ -508,7 +543,7 @@ TEST_F(WindowDesignerTest, AWindowThatCannotBeBuiltReportsItAndClosesItsView) {
   ASSERT_TRUE(def->units.ReplaceRecord(check_, built.data(), int32_t(built.size())));
   const size_t views = frame_.childCount();
   auto made = std::make_unique<WindowDesigner>(model_, window_, DesignerSettings{}, edits_, doubles_.Services(*box_),
-                                                 [this] { ++failures_; });
+                                               [this] { ++failures_; });
   WindowDesigner* failing = made.get();
   ASSERT_NE(frame_.OpenView(std::move(made), "_启动窗口"), nullptr);
   EXPECT_FALSE(failing->built());

@@ -4,10 +4,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libraries/library_records.h"
+#include "libraries/library_walk.h"
 #include "model/program_model.h"
 #include "platform/files.h"
 #include "shell/win32/library_images.h"
 #include "shell/win32/wide_text.h"
+#include "test_directory.h"
 
 namespace lumo {
 namespace {
@@ -76,6 +84,43 @@ TEST(LibraryImages, ALibraryWithoutTheBitmapIsMarkedAndNotTriedAgain) {
   state.module = imaged;
   EXPECT_EQ(LibraryImages(state), nullptr);
   FreeLibrary(imaged);
+  FreeLibrary(module);
+}
+
+// The core library's own pictures: one per window unit the unit box lists, then the pictures its
+// command categories name, every one of them inside the bitmap and drawn (not all transparent).
+TEST(LibraryImages, TheCoreLibraryHasAPicturePerWindowUnitAndCategory) {
+  HMODULE module = LoadLibraryW(test::TestLibPath(L"tamrin.lmx").c_str());
+  ASSERT_NE(module, nullptr);
+  auto getInfo = reinterpret_cast<GetLibInfFn>(GetProcAddress(module, "GetLibInf"));
+  ASSERT_NE(getInfo, nullptr);
+  const LibraryInfo* info = getInfo();
+  LibraryState state;
+  state.module = module;
+  HIMAGELIST images = LibraryImages(state);
+  ASSERT_NE(images, nullptr);
+  int units = 0;
+  for (int32_t t = 0; t < info->typeCount; ++t) {
+    const DataTypeDesc* type = DataTypeAt(info, t);
+    if ((type->flags & kTypeFlagWindowUnit) && !(type->flags & (kTypeFlagHidden | kTypeFlagWindowItself))) ++units;
+  }
+  std::vector<int> pictures;
+  for (int i = 0; i < units; ++i) pictures.push_back(i);
+  const char* text = info->categories;
+  for (int32_t c = 0; c < info->categoryCount; ++c) {
+    const int number = std::atoi(std::string(text, 4).c_str());  // 1-based
+    EXPECT_EQ(number, units + 1 + c) << text + 4;
+    pictures.push_back(number - 1);
+    text += std::string_view(text).size() + 1;
+  }
+  EXPECT_EQ(ImageList_GetImageCount(images), int(pictures.size()));
+  for (int picture : pictures) {
+    bool drawn = false;
+    for (int y = 0; y < 16 && !drawn; ++y)
+      for (int x = 0; x < 16 && !drawn; ++x) drawn = !Transparent(images, picture, x, y);
+    EXPECT_TRUE(drawn) << picture;
+  }
+  DestroyLibraryImageList(state.imageList);
   FreeLibrary(module);
 }
 

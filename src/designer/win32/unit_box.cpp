@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "libraries/library_manager.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
@@ -15,6 +17,7 @@ namespace {
 constexpr const wchar_t* kPanelClass = L"LumoUnitBox";
 constexpr const char* kPointerTip = "选择";
 constexpr UINT_PTR kPaneSubclassId = 0x5542;
+constexpr UINT kFitPaneMessage = WM_APP + 0x42;  // posted to the panel: FitPane once laid out
 
 }  // namespace
 
@@ -108,6 +111,27 @@ void UnitBox::Refresh() {
   }
   Press(0);
   Layout();
+  PostMessageW(panel_, kFitPaneMessage, 0, 0);
+}
+
+void UnitBox::FitPane() {
+  const RECT content = pane_.ContentRect();
+  const int width = int(content.right - content.left), height = int(content.bottom - content.top);
+  const int step = kButtonSize + kButtonGap, count = int(buttons_.size());
+  // Hidden, its size is not the one the frame gives it when it shows: nothing to fit yet.
+  if (count == 0 || !pane_.visible() || width < step || height < step) return;
+  auto span = [&](int n) { return 2 * kFirstButtonOffset + n * step - kButtonGap; };  // n buttons in a line
+  auto fit = [&](int room) { return std::max(1, (room - 2 * kFirstButtonOffset + kButtonGap) / step); };
+  const DockSide side = pane_.side();
+  if (side == DockSide::kLeft || side == DockSide::kRight) {
+    const int rows = fit(height);
+    const int more = span((count + rows - 1) / rows) - width;
+    if (more > 0) pane_.Resize(pane_.width() + more, pane_.height());
+  } else {
+    const int columns = fit(width);
+    const int more = span((count + columns - 1) / columns) - height;
+    if (more > 0) pane_.Resize(pane_.width(), pane_.height() + more);
+  }
 }
 
 std::optional<ChosenUnitType> UnitBox::Chosen() const {
@@ -129,7 +153,9 @@ void UnitBox::Place() {
 LRESULT CALLBACK UnitBox::PaneSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
   // The pane's content part changes with its size and side.
-  if (msg == WM_SIZE) reinterpret_cast<UnitBox*>(data)->Place();
+  auto* self = reinterpret_cast<UnitBox*>(data);
+  if (msg == WM_SIZE) self->Place();
+  if (msg == WM_SIZE || (msg == WM_SHOWWINDOW && wParam)) PostMessageW(self->panel_, kFitPaneMessage, 0, 0);
   return result;
 }
 
@@ -164,6 +190,9 @@ LRESULT CALLBACK UnitBox::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       }
       case WM_SIZE:
         self->Layout();
+        return 0;
+      case kFitPaneMessage:
+        self->FitPane();
         return 0;
     }
   }

@@ -3,6 +3,7 @@
 // button per window-unit type of the program's libraries, with the type's picture (its image of
 // the library's LIB_BITMAP, else its name's first character) and its name as tooltip. Exactly one
 // button is down. The designer asks which type is chosen and returns the box to its pointer.
+// The pane grows when its buttons do not fit: wider at a side, taller at the top or bottom.
 #include <windows.h>
 
 #include <cstdint>
@@ -49,6 +50,9 @@ class UnitBox {
   static LRESULT CALLBACK PaneSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
   void Place();
   void Layout();
+  // Makes the pane large enough for every button (asked for after the buttons or the pane's
+  // size changed; it only ever grows, so a change it makes asks for nothing more).
+  void FitPane();
   void ClearButtons();
 
   const ProgramModel& model_;

@@ -9,6 +9,7 @@
 
 #include "designer/designer_actions.h"
 #include "designer/designer_messages.h"
+#include "editor/undo_applier.h"
 #include "libraries/library_manager.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
@@ -61,6 +62,8 @@ WindowDesigner::WindowDesigner(ProgramModel& model, ItemId window, DesignerSetti
       preview_(services.preview),
       handlers_(services.handlers),
       watcher_(services.watcher),
+      defaults_(services.defaults),
+      prompt_(services.prompt),
       buildFailed_(std::move(buildFailed)) {
   if (Designers().empty() && !g_hook)
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, &WindowDesigner::InputHook, nullptr, GetCurrentThreadId());
@@ -286,6 +289,17 @@ bool WindowDesigner::Build() {
     }
     if (i == 0) {
       const int32_t x = WindowOrigin(settings_.margin, scroll_.x), y = WindowOrigin(settings_.margin, scroll_.y);
+      // A window without property data (a new one) shows what the run time would give it.
+      std::vector<uint8_t> shown;
+      if (r.properties.empty()) {
+        UnitRecord titled = r;
+        titled.properties = defaults_.NewUnitData(model_, r.type, def->name);
+        if (!titled.properties.empty()) shown = titled.Build();
+      }
+      if (!shown.empty()) {
+        bytes = shown.data();
+        length = int32_t(shown.size());
+      }
       live_ = CreateUnitControl(bytes, length, canvas_, kWindowControlId, Rect{x, y, x + r.width, y + r.height},
                                 id.value, r);
       if (!live_) return false;
@@ -724,7 +738,12 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
       MessageBeep(MB_OK);
       return true;
     }
-    return edits_.Step(redo);
+    // A reference to the environment's prompt: the step may close this designer (its window no
+    // longer exists).
+    DesignerPrompt& prompt = prompt_;
+    if (!edits_.Step(redo)) return false;
+    prompt.ShowPrompt(redo ? kRedoCompletedText : kUndoCompletedText);
+    return true;
   }
   if (action == action::kSetProperties)
     return argument && SetProperties(*reinterpret_cast<const SetPropertiesArgument*>(argument));

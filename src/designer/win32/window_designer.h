@@ -9,7 +9,7 @@
 // moves or rebuilds its live controls from the model.
 //
 //   auto designer = std::make_unique<WindowDesigner>(model, windowId, settings, edits,
-//                                                    DesignerServices{unitBox, preview, handlers, table}, failed);
+//       DesignerServices{unitBox, preview, handlers, table, defaults, prompt}, failed);
 //   frame.OpenView(...)  // CreateWindowIn builds the live window; built() tells whether it could
 #include <windows.h>
 
@@ -25,6 +25,7 @@
 #include "designer/event_binding.h"
 #include "designer/property_rows.h"
 #include "designer/win32/designer_watcher.h"
+#include "designer/unit_defaults.h"
 #include "designer/win32/unit_box.h"
 #include "designer/window_preview.h"
 #include "libraries/library_records.h"
@@ -43,12 +44,21 @@ struct DesignerSettings {
   int32_t margin = 10;  // from the canvas's corner to the designed window's
 };
 
+// The prompt line of the main frame, where the designer reports what it did.
+class DesignerPrompt {
+ public:
+  virtual ~DesignerPrompt() = default;
+  virtual void ShowPrompt(const std::string& gbkText) = 0;
+};
+
 // The environment's pieces every designer works with; each lives longer than the designers.
 struct DesignerServices {
   UnitBox& unitBox;
-  WindowPreview& preview;    // the one window preview: while it exists every action is ignored
-  EventHandlers& handlers;   // a double click on a unit (the window) goes to its default handler
-  DesignerWatcher& watcher;  // the property table: told of selection and window changes
+  WindowPreview& preview;          // the one window preview: while it exists every action is ignored
+  EventHandlers& handlers;         // a double click on a unit (the window) goes to its default handler
+  DesignerWatcher& watcher;        // the property table: told of selection and window changes
+  const UnitDefaults& defaults;    // the data a window without its own is shown with
+  DesignerPrompt& prompt;          // "撤消操作完毕" after an undo
 };
 
 class WindowDesigner : public ViewContent, public ActionHandler {
@@ -56,7 +66,8 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   static constexpr const wchar_t* kCanvasClass = L"LumoDesignCanvas";
 
   // `buildFailed` is called when the live window cannot be built as the view is created (the
-  // view then closes itself).
+  // view then closes itself). `defaults` gives the data a window without property data of its
+  // own is shown with; `showPrompt` writes the main frame's prompt line (GBK).
   WindowDesigner(ProgramModel& model, ItemId window, DesignerSettings settings, DesignerEdits& edits,
                  DesignerServices services, std::function<void()> buildFailed);
   ~WindowDesigner() override;
@@ -197,6 +208,8 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   WindowPreview& preview_;
   EventHandlers& handlers_;
   DesignerWatcher& watcher_;
+  const UnitDefaults& defaults_;
+  DesignerPrompt& prompt_;
   std::function<void()> buildFailed_;
   struct Press {
     DWORD time = 0;

@@ -8,10 +8,12 @@
 
 namespace lumo::designer {
 
-WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits)
+WindowDesigners::WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits,
+                                 const UnitDefaults& defaults)
     : app_(app),
       model_(model),
       editor_(editor),
+      defaults_(defaults),
       edits_(edits),
       binding_(model, editor.session()),
       handlers_(app, model, editor, binding_) {
@@ -62,10 +64,9 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();
-  return std::make_unique<WindowDesigner>(model_, window, settings, edits_,
-                                          DesignerServices{box, preview_, handlers_, propertyTable()}, [&frame] {
-                                            frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK);
-                                          });
+  return std::make_unique<WindowDesigner>(
+      model_, window, settings, edits_, DesignerServices{box, preview_, handlers_, propertyTable(), defaults_, *this},
+      [&frame] { frame.PostDeferredMessage(kBuildFailedMessage, MB_ICONSTOP | MB_OK); });
 }
 
 WindowDesigner* WindowDesigners::Open(ItemId window) {

@@ -7,8 +7,9 @@
 // closes. A double click on a unit goes to its event handler through eventHandlers(), which the
 // property table and the designed window's menu bar use as well. Lives as long as the environment:
 //   ProgramEditor editor(app, environment);
-//   ModelDesignerEdits edits(environment.model(), editor.session());
-//   WindowDesigners designers(app, environment.model(), editor, edits);
+//   LibraryUnitDefaults defaults(kCoreLibrarySignature, &units::NewUnitData);
+//   ModelDesignerEdits edits(environment.model(), editor.session(), defaults);
+//   WindowDesigners designers(app, environment.model(), editor, edits, defaults);
 #include <memory>
 
 #include "designer/designer_edits.h"
@@ -23,9 +24,10 @@
 
 namespace lumo::designer {
 
-class WindowDesigners : private WindowViews, private PreviewHost {
+class WindowDesigners : private WindowViews, private PreviewHost, private DesignerPrompt {
  public:
-  WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits);
+  WindowDesigners(CLumoApp& app, ProgramModel& model, ProgramEditor& editor, DesignerEdits& edits,
+                  const UnitDefaults& defaults);
   ~WindowDesigners() override;
   WindowDesigners(const WindowDesigners&) = delete;
   WindowDesigners& operator=(const WindowDesigners&) = delete;
@@ -50,10 +52,13 @@ class WindowDesigners : private WindowViews, private PreviewHost {
   bool ShowRunning(ProgramModel& model, ItemId copy) override;
   void EnableFrame(bool enabled) override;
   void SetPrompt(const std::string& gbk) override;
+  // DesignerPrompt
+  void ShowPrompt(const std::string& gbk) override { SetPrompt(gbk); }
 
   CLumoApp& app_;
   ProgramModel& model_;
   ProgramEditor& editor_;
+  const UnitDefaults& defaults_;
   DesignerEdits& edits_;
   EventBinding binding_;
   EventHandlerPages handlers_;

@@ -53,6 +53,11 @@ void CCoolDialogBar::SetSize(int width, int height) {
   height_ = std::max(kMinSize, height);
 }
 
+void CCoolDialogBar::Resize(int width, int height) {
+  SetSize(width, height);
+  if (callbacks_.layoutChanged) callbacks_.layoutChanged();
+}
+
 void CCoolDialogBar::Show(bool show) {
   if (!hwnd_ || visible() == show) return;
   ShowWindow(hwnd_, show ? SW_SHOWNA : SW_HIDE);
@@ -87,6 +92,13 @@ RECT CCoolDialogBar::CloseRect() const {
   RECT c = CaptionRect();
   const int size = c.bottom - c.top - 4;
   return RECT{c.right - size - 3, c.top + 2, c.right - 3, c.top + 2 + size};
+}
+
+RECT CCoolDialogBar::TitleRect() const {
+  RECT text = CaptionRect();
+  text.left += 5;
+  text.right = CloseRect().left - 2;
+  return text;
 }
 
 RECT CCoolDialogBar::ContentRect() const {
@@ -137,9 +149,7 @@ void CCoolDialogBar::Paint() {
   HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-  RECT text = cap;
-  text.left += 5;
-  text.right = CloseRect().left - 2;
+  RECT text = TitleRect();
   DrawTextW(dc, title_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   // The close button: a small raised box with a cross.

@@ -35,11 +35,15 @@ class CCoolDialogBar {
   int width() const { return width_; }
   int height() const { return height_; }
   void SetSize(int width, int height);
+  // SetSize, then the frame lays out again (a hosted window that needs more room).
+  void Resize(int width, int height);
   // Shown as part of the frame (its own visibility, also before the frame itself shows).
   bool visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
   void Show(bool show);
   // The part of the client area that hosted windows fill.
   RECT ContentRect() const;
+  // Where the caption writes the title (cut with an ellipsis when it is longer).
+  RECT TitleRect() const;
   // Places the hosted windows again (after they were moved in).
   void PlaceContent();
 

@@ -413,7 +413,7 @@ bool CMainFrame::CreatePanes() {
                            DockSide::kLeft, 260, 220,
                            {relayout, [this] { ExecuteCommand(cmd::kCombinedPane); },
                             [this](const RECT&) { PlaceStatusDialogs(); }}) &&
-      unitBox_.Create(instance_, hwnd_, cmd::kUnitBox, "窗口单元箱", DockSide::kRight, 64, 200,
+      unitBox_.Create(instance_, hwnd_, cmd::kUnitBox, "窗口单元箱", DockSide::kRight, 126, 300,
                       {relayout, [this] { unitBox_.Show(false); LayoutClient(); }, nullptr});
   if (!ok) return false;
   if (!workDialog_.Create(instance_, workPane_.hwnd(), font_)) return false;

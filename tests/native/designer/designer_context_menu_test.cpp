@@ -10,6 +10,8 @@
 #include "designer/designer_actions.h"
 #include "designer/designer_context_menu.h"
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
+#include "units/new_unit_data.h"
 #include "designer/window_edits.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
@@ -113,7 +115,9 @@ TEST(DesignerContextMenu, DialogResultReplacesTheUnitsDataAsOneStep) {
   EditingSession session(model, 0, pages);
   bool readOnly = false;
   session.SetReadOnlyQuery([&] { return readOnly; });
-  ModelDesignerEdits edits(model, session);
+  const SystemConfig config;
+  const LibraryUnitDefaults defaults(corelib::kSignature, &units::NewUnitData);
+  ModelDesignerEdits edits(model, session, config, defaults);
   auto data = [&] {
     int32_t length = 0;
     const uint8_t* bytes = model.windows().Find(window)->units.Find(combo, &length);

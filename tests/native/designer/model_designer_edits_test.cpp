@@ -16,6 +16,7 @@
 #include "model/unit_record.h"
 #include "model/window_def.h"
 #include "records/core_library.h"
+#include "units/new_unit_data.h"
 
 namespace lumo::designer {
 namespace {
@@ -33,7 +34,9 @@ struct ModelDesignerEditsTest : ::testing::Test {
   ProgramModel model;
   ShownPages pages;
   EditingSession session{model, 0, pages};
-  ModelDesignerEdits edits{model, session};
+  LibraryUnitDefaults defaults{corelib::kSignature, &units::NewUnitData};
+  SystemConfig config;
+  ModelDesignerEdits edits{model, session, config, defaults};
   ItemId windowId;
   ItemId button, label, group, inGroup;
   bool readOnly = false;
@@ -109,6 +112,8 @@ const Case kCases[] = {
      [](ModelDesignerEditsTest& t, ItemId added) {
        const UnitRecord u = t.Record(added);
        EXPECT_EQ(u.name, "按钮3");  // 按钮1 and 按钮2 exist
+       // The core library's defaults, titled with the new name.
+       EXPECT_EQ(u.properties, units::NewUnitData(corelib::kTypeButton, "按钮3"));
        EXPECT_EQ(std::vector<int32_t>({u.left, u.top, u.width, u.height}), std::vector<int32_t>({40, 56, 80, 32}));
        EXPECT_EQ(u.parent, 0u);
      }},

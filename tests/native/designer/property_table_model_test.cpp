@@ -12,6 +12,8 @@
 #include "designer/designer_actions.h"
 #include "designer/designer_state.h"
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
+#include "units/new_unit_data.h"
 #include "designer/property_rows.h"
 #include "designer/window_edits.h"
 #include "libraries/library_records.h"
@@ -415,7 +417,9 @@ struct PropertyApplyTest : ::testing::Test {
   ProgramModel model;
   ShownPages pages;
   EditingSession session{model, 0, pages};
-  ModelDesignerEdits edits{model, session};
+  SystemConfig config;
+  LibraryUnitDefaults defaults{corelib::kSignature, &units::NewUnitData};
+  ModelDesignerEdits edits{model, session, config, defaults};
   ItemId windowId, button, label;
 
   void SetUp() override {

@@ -62,6 +62,22 @@ class NoEdits : public lumo::designer::DesignerEdits {
   bool Step(bool) override { return false; }
 };
 
+// The designer's other collaborators, inert: nothing is previewed, no handler opened, no
+// property table follows and no prompt is shown while a window opens.
+struct InertServices : lumo::designer::PreviewHost,
+                       lumo::designer::EventHandlers,
+                       lumo::designer::DesignerWatcher,
+                       lumo::designer::DesignerPrompt {
+  bool ShowRunning(lumo::ProgramModel&, lumo::ItemId) override { return false; }
+  void EnableFrame(bool) override {}
+  void SetPrompt(const std::string&) override {}
+  bool GoToHandler(lumo::ItemId, lumo::ItemId, int32_t) override { return false; }
+  void DesignerChanged(lumo::designer::WindowDesigner&) override {}
+  void DesignerClosing(lumo::designer::WindowDesigner&) override {}
+  void FocusTable(lumo::designer::WindowDesigner&) override {}
+  void ShowPrompt(const std::string&) override {}
+};
+
 // The window through the run time's window system: built, then shown and painted.
 double RunTimeRound(lumo::ProgramModel& model, uint32_t window, std::string* error, double* building) {
   lumo::rt::Win32Host host("bench");
@@ -90,8 +106,10 @@ double DesignerRound(lumo::ProgramModel& model, lumo::ItemId window, double* bui
                               760, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   LARGE_INTEGER start, built, end;
   QueryPerformanceCounter(&start);
-  auto designer = std::make_unique<WindowDesigner>(model, window, DesignerSettings{}, edits, box, defaults, [] {},
-                                                   [](const std::string&) {});
+  InertServices inert;
+  WindowPreview preview(model, inert);
+  auto designer = std::make_unique<WindowDesigner>(
+      model, window, DesignerSettings{}, edits, DesignerServices{box, preview, inert, inert, defaults, inert}, [] {});
   designer->CreateWindowIn(view);
   QueryPerformanceCounter(&built);
   ShowWindow(view, SW_SHOW);

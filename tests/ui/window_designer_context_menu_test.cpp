@@ -198,8 +198,9 @@ class WindowDesignerContextMenuTest : public uitest::FrameTest {
   ProgramModel model_;
   NoPages pages_;
   EditingSession session_{model_, 0, pages_};
-  ModelDesignerEdits edits_{model_, session_};
   testing::DesignerDoubles doubles_{model_};
+  SystemConfig config_;
+  ModelDesignerEdits edits_{model_, session_, config_, doubles_.defaults};
   std::unique_ptr<UnitBox> box_;
   WindowDesigner* designer_ = nullptr;
   ItemId window_, combo_, tab_, onFirstPage_;

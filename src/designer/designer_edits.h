@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "designer/design_geometry.h"
+#include "designer/menu_rows.h"
 #include "model/item_id.h"
 
 namespace lumo::designer {
@@ -38,10 +39,15 @@ struct DesignerRequest {
   // undo step. The state after it is the same block with the selection the designer then shows:
   // unchanged, except kAddUnit (only the new unit) and kDelete (none: the window).
   std::vector<uint8_t> viewState;
+  // kMenuEditor: the window's whole menu as the menu editor confirmed it (checked rows, those
+  // not to be stored already left out); it replaces the window's menu items.
+  std::vector<MenuRow> menuRows;
 };
 
 struct DesignerResult {
   ItemId addedUnit;  // kAddUnit: the new unit
+  // kMenuEditor: the existing menu items whose names changed (old name, new name).
+  std::vector<std::pair<std::string, std::string>> menuRenames;
 };
 
 class DesignerEdits {

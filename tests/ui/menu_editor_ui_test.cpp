@@ -179,8 +179,12 @@ TEST_F(MenuEditorUiTest, AMenuIsEditedShownUndoneAndSaved) {
                 ClickItem(d, IDC_MENU_TITLE);
                 Type("file");
                 EXPECT_EQ(Text(d, IDC_MENU_NAME), L"file");
-                Key(VK_RETURN);  // 向后插入 is the default button
-                PumpMessages(200);
+                // Enter reaches the dialog's own loop: 向后插入 is the default button.
+                Key(VK_RETURN);
+              })
+        .Then(editorTitle,
+              [&](HWND d) {
+                EXPECT_EQ(SendDlgItemMessageW(d, IDC_MENU_LIST, LB_GETCURSEL, 0, 0), 1);
                 Type("open");
                 EXPECT_EQ(ListRows(d), (std::vector<std::wstring>{L"file", L"open"}));
                 ClickItem(d, IDOK, false);  // refused: a menu-bar item without sub-items

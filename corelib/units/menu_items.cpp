@@ -1,5 +1,6 @@
 #include "units/menu_items.h"
 
+#include "base/le.h"
 #include "model/unit_record.h"
 
 namespace lumo::units {
@@ -17,6 +18,19 @@ bool ParseMenuItem(const uint8_t* record, int32_t length, uint32_t id, MenuItemD
   item.handler = r.handler;
   *out = std::move(item);
   return true;
+}
+
+std::vector<MenuItemDef> ReadMenuItemRun(const uint8_t* first, int32_t count) {
+  std::vector<MenuItemDef> items;
+  const uint8_t* record = first;
+  for (int32_t i = 0; record && i < count; ++i) {
+    const int32_t length = int32_t(LoadLE32(record - 4));
+    MenuItemDef item;
+    if (length < 0 || !ParseMenuItem(record, length, 0, &item)) return {};
+    items.push_back(std::move(item));
+    record += length + 4;  // the next record's length word, then the record
+  }
+  return items;
 }
 
 }  // namespace lumo::units

@@ -7,6 +7,7 @@
 // level n + 1 belongs to the sub-menu of the nearest earlier item of level n.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/unit_record.h"
 
@@ -30,5 +31,10 @@ struct MenuItemDef {
 
 // Reads one menu item record; false when it is cut short (every field is bounded by `length`).
 bool ParseMenuItem(const uint8_t* record, int32_t length, uint32_t id, MenuItemDef* out);
+
+// The menu items of `count` records lying one after the other as a unit table stores them, each
+// preceded by its 32-bit length, from the record at `first` on (ids 0). Empty when a record
+// cannot be read.
+std::vector<MenuItemDef> ReadMenuItemRun(const uint8_t* first, int32_t count);
 
 }  // namespace lumo::units

@@ -3,15 +3,19 @@
 #include <windows.h>
 
 #include <type_traits>
+#include <vector>
 
 #include "libraries/pinyin_calls.h"
 #include "libraries/preview_calls.h"
 #include "libraries/quick_key_calls.h"
+#include "libraries/spec_menu_calls.h"
 #include "pinyin/pinyin_exports.h"
 #include "records/core_library.h"
 #include "run_entry.h"
 #include "window_preview.h"
+#include "units/menu_items.h"
 #include "units/menu_shortcuts.h"
+#include "win32/units/basic_window.h"
 #include "win32/units/unit_interface.h"
 
 extern "C" {
@@ -61,12 +65,23 @@ __declspec(dllexport) int32_t LUMO_STDCALL CreateWin(const void* program, uint32
              : 0;
 }
 
+// The menu bar (or pop-up menu) of menu item records, as a running window shows it: the same
+// titles, shortcut texts, states and command numbers (arguments in libraries/spec_menu_calls.h).
+__declspec(dllexport) void* LUMO_STDCALL CreateSpecMenu(const uint8_t* firstRecord, int32_t count, int32_t commandBase,
+                                                        int32_t menuBar, int32_t reserved) {
+  if (!firstRecord || count <= 0 || commandBase != -1 || reserved != 0) return nullptr;
+  const std::vector<lumo::units::MenuItemDef> items = lumo::units::ReadMenuItemRun(firstRecord, count);
+  if (items.empty()) return nullptr;
+  return lumo::units::win32::BuildMenu(items, 0, items.size(), menuBar == 0);
+}
+
 // The environment calls these through the pointer types it declares.
 static_assert(std::is_same_v<decltype(&PrepareComparePYQuickStr), lumo::PrepareComparePYQuickStrFn>);
 static_assert(std::is_same_v<decltype(&ComparePYQuickStr), lumo::ComparePYQuickStrFn>);
 static_assert(std::is_same_v<decltype(&PYToBool), lumo::PYToBoolFn>);
 static_assert(std::is_same_v<decltype(&GetAllQuickKeyStr), lumo::GetAllQuickKeyStrFn>);
 static_assert(std::is_same_v<decltype(&CreateWin), lumo::CreateWinFn>);
+static_assert(std::is_same_v<decltype(&CreateSpecMenu), lumo::CreateSpecMenuFn>);
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

@@ -8,6 +8,7 @@
 
 #include "designer/design_geometry.h"
 #include "designer/property_values.h"
+#include "designer/menu_rows.h"
 #include "model/item_id.h"
 
 namespace lumo::designer {
@@ -52,10 +53,15 @@ struct DesignerRequest {
   std::vector<int32_t> properties;
   PropertyCell value;
   std::vector<std::vector<uint8_t>> propertyData;
+  // kMenuEditor: the window's whole menu as the menu editor confirmed it (checked rows, those
+  // not to be stored already left out); it replaces the window's menu items.
+  std::vector<MenuRow> menuRows;
 };
 
 struct DesignerResult {
   ItemId addedUnit;  // kAddUnit: the new unit
+  // kMenuEditor: the existing menu items whose names changed (old name, new name).
+  std::vector<std::pair<std::string, std::string>> menuRenames;
 };
 
 class DesignerEdits {

@@ -4,6 +4,7 @@
 
 #include "designer/designer_actions.h"
 #include "designer/designer_state.h"
+#include "designer/menu_edits.h"
 #include "designer/window_edits.h"
 #include "model/unit_fields.h"
 #include "model/window_def.h"
@@ -87,6 +88,11 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
   }
   if (a == action::kSetProperties && request.replacesUnitData)
     return request.units.size() == 1 && edits.SetDataBlock(window, request.units[0], kUnitDataBlock, request.unitData);
+  if (a == action::kMenuEditor) {
+    MenuRecordsResult menu = MenuRecords(request.menuRows, int32_t(request.menuRows.size()), def->units);
+    result->menuRenames = menu.renames;
+    return ReplaceWindowMenu(model_, session_.undo().recorder(), window, std::move(menu.items), menu.renames);
+  }
   if (IsMove(a)) return !request.units.empty() && edits.MoveUnits(window, request.units, request.dx, request.dy);
   if (IsSizeNudge(a)) {
     if (request.units.empty()) {  // the window itself is selected

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/le.h"
+#include "editor/menu_undo.h"
 #include "editor/undo_records.h"
 #include "model/program_model.h"
 #include "model/unit_fields.h"
@@ -23,6 +24,14 @@ std::vector<ItemId> DesignerRecordApplier::TakeChangedWindows() {
 }
 
 bool DesignerRecordApplier::Apply(uint16_t kind, std::span<const uint8_t> payload, bool forward) {
+  if (kind == kUndoMenuReplace) {
+    ItemId window;
+    if (ApplyMenuReplace(model_, payload, forward, &window)) {
+      Changed(window);
+      unitsAddedOrRemoved_ = true;
+    }
+    return true;
+  }
   if (kind < kUndoUnitAdd || kind > kUndoUnitListMove) return false;
   ByteReader r(payload.data(), payload.size());
   const ItemId windowId = r.U32();

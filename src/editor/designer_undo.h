@@ -1,5 +1,5 @@
 #pragma once
-// Applies the window designer's undo records (kinds 400 to 407 of undo_records.h) to the units of
+// Applies the window designer's undo records (kinds 400 to 407 and 414 of undo_records.h) to the units of
 // a window, in either direction, and tells which windows a step changed (their designers and
 // property tables must be refreshed).
 #include <cstdint>

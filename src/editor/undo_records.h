@@ -101,4 +101,12 @@ inline constexpr uint16_t kUndoUnitData = 406;
 // position (32).
 inline constexpr uint16_t kUndoUnitListMove = 407;
 
+// A window's menu items replaced (the menu editor): window (32), position of the menu run in the
+// unit list (32), number of old items (32), number of new items (32), byte size of the old block
+// (32), byte size of the new block (32), the old block, the new block (each item: id (32),
+// record length (32), record bytes), then the rename list (for each renamed item its old and new
+// name, each zero-terminated, then a zero byte). Undo takes the new items out and puts the old
+// ones back at the position; redo the other way round.
+inline constexpr uint16_t kUndoMenuReplace = 414;
+
 }  // namespace lumo

@@ -10,6 +10,8 @@
 #include "designer/designer_actions.h"
 #include "designer/designer_messages.h"
 #include "editor/undo_applier.h"
+#include "designer/menu_rows.h"
+#include "designer/win32/menu_editor_dialog.h"
 #include "libraries/library_manager.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
@@ -81,6 +83,7 @@ WindowDesigner::~WindowDesigner() {
     SetWindowLongPtrW(canvas_, GWLP_USERDATA, 0);
     DestroyWindow(canvas_);
   }
+  if (menu_) DestroyMenu(menu_);
 }
 
 // ---------------------------------------------------------------- the canvas
@@ -191,6 +194,10 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
         SelectionChanged(before);
       }
       return 1;
+    case message::kMenuItemClicked:
+      // A menu item of the designed window's bar: its click handler once events can be bound;
+      // until then nothing happens (the bar is only drawn, no menu runs at design time).
+      return 0;
     case message::kCanvasInput: {
       const UINT original = LOWORD(wParam);
       const bool shift = (HIWORD(wParam) & MK_SHIFT) != 0;
@@ -276,7 +283,6 @@ bool WindowDesigner::Build() {
   menuHeight_ = 0;
   std::vector<UnitRecord> records;  // of order_, for the later passes
   int32_t nextId = kFirstUnitControlId;
-  bool menuAsked = false;
   for (int32_t i = 0; i < table.Count(); ++i) {
     const ItemId id = table.IdAt(i);
     if (id.tag() == kTagMenuItem) continue;
@@ -305,13 +311,11 @@ bool WindowDesigner::Build() {
       if (!live_) return false;
       windowUnit_ = id.value;
       SendMessageW(live_, WM_NCACTIVATE, TRUE, 0);
+      InstallMenu(table);
+      menuHeight_ = int32_t(SendMessageW(live_, message::kMenuBarHeight, 0, 0));
       continue;
     }
     if (!live_) return false;  // the window's own record must come first
-    if (!menuAsked) {
-      menuHeight_ = int32_t(SendMessageW(live_, message::kMenuBarHeight, 0, 0));
-      menuAsked = true;
-    }
     const Rect at{r.left, r.top + menuHeight_, r.left + r.width, r.top + menuHeight_ + r.height};
     HWND control = CreateUnitControl(bytes, length, live_, nextId, at, id.value, r);
     if (!control) {
@@ -374,8 +378,20 @@ bool WindowDesigner::Build() {
   return true;
 }
 
+void WindowDesigner::InstallMenu(const RecordTable& units) {
+  const MenuRun run = FindMenuRun(units);
+  HMENU menu = nullptr;
+  if (run.count > 0 && settings_.createMenu)
+    menu = static_cast<HMENU>(settings_.createMenu(units.At(run.first), run.count, -1, 1, 0));
+  SendMessageW(live_, message::kSetMenu, reinterpret_cast<WPARAM>(menu), 0);
+  if (menu_) DestroyMenu(menu_);
+  menu_ = menu;
+}
+
 void WindowDesigner::DestroyLive() {
   if (live_ && IsWindow(live_)) DestroyWindow(live_);
+  if (menu_) DestroyMenu(menu_);  // after the window that showed it
+  menu_ = nullptr;
   live_ = nullptr;
   units_.clear();
   unitOfControl_.clear();
@@ -663,6 +679,25 @@ std::vector<ItemId> WindowDesigner::SelectedIds(bool topLevel) const {
   return ids;
 }
 
+bool WindowDesigner::EditMenu() {
+  const WindowDef* def = model_.windows().Find(window_);
+  if (!def || !canvas_) return false;
+  const char* const* shortcuts = settings_.menuShortcuts ? settings_.menuShortcuts() : nullptr;
+  std::optional<std::vector<MenuRow>> rows =
+      RunMenuEditor(GetAncestor(canvas_, GA_ROOT), ReadMenuRows(def->units), UnitNamesOf(def->units), shortcuts);
+  if (rows) {
+    DesignerRequest request;
+    request.action = action::kMenuEditor;
+    request.menuRows = std::move(*rows);
+    // Built again: the new menu bar, and the units on the window placed below it. The renamed
+    // items (DesignerResult::menuRenames) keep handlers of their old names: handlers are not
+    // bound to menu items by the designer yet.
+    RunRequest(std::move(request), true);
+  }
+  if (canvas_) SetFocus(canvas_);
+  return true;
+}
+
 bool WindowDesigner::RunRequest(DesignerRequest request, bool rebuild) {
   if (!edits_.Editable()) return false;
   request.window = window_;
@@ -709,7 +744,7 @@ bool Carried(uint32_t action) {
   for (const Nudge& n : kNudges)
     if (n.action == action) return true;
   return action == action::kDelete || action == action::kToTop || action == action::kToBottom ||
-         action == action::kPreview || ArrangementOf(action).has_value();
+         action == action::kPreview || action == action::kMenuEditor || ArrangementOf(action).has_value();
 }
 
 }  // namespace
@@ -761,6 +796,7 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
     if (!preview_.Start(window_)) MessageBeep(MB_ICONEXCLAMATION);
     return true;
   }
+  if (action == action::kMenuEditor) return EditMenu();
   DesignerRequest request;
   request.action = action;
   for (const Nudge& n : kNudges) {

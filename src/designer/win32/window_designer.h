@@ -29,6 +29,8 @@
 #include "designer/win32/unit_box.h"
 #include "designer/window_preview.h"
 #include "libraries/library_records.h"
+#include "libraries/quick_key_calls.h"
+#include "libraries/spec_menu_calls.h"
 #include "model/program_model.h"
 #include "model/unit_record.h"
 #include "shell/action_handler.h"
@@ -42,6 +44,10 @@ inline constexpr const char* kBuildFailedMessage =
 struct DesignerSettings {
   Grid grid;
   int32_t margin = 10;  // from the canvas's corner to the designed window's
+  // The core library's menu exports (null when the library lacks them: the designed window then
+  // shows no menu bar, the menu editor offers no shortcuts).
+  CreateSpecMenuFn createMenu = nullptr;
+  GetAllQuickKeyStrFn menuShortcuts = nullptr;
 };
 
 // The prompt line of the main frame, where the designer reports what it did.
@@ -143,6 +149,10 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   void ShowTabPage(uint32_t unit);
   int32_t ShownPage(uint32_t unit) const;
   void DestroyLive();
+  // Gives the designed window the menu bar of its menu items (none without items).
+  void InstallMenu(const RecordTable& units);
+  // The menu editor (action kMenuEditor): the confirmed menu is stored as one step.
+  bool EditMenu();
   HWND CreateUnitControl(const uint8_t* record, int32_t length, HWND parent, int32_t controlId, const Rect& rect,
                          uint32_t unitId, const UnitRecord& parsed);
   // The live window's corner for the scroll position, the scroll ranges for its size.
@@ -221,6 +231,7 @@ class WindowDesigner : public ViewContent, public ActionHandler {
   HWND live_ = nullptr;
   uint32_t windowUnit_ = 0;  // the window's own unit record
   int32_t menuHeight_ = 0;
+  HMENU menu_ = nullptr;  // the designed window's menu bar, owned here
   POINT scroll_{0, 0};  // scroll positions in steps
   std::unordered_map<uint32_t, LiveUnit> units_;        // every unit but the window
   std::unordered_map<HWND, uint32_t> unitOfControl_;

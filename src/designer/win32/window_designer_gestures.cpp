@@ -153,6 +153,12 @@ void WindowDesigner::OnLeftDown(POINT screen, bool shift) {
     AddUnitAt(screen, shift);
     return;
   }
+  if (menuHeight_ > 0) {
+    // The designed window's menu bar is only drawn: a click on it selects nothing and opens no
+    // menu (a menu item's click handler is reached once events can be bound).
+    const RECT client = ClientScreenRect(live_);
+    if (PtInRect(&client, screen) && screen.y < client.top + menuHeight_) return;
+  }
   if (selection_.units().size() == 1) {
     const uint32_t unit = selection_.units()[0];
     const Handle h = HandleAt(ToRect(ScreenRectOf(ControlOf(unit))), Point{screen.x, screen.y});

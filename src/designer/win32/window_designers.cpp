@@ -61,6 +61,10 @@ std::unique_ptr<WindowDesigner> WindowDesigners::Make(ItemId window) {
   settings.grid.stepWidth = config.gridStepWidth;
   settings.grid.stepHeight = config.gridStepHeight;
   settings.grid.snap = config.snapToGrid != 0;
+  if (LibraryManager* libraries = app_.libraries()) {
+    settings.createMenu = reinterpret_cast<CreateSpecMenuFn>(libraries->CoreExport("CreateSpecMenu"));
+    settings.menuShortcuts = reinterpret_cast<GetAllQuickKeyStrFn>(libraries->CoreExport("GetAllQuickKeyStr"));
+  }
   UnitBox& box = unitBox();
   box.Refresh();  // the program's libraries may have changed
   CMainFrame& frame = app_.frame();

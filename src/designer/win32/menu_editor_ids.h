@@ -1,0 +1,18 @@
+#pragma once
+// The menu editor's dialog and its controls.
+#define IDD_MENU_EDITOR 272
+#define IDC_MENU_TITLE 1083
+#define IDC_MENU_NAME 1077
+#define IDC_MENU_SHORTCUT 1075
+#define IDC_MENU_CHECKED 1084
+#define IDC_MENU_ENABLED 1085
+#define IDC_MENU_VISIBLE 1043
+#define IDC_MENU_LIST 1086
+#define IDC_MENU_LEFT 1076
+#define IDC_MENU_RIGHT 1078
+#define IDC_MENU_UP 1079
+#define IDC_MENU_DOWN 1080
+#define IDC_MENU_INSERT_BEFORE 1081
+#define IDC_MENU_INSERT_AFTER 1087
+#define IDC_MENU_DELETE 1082
+#define IDC_MENU_HINT 1088

@@ -27,6 +27,13 @@ bool IsMenuItem(const RecordTable& units, int32_t index) { return units.IdAt(ind
 
 }  // namespace
 
+ItemId MenuItemAt(const RecordTable& units, int32_t position) {
+  if (position < 0) return ItemId{};
+  for (int32_t i = 0; i < units.Count(); ++i)
+    if (IsMenuItem(units, i) && position-- == 0) return units.IdAt(i);
+  return ItemId{};
+}
+
 std::string DerivedMenuName(std::string_view title) {
   std::string name;
   for (size_t i = 0; i < title.size();) {

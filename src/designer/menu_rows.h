@@ -63,6 +63,8 @@ MenuRun FindMenuRun(const RecordTable& units);
 // The rows of the window's menu items (the run found by FindMenuRun); a record that cannot be
 // read is left out.
 std::vector<MenuRow> ReadMenuRows(const RecordTable& units);
+// The menu item at `position` among the window's menu items (0 when there is none).
+ItemId MenuItemAt(const RecordTable& units, int32_t position);
 // The names of the window's units that are no menu items (the window's own record included).
 std::vector<std::string> UnitNamesOf(const RecordTable& units);
 

@@ -4,8 +4,10 @@
 
 #include "designer/designer_actions.h"
 #include "designer/designer_state.h"
+#include "designer/event_binding.h"
 #include "designer/menu_edits.h"
 #include "designer/window_edits.h"
+#include "editor/recording_table_edits.h"
 #include "model/unit_fields.h"
 #include "model/window_def.h"
 #include "model/unit_record.h"
@@ -91,7 +93,14 @@ bool ModelDesignerEdits::Run(const DesignerRequest& request, DesignerResult* res
   if (a == action::kMenuEditor) {
     MenuRecordsResult menu = MenuRecords(request.menuRows, int32_t(request.menuRows.size()), def->units);
     result->menuRenames = menu.renames;
-    return ReplaceWindowMenu(model_, session_.undo().recorder(), window, std::move(menu.items), menu.renames);
+    if (!ReplaceWindowMenu(model_, session_.undo().recorder(), window, std::move(menu.items), menu.renames))
+      return false;
+    // Renamed items take their handlers along, in the same step, while the switch is on.
+    if (config_.renameHandlers != 0) {
+      RecordingTableEdits tables(model_, session_.undo().recorder());
+      for (const auto& [oldName, newName] : menu.renames) RenameHandlers(model_, tables, window, oldName, newName);
+    }
+    return true;
   }
   if (IsMove(a)) return !request.units.empty() && edits.MoveUnits(window, request.units, request.dx, request.dy);
   if (IsSizeNudge(a)) {

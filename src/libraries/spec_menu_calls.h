@@ -17,6 +17,10 @@
 
 namespace lumo {
 
+// A menu item's command number in a running window and in the designed window's bar: this base
+// plus the item's position among the window's menu items, in menu order.
+inline constexpr int32_t kMenuItemCommandBase = 20000;
+
 using CreateSpecMenuFn = void*(LUMO_STDCALL*)(const uint8_t* firstRecord, int32_t count, int32_t commandBase,
                                               int32_t menuBar, int32_t reserved);
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "libraries/spec_menu_calls.h"
+
 namespace lumo::units::win32 {
 
 // ---- the window designer's protocol
@@ -30,7 +32,7 @@ enum PrivateMessage : UINT {
 
 // Command numbers of menu items: the base plus the item's position among the window's menu
 // items, in menu order.
-inline constexpr int32_t kMenuCommandBase = 20000;
+inline constexpr int32_t kMenuCommandBase = lumo::kMenuItemCommandBase;
 
 // Bits of the 功能键状态 argument of mouse and key events.
 enum ModifierBits : int32_t { kModCtrl = 1, kModShift = 2, kModAlt = 4 };

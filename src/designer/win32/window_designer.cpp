@@ -15,6 +15,7 @@
 #include "libraries/library_manager.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
+#include "libraries/spec_menu_calls.h"
 #include "shell/frame_commands.h"
 #include "shell/menu_table.h"
 #include "designer/win32/window_designer_detail.h"
@@ -194,10 +195,14 @@ LRESULT WindowDesigner::OnCanvasMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
         SelectionChanged(before);
       }
       return 1;
-    case message::kMenuItemClicked:
-      // A menu item of the designed window's bar: its click handler once events can be bound;
-      // until then nothing happens (the bar is only drawn, no menu runs at design time).
+    case message::kMenuItemClicked: {
+      // A menu item of the designed window's bar goes to its event handler (the bar is only
+      // drawn: no menu runs at design time).
+      const WindowDef* def = model_.windows().Find(window_);
+      const ItemId item = def ? MenuItemAt(def->units, int32_t(wParam) - kMenuItemCommandBase) : ItemId{};
+      if (item.valid()) handlers_.GoToHandler(window_, item, kDefaultEvent);
       return 0;
+    }
     case message::kCanvasInput: {
       const UINT original = LOWORD(wParam);
       const bool shift = (HIWORD(wParam) & MK_SHIFT) != 0;
@@ -689,9 +694,8 @@ bool WindowDesigner::EditMenu() {
     DesignerRequest request;
     request.action = action::kMenuEditor;
     request.menuRows = std::move(*rows);
-    // Built again: the new menu bar, and the units on the window placed below it. The renamed
-    // items (DesignerResult::menuRenames) keep handlers of their old names: handlers are not
-    // bound to menu items by the designer yet.
+    // Built again: the new menu bar, and the units on the window placed below it (renamed
+    // items took their handlers along in the same step).
     RunRequest(std::move(request), true);
   }
   if (canvas_) SetFocus(canvas_);

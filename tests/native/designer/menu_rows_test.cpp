@@ -9,7 +9,9 @@
 #include "designer/designer_actions.h"
 #include "designer/designer_state.h"
 #include "designer/menu_rows.h"
+#include "designer/event_binding.h"
 #include "designer/model_designer_edits.h"
+#include "designer/unit_defaults.h"
 #include "designer/window_edits.h"
 #include "editor/menu_undo.h"
 #include "editor/undo_records.h"
@@ -17,6 +19,7 @@
 #include "model/unit_record.h"
 #include "model/window_def.h"
 #include "records/core_library.h"
+#include "units/new_unit_data.h"
 
 namespace lumo::designer {
 namespace {
@@ -195,7 +198,9 @@ struct MenuStoreTest : ::testing::Test {
   } pages;
   ProgramModel model;
   EditingSession session{model, 0, pages};
-  ModelDesignerEdits edits{model, session};
+  SystemConfig config;
+  LibraryUnitDefaults defaults{corelib::kSignature, &units::NewUnitData};
+  ModelDesignerEdits edits{model, session, config, defaults};
   ItemId windowId, button;
 
   void SetUp() override {
@@ -280,6 +285,32 @@ TEST_F(MenuStoreTest, RenamesAreReportedAndAnEmptyMenuRemovesTheMenu) {
   EXPECT_EQ(FindMenuRun(Units()).count, 0);
   ASSERT_TRUE(session.Undo(nullptr));
   EXPECT_EQ(Table(), withMenu);
+}
+
+// A renamed item takes its click handler along in the menu's step, while the configuration's
+// switch is on; the bar's command numbers find the items by their position among menu items.
+TEST_F(MenuStoreTest, RenamedItemsTakeTheirHandlersAlongInTheSameStep) {
+  ASSERT_TRUE(Store({Row(0, "文件", "文件"), Row(1, "打开", "打开")}));
+  EXPECT_EQ(MenuItemAt(Units(), 1), ReadMenuRows(Units())[1].id);
+  EXPECT_FALSE(MenuItemAt(Units(), 2).valid());
+  EXPECT_FALSE(MenuItemAt(Units(), -1).valid());
+  EventBinding binding(model, session);
+  HandlerTarget made;
+  ASSERT_TRUE(binding.GoTo(windowId, MenuItemAt(Units(), 1), kDefaultEvent, EncodeDesignerState(windowId, {}), &made));
+  ASSERT_TRUE(made.created);
+  const std::string oldName = model.subprograms().Find(made.handler)->name;
+  EXPECT_EQ(oldName, "_打开_被选择");
+
+  for (const bool follow : {true, false}) {
+    config.renameHandlers = follow ? 1 : 0;
+    std::vector<MenuRow> rows = ReadMenuRows(Units());
+    rows[1].name = "开启";
+    ASSERT_TRUE(Store(rows));
+    EXPECT_EQ(model.subprograms().Find(made.handler)->name, follow ? "_开启_被选择" : oldName) << follow;
+    ASSERT_TRUE(session.Undo(nullptr));  // the item and its handler's name together
+    EXPECT_EQ(ReadMenuRows(Units())[1].name, "打开");
+    EXPECT_EQ(model.subprograms().Find(made.handler)->name, oldName);
+  }
 }
 
 TEST_F(MenuStoreTest, DamagedReplaceRecordsChangeNothing) {

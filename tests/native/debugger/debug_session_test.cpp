@@ -297,7 +297,7 @@ TEST_F(DebugRun, ARunTimeErrorPausesWithItsMessageAndEndsOnContinue) {
   EXPECT_EQ(session_.state(), DebugState::kIdle);
 }
 
-TEST_F(DebugRun, StopEndsARunningLoopAndAPausedProgramQuickly) {
+TEST_F(DebugRun, StopEndsARunningLoopWithinASecond) {
   Load("程序集：程序集1\r\n\r\n子程序：_启动子程序  返回值类型：整数型\r\n"
        "局部容器：a  数据类型：整数型\r\n判断循环首(真)\r\n    a ＝ a ＋ 1\r\n判断循环尾()\r\n返回(0)\r\n");
   session_.Run();

@@ -556,7 +556,9 @@ class ProgramCompiler {
       const uint8_t* rec = table.At(i, &length);
       ContainerRecord r;
       if (!rec || !ContainerRecord::Parse(rec, length, r)) continue;
-      globals[table.IdAt(i).value] = NewGlobal(TypeOf(r));
+      const Place p = NewGlobal(TypeOf(r));
+      globals[table.IdAt(i).value] = p;
+      program.globalVariables.push_back({table.IdAt(i).value, p.slot, p.type.kind, p.type.spec, p.type.layout, true, false});
     }
   }
 
@@ -605,6 +607,7 @@ void FunctionCompiler::Compile() {
           Emit(Op::kInitArr, p.slot, t.spec);
       }
       locals_[table.IdAt(i).value] = p;
+      fn_.variables.push_back({table.IdAt(i).value, p.slot, p.type.kind, p.type.spec, p.type.layout, p.global, p.byRef});
     }
   };
   addLocals(sub_.parameters, true);

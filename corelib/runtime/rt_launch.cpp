@@ -26,7 +26,7 @@ ItemId StartWindowOf(const ProgramModel& model, const Program& program) {
 }  // namespace
 
 int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host,
-                      const std::vector<std::string>& args, const CompileOptions& options) {
+                      const std::vector<std::string>& args, const CompileOptions& options, HookMaker* hooks) {
   Program program;
   CompileError compileError;
   // Statements that cannot be compiled fail only if they run (the builder reports them).
@@ -42,6 +42,7 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
   }
   Machine machine(program, host);
   machine.commandLine = args;
+  if (hooks && options.statementHooks) machine.hook = hooks->MakeHook(program);
   WindowRun windows(model, libs, program, machine);
   machine.windows = &windows;
   if (machine.Begin()) {
@@ -74,7 +75,8 @@ int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host
 
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
                            LibraryManager& libraries, Host& host,
-                           const std::vector<std::string>& args, const CompileOptions& options) {
+                           const std::vector<std::string>& args, const CompileOptions& options,
+                           HookMaker* hooks) {
   ProgramModel model;
   ModelSectionPayloads payloads(&libraries, ModelSectionPayloads::LibraryFailure::Refuse);
   ProgramFileOptions fileOptions;
@@ -99,7 +101,9 @@ int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& 
   SourceNames names;
   CompileOptions withNames = options;
   if (DecodeSourceNames(data, size, &names)) withNames.sourceNames = &names;
-  return LaunchProgram(model, lookup, host, args, withNames);
+  // Only a debug build stops at statements; a release build runs without the hooks.
+  withNames.statementHooks = model.systemInfo.FileTypeValue() == kFileTypeDebug;
+  return LaunchProgram(model, lookup, host, args, withNames, hooks);
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {

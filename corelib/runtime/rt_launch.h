@@ -21,17 +21,30 @@ namespace lumo::rt {
 
 inline constexpr int32_t kLaunchFailedExitCode = 1;
 
-// Runs a program read into `model`, compiled with `options`; returns its exit code.
+// Makes the statement hook of a run once its program is compiled (the debug channel's agent
+// of a debug build). The hook lives until the run has ended.
+class HookMaker {
+ public:
+  virtual ~HookMaker() = default;
+  virtual StatementHook* MakeHook(Program& program) = 0;
+};
+
+// Runs a program read into `model`, compiled with `options`; returns its exit code. With
+// `hooks` (and options.statementHooks) the machine reports every statement line to the hook
+// it makes.
 int32_t LaunchProgram(ProgramModel& model, const LibraryLookup& libs, Host& host,
-                      const std::vector<std::string>& args, const CompileOptions& options = {});
+                      const std::vector<std::string>& args, const CompileOptions& options = {},
+                      HookMaker* hooks = nullptr);
 
 // Reads a program file image (`path` is the file it came from; its directory is searched for
 // the program's libraries after the library directory) with `libraries`, then launches it.
 // A table of names behind the image (programfile/source_names.h) names the subprogram and the
-// statement in its error descriptions.
+// statement in its error descriptions. The program data of a debug build (file type 2) is
+// compiled with statement hooks, and `hooks` makes its hook; a release build never has them.
 int32_t LaunchProgramImage(const uint8_t* data, size_t size, const std::string& path,
                            LibraryManager& libraries, Host& host,
-                           const std::vector<std::string>& args, const CompileOptions& options = {});
+                           const std::vector<std::string>& args, const CompileOptions& options = {},
+                           HookMaker* hooks = nullptr);
 
 // The arguments of a command line as Windows programs split it: blanks separate, double quotes
 // group (a doubled quote inside quotes is one quote), and backslashes are literal except

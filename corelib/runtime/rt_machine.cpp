@@ -113,8 +113,15 @@ std::vector<StackEntry> Machine::CallStack() const {
   return out;
 }
 
+void Machine::ReportErrorToHook() {
+  if (!failed || !hook || errorReported) return;
+  errorReported = true;
+  hook->OnError(*this);
+}
+
 bool Machine::Begin() {
   failed = false;
+  errorReported = false;
   ended = false;
   exitCode = 0;
   for (auto [slot, spec] : program.globalArrays) {
@@ -153,6 +160,7 @@ int32_t Machine::Enter(int32_t function) {
   floor_ = 0;
   frames.push_back({function, 0, 0, -1});
   Execute();
+  ReportErrorToHook();
   while (!frames.empty()) {
     ReleaseFrame(frames.back());
     frames.pop_back();
@@ -187,6 +195,7 @@ bool Machine::CallNested(int32_t function, const std::vector<int32_t>& args, int
   frames.push_back({function, int32_t(base), 0, -1});
   returned_.l = 0;
   Execute();
+  ReportErrorToHook();
   // After an error or 结束 the frames of the handler are still there: they end here.
   while (frames.size() > floor_) {
     ReleaseFrame(frames.back());

@@ -108,6 +108,15 @@ class StatementHook {
  public:
   virtual ~StatementHook() = default;
   virtual void OnStatement(Machine& machine, int32_t function, int32_t statement) = 0;
+  // A run-time error ended the run; the frames where it happened are still there. Told once
+  // per run.
+  virtual void OnError(Machine& machine) { (void)machine; }
+  // 暂停 or 检查 asks to stop here; false when the hook does not stop programs (the host is
+  // asked then).
+  virtual bool OnPauseRequest(Machine& machine) {
+    (void)machine;
+    return false;
+  }
 };
 
 struct Frame {
@@ -164,6 +173,7 @@ struct Machine {
   std::vector<Frame> frames;
   bool failed = false;
   bool ended = false;  // 结束 was called
+  bool errorReported = false;  // the hook has been told of the error
   int32_t exitCode = 0;
   RunError error;
   std::vector<std::string> commandLine;  // arguments the program was started with
@@ -176,6 +186,8 @@ struct Machine {
 
  private:
   void Execute();
+  // Tells the statement hook of a run-time error while its frames are still there.
+  void ReportErrorToHook();
   void ReleaseFrame(const Frame& f);
   void Fail(std::string message, const Frame& f, int32_t pc);
   // Execute returns when the frame count falls back to this (0 for the outermost run);

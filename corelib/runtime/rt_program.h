@@ -167,6 +167,20 @@ struct CallSite {
   const void* context = nullptr;  // CallNative: data of the command (NativeArgs::context)
 };
 
+// Where a variable of the program lives, by its item id, for the debugger's variable access:
+// a frame slot or (global) a global slot; a 参考 parameter's slot holds the address of the
+// caller's variable. `spec` is the array spec of an array, `layout` the record layout of a
+// record (-1 else).
+struct VariablePlace {
+  uint32_t id = 0;
+  int32_t slot = -1;
+  Kind kind = Kind::kVoid;
+  int32_t spec = -1;
+  int32_t layout = -1;
+  bool global = false;
+  bool byRef = false;
+};
+
 struct Function {
   std::vector<std::vector<int32_t>> indexLists;  // ElemW / ElemR: the slots of the indexes
   uint32_t subprogramId = 0;
@@ -177,6 +191,7 @@ struct Function {
   std::vector<int32_t> countedSlots;  // slots released when the frame ends
   std::vector<Instr> code;
   std::vector<CallSite> calls;
+  std::vector<VariablePlace> variables;  // parameters, then locals, in table order
 };
 
 struct Program {
@@ -185,6 +200,7 @@ struct Program {
   std::vector<Function> functions;
   std::vector<Kind> globalKinds;
   std::vector<Slot> globals;
+  std::vector<VariablePlace> globalVariables;  // global and program-set variables
   std::vector<Bytes*> strings;        // string constants, each holding one reference
   std::vector<Array*> arrays;         // constant sets, each holding one reference
   // The record of zero values of each user data type, made when a record that was never

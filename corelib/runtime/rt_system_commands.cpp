@@ -69,14 +69,21 @@ void PlayMp3Command(Machine& m, const NativeArgs& a, Slot* result) {
 
 void StopMusicCommand(Machine& m, const NativeArgs&, Slot*) { m.host.StopMusic(); }
 
-// Without a debugger there is nobody to pause for: the program goes on.
-void PauseCommand(Machine& m, const NativeArgs&, Slot*) { m.host.PauseInDebugger(m); }
+// Stops in the debugger: the debug channel's agent when the program runs under one (the
+// statement hook), else the host's. Without a debugger there is nobody to pause for: the
+// program goes on.
+static bool StopInDebugger(Machine& m) {
+  if (m.hook && m.hook->OnPauseRequest(m)) return true;
+  return m.host.PauseInDebugger(m);
+}
+
+void PauseCommand(Machine& m, const NativeArgs&, Slot*) { StopInDebugger(m); }
 
 // A false condition stops the program in the debugger; without one it ends the run with an
 // error that names the statement.
 void CheckCommand(Machine& m, const NativeArgs& a, Slot*) {
   if (a.Int(0) != 0) return;
-  if (!m.host.PauseInDebugger(m)) m.Raise("“检查”的条件不成立。");
+  if (!StopInDebugger(m)) m.Raise("“检查”的条件不成立。");
 }
 
 void DiskSerialCommand(Machine& m, const NativeArgs&, Slot*) {

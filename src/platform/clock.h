@@ -11,6 +11,9 @@ struct LocalTime {
 
 // The local date and time now.
 LocalTime LocalTimeNow();
+// A clock that only moves forward, in milliseconds from an unspecified start: for bounds on
+// waits.
+int64_t MonotonicMilliseconds();
 // Pauses the calling thread (negative counts as 0).
 void SleepMilliseconds(int32_t milliseconds);
 

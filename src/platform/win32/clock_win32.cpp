@@ -10,6 +10,8 @@ LocalTime LocalTimeNow() {
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
+int64_t MonotonicMilliseconds() { return int64_t(GetTickCount64()); }
+
 void SleepMilliseconds(int32_t milliseconds) {
   if (milliseconds > 0) Sleep(DWORD(milliseconds));
 }

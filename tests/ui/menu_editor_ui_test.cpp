@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/installed_designer.h"
 #include "designer/designer_messages.h"
 #include "designer/menu_rows.h"
 #include "designer/model_designer_edits.h"
@@ -125,8 +126,8 @@ TEST_F(MenuEditorUiTest, AMenuIsEditedShownUndoneAndSaved) {
   CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
   CEnvironment environment(app);
   ProgramEditor editor(app, environment);
-  ModelDesignerEdits edits(environment.model(), editor.session());
-  WindowDesigners designers(app, environment.model(), editor, edits);
+  InstalledDesigner installed(app, environment.model(), editor);
+  WindowDesigners& designers = installed.designers;
   ASSERT_TRUE(app.Start());
   PumpMessages(300);
   {

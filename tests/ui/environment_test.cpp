@@ -47,9 +47,13 @@ std::wstring FrameTitle(HWND frame) {
 }
 
 // The texts of the top-level items of a tree view, in order.
+// The texts of the program tree's first level: the children of 程序数据 (program sets, then the
+// groups), or the no-program node.
 std::vector<std::wstring> TreeTexts(HWND tree) {
   std::vector<std::wstring> texts;
-  for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+  HTREEITEM first = TreeView_GetRoot(tree);
+  if (first && TreeView_GetChild(tree, first)) first = TreeView_GetChild(tree, first);
+  for (HTREEITEM item = first; item; item = TreeView_GetNextSibling(tree, item)) {
     wchar_t text[256] = {};
     TVITEMW tv{};
     tv.mask = TVIF_TEXT;
@@ -207,13 +211,14 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   checkPage();
   EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_editor_page")));
 
-  // The page list in the work pane's 程序 tab: the program set, then the definition pages; a
-  // double click on one opens its page, a second one brings the same window back.
+  // The program tree in the work pane's 程序 tab: the program set, then the groups; a double
+  // click on the constants node opens its page, a second one brings the same window back.
   HWND tree = app.frame().workDialog().programTree();
   ASSERT_NE(tree, nullptr);
-  ASSERT_EQ(TreeView_GetCount(tree), 7u);
-  HTREEITEM item = TreeView_GetRoot(tree);
-  for (int i = 0; i < 4; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量
+  ASSERT_EQ(TreeTexts(tree).size(), 7u);
+  HTREEITEM setItem = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+  HTREEITEM item = setItem;
+  for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...
   ASSERT_NE(item, nullptr);
   TreeView_SelectItem(tree, item);
   SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
@@ -225,7 +230,7 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 2u);
-  TreeView_SelectItem(tree, TreeView_GetRoot(tree));
+  TreeView_SelectItem(tree, setItem);
   SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 2u);
@@ -425,8 +430,8 @@ TEST_F(EnvironmentTest, NewAndCloseRefreshThePageListAndOpenTheNewProgramsPage) 
   PumpMessages(300);
   HWND tree = app.frame().workDialog().programTree();
   ASSERT_NE(tree, nullptr);
-  const std::vector<std::wstring> definitionPages = {L"自定义数据类型", L"全局容器", L"Dll命令",
-                                                     L"常量", L"图片资源", L"声音资源"};
+  const std::vector<std::wstring> definitionPages = {L"全局容器", L"自定义数据类型", L"Dll命令",
+                                                     L"窗口", L"常量表...", L"资源表"};
   ASSERT_EQ(TreeTexts(tree).size(), 7u);
 
   ASSERT_TRUE(app.frame().DispatchAction(kActionClose));

@@ -47,6 +47,14 @@ std::wstring FrameTitle(HWND frame) {
 }
 
 // The texts of the top-level items of a tree view, in order.
+// A double click on a tree item's label, as the mouse gives it.
+void DoubleClickTreeItem(HWND tree, HTREEITEM item) {
+  RECT rc{};
+  TreeView_EnsureVisible(tree, item);
+  TreeView_GetItemRect(tree, item, &rc, TRUE);
+  SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+}
+
 // The texts of the program tree's first level: the children of 程序数据 (program sets, then the
 // groups), or the no-program node.
 std::vector<std::wstring> TreeTexts(HWND tree) {
@@ -221,17 +229,17 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...
   ASSERT_NE(item, nullptr);
   TreeView_SelectItem(tree, item);
-  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickTreeItem(tree, item);
   PumpMessages(100);
   ASSERT_EQ(app.frame().childCount(), 2u);
   auto* constants = dynamic_cast<EditorView*>(app.frame().ActiveContent());
   ASSERT_NE(constants, nullptr);
   EXPECT_EQ(constants->page().kind(), PageKind::kConstants);
-  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickTreeItem(tree, item);
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 2u);
   TreeView_SelectItem(tree, setItem);
-  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickTreeItem(tree, setItem);
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 2u);
   checkPageActive();

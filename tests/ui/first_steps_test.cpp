@@ -156,7 +156,9 @@ TEST_F(FirstStepsTest, FrameKeepsItsPlaceWhenAPageIsMaximised) {
       for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...
       ASSERT_NE(item, nullptr);
       TreeView_SelectItem(tree, item);
-      SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+      RECT rc{};
+      TreeView_GetItemRect(tree, item, &rc, TRUE);
+      SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
       PumpMessages(300);
       ASSERT_EQ(app.frame().childCount(), 2u);
       expectFrameInPlace("opening a second page");

@@ -87,6 +87,12 @@ class ProgramTreeTest : public uitest::SavedProgramTest {
       out.push_back(Text(tree, item));
     return out;
   }
+  static void DoubleClick(HWND tree, HTREEITEM item) {
+    RECT rc{};
+    TreeView_EnsureVisible(tree, item);
+    TreeView_GetItemRect(tree, item, &rc, TRUE);
+    SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+  }
   static void Close(CLumoApp& app) {
     SendMessageW(app.frame().hwnd(), WM_CLOSE, 0, 0);
     PumpMessages(200);
@@ -129,11 +135,10 @@ TEST_F(ProgramTreeTest, TreeFollowsEditsOpensTheDesignerAndKeepsItsTab) {
     // Selecting the global puts its description with its remark on the prompt line.
     TreeView_SelectItem(tree, Child(tree, globals, "计数"));
     PumpMessages(50);
-    EXPECT_EQ(app.frame().PromptText(), "全局容器中的数据可以被程序中所有的子程序访问。\r\n备注：点击的次数");
+    EXPECT_EQ(app.frame().PromptText(), "全局容器中的数据可以被程序中所有的子程序访问。\r\n备注：点击的次数。");
 
     // Double click on the set's node: its page; a new subprogram there is one new node.
-    TreeView_SelectItem(tree, set);
-    SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+    DoubleClick(tree, set);
     PumpMessages(200);
     auto* view = dynamic_cast<EditorView*>(app.frame().ActiveContent());
     ASSERT_NE(view, nullptr);
@@ -167,8 +172,7 @@ TEST_F(ProgramTreeTest, TreeFollowsEditsOpensTheDesignerAndKeepsItsTab) {
     EXPECT_EQ(Child(tree, set, "计算"), calc);
 
     // Double click on the window's node: the window designer.
-    TreeView_SelectItem(tree, Child(tree, windows, "_启动窗口"));
-    SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+    DoubleClick(tree, Child(tree, windows, "_启动窗口"));
     PumpMessages(300);
     auto* designer = dynamic_cast<designer::WindowDesigner*>(app.frame().ActiveContent());
     ASSERT_NE(designer, nullptr);

@@ -303,9 +303,18 @@ LRESULT CALLBACK ProgramTreePane::TreeProc(HWND hwnd, UINT msg, WPARAM wParam, L
     self->JumpSelected();
     return 0;
   }
-  const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_LBUTTONDBLCLK) self->JumpSelected();
-  return result;
+  if (msg == WM_LBUTTONDBLCLK) {
+    // On a node's label or picture: the node is chosen and opened (its view, not its folding).
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{short(LOWORD(lParam)), short(HIWORD(lParam))};
+    HTREEITEM item = TreeView_HitTest(hwnd, &hit);
+    if (item && (hit.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL))) {
+      TreeView_SelectItem(hwnd, item);
+      self->JumpSelected();
+      return 0;
+    }
+  }
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK ProgramTreePane::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,

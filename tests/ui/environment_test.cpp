@@ -224,6 +224,8 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   HWND tree = app.frame().workDialog().programTree();
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(TreeTexts(tree).size(), 7u);
+  uitest::ClickTab(app.frame().workDialog().VisibleTabControl(), CWorkDialog::kProgramTab);
+  PumpMessages(100);
   HTREEITEM setItem = TreeView_GetChild(tree, TreeView_GetRoot(tree));
   HTREEITEM item = setItem;
   for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...

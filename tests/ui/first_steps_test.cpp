@@ -152,6 +152,8 @@ TEST_F(FirstStepsTest, FrameKeepsItsPlaceWhenAPageIsMaximised) {
       if (!maximised) uitest::SaveScreenshot(L"frame_with_maximised_page");
       // Another page (常量, from the 程序 tab) opens maximised like the first.
       HWND tree = app.frame().workDialog().programTree();
+      uitest::ClickTab(app.frame().workDialog().VisibleTabControl(), CWorkDialog::kProgramTab);
+      PumpMessages(100);
       HTREEITEM item = TreeView_GetChild(tree, TreeView_GetRoot(tree));  // the program set
       for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...
       ASSERT_NE(item, nullptr);

@@ -137,6 +137,8 @@ void ProgramTreeModel::Build(const ProgramModel& model) {
   top_ = root;
   const ProgramSetTable& sets = model.programSets();
   sets_.reserve(size_t(sets.Count()));
+  items_.reserve(size_t(sets.Count()) + size_t(model.subprograms().Count()) + size_t(model.globals().Count()) +
+                 size_t(model.userTypes().Count()) + size_t(model.dllCommands().Count()) + size_t(model.windows().Count()));
   for (int32_t i = 0; i < sets.Count(); ++i) {
     ProgramTreeNode* set = AddItemNode(ProgramNodeKind::kProgramSet, sets.IdAt(i), sets.NameAt(i), root, i);
     sets_.push_back(set);

@@ -171,6 +171,27 @@ TEST_F(ProgramTreeTest, TreeFollowsEditsOpensTheDesignerAndKeepsItsTab) {
     EXPECT_EQ(Child(tree, set, added), nullptr);
     EXPECT_EQ(Child(tree, set, "计算"), calc);
 
+    // The context menu's entries: 插入新全局容器 on the group adds a global (one new node),
+    // 删除子程序 on 计算 deletes it from its page (its node goes, the others stay).
+    ProgramTreePane& pane = editor.programTree();
+    pane.RunMenuCommand(tree_cmd::kInsert, *pane.NodeAt(globals));
+    PumpMessages(200);
+    ASSERT_EQ(model.globals().Count(), 2);
+    EXPECT_EQ(pane.lastInserted(), 1u);
+    EXPECT_NE(Child(tree, globals, std::string(model.globals().NameAt(1))), nullptr);
+    EXPECT_EQ(Children(tree, globals).size(), 2u);
+    pane.RunMenuCommand(tree_cmd::kDelete, *pane.NodeAt(calc));
+    PumpMessages(200);
+    EXPECT_EQ(model.subprograms().FindIdByName("计算"), ItemId());
+    EXPECT_EQ(Child(tree, set, "计算"), nullptr);
+    EXPECT_NE(Child(tree, set, "_启动子程序"), nullptr);
+    SendMessageW(app.frame().hwnd(), WM_COMMAND, MAKEWPARAM(cmd::kUndo, 0), 0);
+    PumpMessages(200);
+    EXPECT_NE(Child(tree, set, "计算"), nullptr);
+    SendMessageW(app.frame().hwnd(), WM_COMMAND, MAKEWPARAM(cmd::kUndo, 0), 0);  // the new global
+    PumpMessages(200);
+    EXPECT_EQ(Children(tree, globals).size(), 1u);
+
     // Double click on the window's node: the window designer.
     DoubleClick(tree, Child(tree, windows, "_启动窗口"));
     PumpMessages(300);

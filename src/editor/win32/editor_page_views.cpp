@@ -284,10 +284,32 @@ bool ProgramEditor::CanDelete(const ProgramTreeNode& node) {
 
 void ProgramEditor::DeleteItem(const ProgramTreeNode& node) {
   if (!CanDelete(node)) return;
+  ProgramModel& model = environment_.model();
+  // The item's page comes to the front; the deletion is one undo step whose snapshots are that
+  // page's cursor, so undo shows the page again.
   ProgramJump jump = ProgramTreeModel::Jump(node);
-  if (node.kind == ProgramNodeKind::kProgramSet) jump.item = node.item;  // the set's own row
-  // The item's row on its page, deleted as the page's 删除 does (one undo step).
-  if (EditorView* view = OpenJump(jump)) view->HandleAction(kActionDelete, kUserActionFlags, 0);
+  if (node.kind == ProgramNodeKind::kProgramSet) jump.item = ItemId();
+  EditorView* view = OpenJump(jump);
+  const std::vector<uint8_t> before = view ? view->EditState() : std::vector<uint8_t>();
+  TableEdits& edits = session_.tableEdits();
+  const ItemId item = node.item;
+  const ProgramNodeKind kind = node.kind;  // the node goes with the item
+  session_.ExecuteStep(
+      before,
+      [&] {
+        switch (kind) {
+          case ProgramNodeKind::kSubprogram: return edits.DeleteSubprogram(item);
+          case ProgramNodeKind::kProgramSet: return edits.DeleteProgramSet(item);
+          case ProgramNodeKind::kGlobal: {
+            const int32_t index = model.globals().IndexOf(item);
+            return index >= 0 && edits.DeleteRecords(ItemTable::kGlobals, ItemId(), index, 1);
+          }
+          case ProgramNodeKind::kUserType: return edits.DeleteUserType(item);
+          case ProgramNodeKind::kDllCommand: return edits.DeleteDllCommand(item);
+          default: return false;
+        }
+      },
+      [&] { return before; });
 }
 
 void ProgramEditor::Prompt(const std::string& gbk) { app_.frame().SetPromptText(gbk); }

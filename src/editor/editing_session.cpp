@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/editor_actions.h"
+#include "editor/step_change.h"
 
 namespace lumo {
 
@@ -21,6 +22,7 @@ bool EditingSession::Execute(EditorCommands& commands, PageViewState& view, uint
   commands.SetReadOnly(readOnly());
   if (!IsModifyingEditorAction(action)) return commands.Execute(action, argument);
   undo_.shifts().Clear();
+  lastChange_.Clear();
   if (commands.readOnly()) return false;
   const std::vector<uint8_t> before = view.WriteEditState();
   undo_.Begin(before);
@@ -33,6 +35,7 @@ bool EditingSession::Execute(EditorCommands& commands, PageViewState& view, uint
     return false;
   }
   if (!undo_.End(view.WriteEditState())) return true;  // carried out, but it changed nothing
+  NoteStep(undo_.recorder().doneSteps() - 1, true);
   NotifyChanged();
   return true;
 }
@@ -40,6 +43,7 @@ bool EditingSession::Execute(EditorCommands& commands, PageViewState& view, uint
 bool EditingSession::ExecuteStep(std::span<const uint8_t> before, const std::function<bool()>& run,
                                  const std::function<std::vector<uint8_t>()>& after) {
   undo_.shifts().Clear();
+  lastChange_.Clear();
   if (readOnly()) return false;
   undo_.Begin(before);
   if (!run()) {
@@ -49,6 +53,7 @@ bool EditingSession::ExecuteStep(std::span<const uint8_t> before, const std::fun
     return false;
   }
   if (!undo_.End(after())) return false;  // nothing changed: no step
+  NoteStep(undo_.recorder().doneSteps() - 1, true);
   NotifyChanged();
   return true;
 }
@@ -59,12 +64,21 @@ bool EditingSession::Redo(PageViewState* view) { return Step(true, view); }
 bool EditingSession::Step(bool forward, PageViewState* view) {
   std::vector<uint8_t> snapshot;
   undo_.shifts().Clear();
+  lastChange_.Clear();
   if (!(forward ? undo_.Redo(&snapshot) : undo_.Undo(&snapshot))) return false;
+  const size_t done = undo_.recorder().doneSteps();
+  NoteStep(forward ? done - 1 : done, forward);
   NotifyChanged();  // the pages are built again before the snapshot's rows are looked up
   if (snapshot.empty()) return true;
   // The window of the step's page comes to the front and shows the state of the step.
   if (!view || !view->RestoreEditState(snapshot.data(), snapshot.size())) pages_.ShowEditState(snapshot);
   return true;
+}
+
+void EditingSession::NoteStep(size_t index, bool forward) {
+  const std::span<const uint8_t> step = undo_.recorder().StepBytes(index);
+  if (step.empty()) lastChange_.whole = true;
+  else NoteStepChange(step, forward, lastChange_);
 }
 
 void EditingSession::NotifyChanged() {

@@ -20,6 +20,7 @@
 #include "editor/page_view_state.h"
 #include "editor/undo_applier.h"
 #include "editor/undo_history_position.h"
+#include "shell/program_change.h"
 
 namespace lumo {
 
@@ -82,6 +83,10 @@ class EditingSession {
   bool ExecuteStep(std::span<const uint8_t> before, const std::function<bool()>& run,
                    const std::function<std::vector<uint8_t>()>& after);
 
+  // What the last action, undo or redo did to the program's items (valid while the windows and
+  // the changed handler are told about it): the work pane's program tree follows it.
+  const ProgramChange& lastChange() const { return lastChange_; }
+
   bool CanUndo() const { return undo_.recorder().CanUndo(); }
   bool CanRedo() const { return undo_.recorder().CanRedo(); }
   // Undoes (redoes) one step; `view`, when given, gets the step's snapshot back when the
@@ -93,6 +98,8 @@ class EditingSession {
  private:
   bool Step(bool forward, PageViewState* view);
   void NotifyChanged();
+  // Reads the step just done (forward) or undone into lastChange_.
+  void NoteStep(size_t index, bool forward);
 
   ProgramUndo undo_;
   UndoHistoryPosition position_;
@@ -100,6 +107,7 @@ class EditingSession {
   std::vector<Window*> windows_;
   std::function<void()> changed_;
   std::function<bool()> readOnly_;
+  ProgramChange lastChange_;
 };
 
 }  // namespace lumo

@@ -181,6 +181,14 @@ void UndoRecorder::MarkSaved() {
 
 bool UndoRecorder::IsModified() const { return StateToken() != savedToken_; }
 
+std::span<const uint8_t> UndoRecorder::StepBytes(size_t index) const {
+  if (index >= steps_.size()) return {};
+  const size_t begin = steps_[index].offset;
+  const size_t end = index + 1 < steps_.size() ? steps_[index + 1].offset : history_.size();
+  if (begin > end || end > history_.size()) return {};
+  return std::span<const uint8_t>(history_.data() + begin, end - begin);
+}
+
 uint64_t UndoRecorder::StateToken() const { return done_ == 0 ? baseToken_ : steps_[done_ - 1].token; }
 
 }  // namespace lumo

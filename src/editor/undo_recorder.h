@@ -77,6 +77,9 @@ class UndoRecorder {
   size_t position() const { return position_; }
   size_t stepCount() const { return steps_.size(); }
   size_t doneSteps() const { return done_; }
+  // The bytes of step `index` (0 the oldest kept), from its begin record to its end record;
+  // empty when there is no such step.
+  std::span<const uint8_t> StepBytes(size_t index) const;
 
  private:
   struct Step {

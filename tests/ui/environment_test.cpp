@@ -47,9 +47,21 @@ std::wstring FrameTitle(HWND frame) {
 }
 
 // The texts of the top-level items of a tree view, in order.
+// A double click on a tree item's label, as the mouse gives it.
+void DoubleClickTreeItem(HWND tree, HTREEITEM item) {
+  RECT rc{};
+  TreeView_EnsureVisible(tree, item);
+  TreeView_GetItemRect(tree, item, &rc, TRUE);
+  SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+}
+
+// The texts of the program tree's first level: the children of 程序数据 (program sets, then the
+// groups), or the no-program node.
 std::vector<std::wstring> TreeTexts(HWND tree) {
   std::vector<std::wstring> texts;
-  for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+  HTREEITEM first = TreeView_GetRoot(tree);
+  if (first && TreeView_GetChild(tree, first)) first = TreeView_GetChild(tree, first);
+  for (HTREEITEM item = first; item; item = TreeView_GetNextSibling(tree, item)) {
     wchar_t text[256] = {};
     TVITEMW tv{};
     tv.mask = TVIF_TEXT;
@@ -207,26 +219,29 @@ TEST_F(EnvironmentTest, OpenedProgramShowsItsFirstProgramSetInTheEditor) {
   checkPage();
   EXPECT_TRUE(uitest::SaveScreenshot(std::wstring(L"environment_editor_page")));
 
-  // The page list in the work pane's 程序 tab: the program set, then the definition pages; a
-  // double click on one opens its page, a second one brings the same window back.
+  // The program tree in the work pane's 程序 tab: the program set, then the groups; a double
+  // click on the constants node opens its page, a second one brings the same window back.
   HWND tree = app.frame().workDialog().programTree();
   ASSERT_NE(tree, nullptr);
-  ASSERT_EQ(TreeView_GetCount(tree), 7u);
-  HTREEITEM item = TreeView_GetRoot(tree);
-  for (int i = 0; i < 4; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量
+  ASSERT_EQ(TreeTexts(tree).size(), 7u);
+  uitest::ClickTab(app.frame().workDialog().VisibleTabControl(), CWorkDialog::kProgramTab);
+  PumpMessages(100);
+  HTREEITEM setItem = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+  HTREEITEM item = setItem;
+  for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...
   ASSERT_NE(item, nullptr);
   TreeView_SelectItem(tree, item);
-  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickTreeItem(tree, item);
   PumpMessages(100);
   ASSERT_EQ(app.frame().childCount(), 2u);
   auto* constants = dynamic_cast<EditorView*>(app.frame().ActiveContent());
   ASSERT_NE(constants, nullptr);
   EXPECT_EQ(constants->page().kind(), PageKind::kConstants);
-  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickTreeItem(tree, item);
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 2u);
-  TreeView_SelectItem(tree, TreeView_GetRoot(tree));
-  SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+  TreeView_SelectItem(tree, setItem);
+  DoubleClickTreeItem(tree, setItem);
   PumpMessages(100);
   EXPECT_EQ(app.frame().childCount(), 2u);
   checkPageActive();
@@ -425,8 +440,8 @@ TEST_F(EnvironmentTest, NewAndCloseRefreshThePageListAndOpenTheNewProgramsPage) 
   PumpMessages(300);
   HWND tree = app.frame().workDialog().programTree();
   ASSERT_NE(tree, nullptr);
-  const std::vector<std::wstring> definitionPages = {L"自定义数据类型", L"全局容器", L"Dll命令",
-                                                     L"常量", L"图片资源", L"声音资源"};
+  const std::vector<std::wstring> definitionPages = {L"全局容器", L"自定义数据类型", L"Dll命令",
+                                                     L"窗口", L"常量表...", L"资源表"};
   ASSERT_EQ(TreeTexts(tree).size(), 7u);
 
   ASSERT_TRUE(app.frame().DispatchAction(kActionClose));

@@ -156,11 +156,15 @@ TEST_F(FirstStepsTest, FrameKeepsItsPlaceWhenAPageIsMaximised) {
       if (!maximised) uitest::SaveScreenshot(L"frame_with_maximised_page");
       // Another page (常量, from the 程序 tab) opens maximised like the first.
       HWND tree = app.frame().workDialog().programTree();
-      HTREEITEM item = TreeView_GetRoot(tree);
-      for (int i = 0; i < 4 && item; ++i) item = TreeView_GetNextSibling(tree, item);
+      uitest::ClickTab(app.frame().workDialog().VisibleTabControl(), CWorkDialog::kProgramTab);
+      PumpMessages(100);
+      HTREEITEM item = TreeView_GetChild(tree, TreeView_GetRoot(tree));  // the program set
+      for (int i = 0; i < 5 && item; ++i) item = TreeView_GetNextSibling(tree, item);  // 常量表...
       ASSERT_NE(item, nullptr);
       TreeView_SelectItem(tree, item);
-      SendMessageW(tree, WM_LBUTTONDBLCLK, 0, 0);
+      RECT rc{};
+      TreeView_GetItemRect(tree, item, &rc, TRUE);
+      SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
       PumpMessages(300);
       ASSERT_EQ(app.frame().childCount(), 2u);
       expectFrameInPlace("opening a second page");

@@ -71,10 +71,22 @@ class WindowDesignerEnvironmentTest : public uitest::SavedProgramTest {
     model.Reset();
   }
 
-  // The 程序 tab's entry of the window, chosen with Enter.
+  // The 程序 tab's node of the window (under 窗口), chosen with Enter.
   static bool OpenFromPageList(CLumoApp& app, const std::wstring& title) {
     HWND tree = app.frame().workDialog().programTree();
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+    HTREEITEM group = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    while (group && [&] {
+      wchar_t text[64] = {};
+      TVITEMW tv{};
+      tv.mask = TVIF_TEXT;
+      tv.hItem = group;
+      tv.pszText = text;
+      tv.cchTextMax = 64;
+      SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+      return std::wstring(text) != L"窗口";
+    }())
+      group = TreeView_GetNextSibling(tree, group);
+    for (HTREEITEM item = TreeView_GetChild(tree, group); item; item = TreeView_GetNextSibling(tree, item)) {
       wchar_t text[128] = {};
       TVITEMW tv{};
       tv.mask = TVIF_TEXT;

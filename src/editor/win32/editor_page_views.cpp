@@ -8,7 +8,8 @@
 #include "libraries/library_manager.h"
 #include "libraries/pinyin_name_input.h"
 #include "platform/files.h"
-#include "shell/win32/program_tree.h"
+#include "editor/editor_actions.h"
+#include "shell/win32/app_message_box.h"
 #include "shell/win32/wide_text.h"
 
 namespace lumo {
@@ -30,6 +31,7 @@ ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
     : app_(app),
       environment_(environment),
       session_(environment.model(), uint32_t(std::max(0, app.config().UndoMemoryKilobytes())), *this),
+      tree_(environment.model(), *this),
       candidates_([&app] { return app.frame().hwnd(); }, [&app] { return app.frame().PromptText(); },
                   [&app](const std::string& p) { app.frame().SetPromptText(p); }),
       requestUi_(app.frame(), candidates_),
@@ -49,7 +51,8 @@ ProgramEditor::ProgramEditor(CLumoApp& app, CEnvironment& environment)
   session_.SetReadOnlyQuery([&environment] { return !environment.ProgramEditable(); });
   session_.SetChangedHandler([this] {
     environment_.ProgramChanged();
-    RefreshPageList();  // names of program sets may have changed, sets come and go
+    // The nodes of the items the step added, removed or renamed, nothing else.
+    tree_.Refresh(session_.lastChange());
   });
   environment.SetUndoPosition(&session_.position());
   environment.SetLinkFailureOpener([this](const LinkFailure& failure) { OpenLinkFailure(failure); });
@@ -82,16 +85,9 @@ ProgramEditor::~ProgramEditor() {
   environment_.InstallPages(nullptr);
   environment_.SetUndoPosition(nullptr);
   environment_.SetLinkFailureOpener(nullptr);
-  if (pageList_ && IsWindow(pageList_)) {
-    SetWindowLongPtrW(pageList_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageListProc_));
-    SetWindowLongPtrW(pageList_, GWLP_USERDATA, 0);
-  }
 }
 
-void ProgramEditor::InstallWindowViews(WindowViews* views) {
-  windowViews_ = views;
-  RefreshPageList();
-}
+void ProgramEditor::InstallWindowViews(WindowViews* views) { windowViews_ = views; }
 
 void ProgramEditor::UpdateNameInput() {
   const SystemConfig& config = app_.config();
@@ -212,71 +208,110 @@ void ProgramEditor::EditPhrases() {
     phrasesRead_ = false;
 }
 
-// ---- the page list
+// ---- the program tree
 
 void ProgramEditor::RefreshPageList() {
-  HWND tree = app_.frame().workDialog().programTree();
-  if (!tree) return;
-  if (pageList_ != tree) {
-    pageList_ = tree;
-    SetWindowLongPtrW(tree, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    pageListProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProgramEditor::PageListProc)));
-  }
-  const ProgramModel& model = environment_.model();
-  listed_.clear();
-  if (!(model.state & ProgramModel::kStateComplete)) {
-    ShowNoProgram(tree);
+  tree_.Attach(app_.frame().workDialog().programTree());
+  tree_.Rebuild();
+}
+
+EditorView* ProgramEditor::OpenJump(const ProgramJump& jump) {
+  if (jump.viewKind < 1 || jump.viewKind > 8 || jump.viewKind == kDesignerViewKind) return nullptr;
+  EditorView* view = OpenPage(PageKind(jump.viewKind), jump.programSet);
+  if (view && jump.item) view->ShowSubprogram(jump.item);
+  return view;
+}
+
+void ProgramEditor::JumpTo(const ProgramJump& jump) {
+  if (!(environment_.model().state & ProgramModel::kStateComplete) || jump.viewKind == 0) return;
+  if (jump.viewKind == kDesignerViewKind) {
+    if (windowViews_) windowViews_->OpenWindowView(jump.item);
     return;
   }
-  // Every open program has the definition pages, also one made only of a window.
-  for (int32_t i = 0; i < model.programSets().Count(); ++i)
-    listed_.push_back({PageKind::kProgramSet, model.programSets().IdAt(i), ItemId()});
-  for (PageKind kind : kDefinitionPages) listed_.push_back({kind, ItemId(), ItemId()});
-  if (windowViews_)
-    for (int32_t i = 0; i < model.windows().Count(); ++i)
-      listed_.push_back({PageKind::kProgramSet, ItemId(), model.windows().IdAt(i)});
-  SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-  TreeView_DeleteAllItems(tree);
-  for (size_t i = 0; i < listed_.size(); ++i) {
-    const std::wstring text = WideFromGbk(listed_[i].window ? std::string(model.windows().NameAt(model.windows().IndexOf(listed_[i].window)))
-                                                            : PageTitle(model, listed_[i].kind, listed_[i].set));
-    TVINSERTSTRUCTW insert{};
-    insert.hParent = TVI_ROOT;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-    insert.item.pszText = const_cast<wchar_t*>(text.c_str());
-    insert.item.lParam = LPARAM(i);
-    SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
-  }
-  SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(tree, nullptr, TRUE);
+  if (!OpenJump(jump)) AppMessageBox(app_.frame().hwnd(), "创建文档失败!", MB_OK | MB_ICONERROR);
 }
 
-void ProgramEditor::OpenSelectedListPage() {
-  HTREEITEM item = TreeView_GetSelection(pageList_);
-  if (!item) return;
-  TVITEMW tv{};
-  tv.mask = TVIF_PARAM;
-  tv.hItem = item;
-  if (!SendMessageW(pageList_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv))) return;
-  const size_t i = size_t(tv.lParam);
-  if (i >= listed_.size()) return;
-  if (listed_[i].window) {
-    if (windowViews_) windowViews_->OpenWindowView(listed_[i].window);
-  } else {
-    OpenPage(listed_[i].kind, listed_[i].set);
+bool ProgramEditor::ProgramSetViewActive() {
+  auto* view = dynamic_cast<EditorView*>(app_.frame().ActiveContent());
+  return view && view->page().kind() == PageKind::kProgramSet;
+}
+
+bool ProgramEditor::CanInsert(ProgramInsert what) {
+  if (!environment_.ProgramEditable()) return false;
+  switch (what) {
+    case ProgramInsert::kNone:
+    case ProgramInsert::kWindow: return false;  // windows are added by the designer's own commands
+    case ProgramInsert::kSubprogram: return ProgramSetViewActive();
+    default: return true;
   }
 }
 
-LRESULT CALLBACK ProgramEditor::PageListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<ProgramEditor*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  const LRESULT result = CallWindowProcW(self->pageListProc_, hwnd, msg, wParam, lParam);
-  if (msg == WM_LBUTTONDBLCLK || (msg == WM_KEYDOWN && wParam == VK_RETURN)) self->OpenSelectedListPage();
-  if (msg == WM_GETDLGCODE && lParam && reinterpret_cast<MSG*>(lParam)->wParam == VK_RETURN)
-    return result | DLGC_WANTALLKEYS;
-  return result;
+void ProgramEditor::InsertItem(ProgramInsert what, const ProgramTreeNode& node) {
+  if (!CanInsert(what)) return;
+  const ProgramModel& model = environment_.model();
+  switch (what) {
+    case ProgramInsert::kSubprogram:
+      app_.frame().DispatchAction(kActionNewSubprogram);
+      return;
+    case ProgramInsert::kProgramSet: {
+      // After the node's program set, else after the active page's, else at the end.
+      if (node.kind == ProgramNodeKind::kProgramSet) {
+        RunOnPage(PageKind::kProgramSet, node.item, kActionNewProgramSet);
+      } else if (dynamic_cast<EditorView*>(app_.frame().ActiveContent())) {
+        app_.frame().DispatchAction(kActionNewProgramSet);
+      } else if (model.programSets().Count() > 0) {
+        RunOnPage(PageKind::kProgramSet, model.programSets().IdAt(model.programSets().Count() - 1), kActionNewProgramSet);
+      } else {
+        RunOnPage(PageKind::kGlobals, ItemId(), kActionNewProgramSet);
+      }
+      return;
+    }
+    case ProgramInsert::kGlobal: RunOnPage(PageKind::kGlobals, ItemId(), kActionNewGlobal); return;
+    case ProgramInsert::kUserType: RunOnPage(PageKind::kDataTypes, ItemId(), kActionNewDataType); return;
+    case ProgramInsert::kDllCommand: RunOnPage(PageKind::kDllCommands, ItemId(), kActionNewDllCommand); return;
+    case ProgramInsert::kConstant: RunOnPage(PageKind::kConstants, ItemId(), kActionNewConstant); return;
+    case ProgramInsert::kPicture: RunOnPage(PageKind::kPictures, ItemId(), kActionNewPicture); return;
+    case ProgramInsert::kSound: RunOnPage(PageKind::kSounds, ItemId(), kActionNewSound); return;
+    case ProgramInsert::kNone:
+    case ProgramInsert::kWindow: return;
+  }
 }
+
+bool ProgramEditor::CanDelete(const ProgramTreeNode& node) {
+  // Windows are deleted by the designer's own commands.
+  return environment_.ProgramEditable() && node.kind != ProgramNodeKind::kWindow;
+}
+
+void ProgramEditor::DeleteItem(const ProgramTreeNode& node) {
+  if (!CanDelete(node)) return;
+  ProgramModel& model = environment_.model();
+  // The item's page comes to the front; the deletion is one undo step whose snapshots are that
+  // page's cursor, so undo shows the page again.
+  ProgramJump jump = ProgramTreeModel::Jump(node);
+  if (node.kind == ProgramNodeKind::kProgramSet) jump.item = ItemId();
+  EditorView* view = OpenJump(jump);
+  const std::vector<uint8_t> before = view ? view->EditState() : std::vector<uint8_t>();
+  TableEdits& edits = session_.tableEdits();
+  const ItemId item = node.item;
+  const ProgramNodeKind kind = node.kind;  // the node goes with the item
+  session_.ExecuteStep(
+      before,
+      [&] {
+        switch (kind) {
+          case ProgramNodeKind::kSubprogram: return edits.DeleteSubprogram(item);
+          case ProgramNodeKind::kProgramSet: return edits.DeleteProgramSet(item);
+          case ProgramNodeKind::kGlobal: {
+            const int32_t index = model.globals().IndexOf(item);
+            return index >= 0 && edits.DeleteRecords(ItemTable::kGlobals, ItemId(), index, 1);
+          }
+          case ProgramNodeKind::kUserType: return edits.DeleteUserType(item);
+          case ProgramNodeKind::kDllCommand: return edits.DeleteDllCommand(item);
+          default: return false;
+        }
+      },
+      [&] { return before; });
+}
+
+void ProgramEditor::Prompt(const std::string& gbk) { app_.frame().SetPromptText(gbk); }
 
 }  // namespace lumo

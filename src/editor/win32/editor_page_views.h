@@ -2,9 +2,9 @@
 // The program editor installed in the environment: one EditingSession for the program the
 // environment holds (its undo history is the document's modified state), the factories that
 // make an EditorView of a page (the first program set's page of an opened program, the views
-// saved with it), the pages 跳转到定义处 opens, and the page list in the work pane's 程序 tab
-// (a double click or Enter on a page opens it, or brings its window to the front). Lives as
-// long as the environment:
+// saved with it), the pages 跳转到定义处 opens, and the program tree in the work pane's 程序 tab
+// (program_tree_pane.h: built when a program comes or goes, refreshed from each step's
+// records, its nodes opened, inserted and deleted here). Lives as long as the environment:
 //   CEnvironment environment(app);
 //   ProgramEditor editor(app, environment);
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "editor/application_requests.h"
 #include "editor/win32/candidate_list_dialog.h"
 #include "editor/win32/editor_view.h"
+#include "editor/win32/program_tree_pane.h"
 #include "editor/win32/question_dialogs.h"
 #include "libraries/pinyin_name_input.h"
 #include "shell/win32/environment.h"
@@ -26,7 +27,7 @@
 namespace lumo {
 
 // The views of the program's windows, which the window designer (standing above the editor)
-// installs: the 程序 tab then lists the windows after the pages, and opens a window's designer.
+// installs: the 程序 tab then opens a window's designer.
 class WindowViews {
  public:
   virtual ~WindowViews() = default;
@@ -43,7 +44,7 @@ class WindowViews {
                                                        std::string* gbkTitle) = 0;
 };
 
-class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
+class ProgramEditor : public EditingSession::PageWindows, private ProgramPages, private ProgramTreeActions {
  public:
   ProgramEditor(CLumoApp& app, CEnvironment& environment);
   ~ProgramEditor();
@@ -60,11 +61,12 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   // The phrase editor on the phrase file beside the environment; the phrases are read again
   // when it was saved. (The system configuration dialog's 编辑名称输入词组 button calls this.)
   void EditPhrases();
-  // Fills the page list with the program's pages (with no program open: the "no program" node),
-  // and its windows when window views are installed.
+  // Builds the program tree anew (with no program open: the "no program" node).
   void RefreshPageList() override;
-  // The window designer's views (null: none again, and the windows are not listed).
+  // The window designer's views (null: none again, and window nodes open nothing).
   void InstallWindowViews(WindowViews* views);
+  // The work pane's program tree.
+  ProgramTreePane& programTree() { return tree_; }
 
   // EditingSession::PageWindows: the window of a page brought to the front (opened when
   // needed), with an undo step's cursor and selection, or carrying out an action.
@@ -72,11 +74,6 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   bool RunOnPage(PageKind kind, ItemId programSet, uint32_t action) override;
 
  private:
-  struct ListedPage {
-    PageKind kind;
-    ItemId set;
-    ItemId window;  // a window item (kind then unused)
-  };
   // ProgramPages
   std::unique_ptr<ViewContent> PageView(ItemId programSet) override;
   std::unique_ptr<ViewContent> SavedView(const std::vector<uint8_t>& editState, std::string* gbkTitle) override;
@@ -89,16 +86,22 @@ class ProgramEditor : public EditingSession::PageWindows, private ProgramPages {
   void OpenDefinition(const EditorCommands::DefinitionTarget& target);
   // Opens the item a failed name linking names and selects its row.
   void OpenLinkFailure(const LinkFailure& failure);
-  static LRESULT CALLBACK PageListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void OpenSelectedListPage();
+  // ProgramTreeActions
+  void JumpTo(const ProgramJump& jump) override;
+  void InsertItem(ProgramInsert what, const ProgramTreeNode& node) override;
+  bool CanInsert(ProgramInsert what) override;
+  void DeleteItem(const ProgramTreeNode& node) override;
+  bool CanDelete(const ProgramTreeNode& node) override;
+  bool ProgramSetViewActive() override;
+  void Prompt(const std::string& gbk) override;
+  // The view a jump opens (moved to its item), or null.
+  EditorView* OpenJump(const ProgramJump& jump);
 
   CLumoApp& app_;
   CEnvironment& environment_;
   EditingSession session_;
-  HWND pageList_ = nullptr;
-  WNDPROC pageListProc_ = nullptr;
-  std::vector<ListedPage> listed_;
   WindowViews* windowViews_ = nullptr;
+  ProgramTreePane tree_;
   CandidateListDialog candidates_;
   EnvironmentRequestUi requestUi_;
   ApplicationRequests requests_;

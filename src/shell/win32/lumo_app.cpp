@@ -247,6 +247,8 @@ bool CLumoApp::CreateMainFrame() {
     ShowError("不能创建主窗口!");
     return false;
   }
+  // The work pane's tab as the last run left it (0 in a new configuration).
+  frame_.workDialog().SelectTab(config().workPaneTab);
   DragAcceptFiles(frame_.hwnd(), TRUE);
   SetWindowSubclass(frame_.hwnd(), &CLumoApp::FrameSubclassProc, kFrameSubclassId,
                     reinterpret_cast<DWORD_PTR>(this));

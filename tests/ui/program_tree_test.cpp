@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/installed_designer.h"
 #include "designer/model_designer_edits.h"
 #include "designer/win32/window_designer.h"
 #include "designer/win32/window_designers.h"
@@ -106,8 +107,7 @@ TEST_F(ProgramTreeTest, TreeFollowsEditsOpensTheDesignerAndKeepsItsTab) {
     CLumoApp app(GetModuleHandleW(nullptr), SW_SHOWNORMAL, Options());
     CEnvironment environment(app);
     ProgramEditor editor(app, environment);
-    designer::ModelDesignerEdits edits(environment.model(), editor.session());
-    designer::WindowDesigners designers(app, environment.model(), editor, edits);
+    InstalledDesigner installed(app, environment.model(), editor);
     ASSERT_TRUE(app.Start());
     PumpMessages(300);
     const ProgramModel& model = environment.model();

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "designer/arrangement.h"
+#include "model/item_id.h"
 
 namespace lumo::designer {
 
@@ -33,7 +34,7 @@ inline constexpr uint32_t kShrinkWidthStep = 0x202004B, kGrowWidthStep = 0x20200
                           kShrinkHeightStep = 0x202004D, kGrowHeightStep = 0x202004E;
 inline constexpr uint32_t kCentreGroupHorizontally = 0x202004F, kCentreGroupVertically = 0x2020050;
 inline constexpr uint32_t kToTop = 0x2020052, kToBottom = 0x2020053;
-inline constexpr uint32_t kGoToEventHandler = 0x2020054;
+inline constexpr uint32_t kGoToEventHandler = 0x2020054;  // argument: an EventHandlerArgument
 inline constexpr uint32_t kMenuEditor = 0x2020055;
 inline constexpr uint32_t kAlignLeft = 0x202005D, kAlignTop = 0x202005E, kAlignRight = 0x202005F,
                           kAlignBottom = 0x2020060;
@@ -45,6 +46,14 @@ inline constexpr uint32_t kAppendToClipboard = 0x2030002;
 inline constexpr uint32_t kPreview = 0x402000E;
 inline constexpr uint32_t kPropertyTable = 0x402001B;
 }  // namespace action
+
+// The argument of kGoToEventHandler (go to, and create when missing, an event handler) as the
+// property table's event chooser sends it: the object (a unit, or the window) and the event (n >= 0
+// the type's own event n, n < 0 the common event -n - 1).
+struct EventHandlerArgument {
+  ItemId object;
+  int32_t event = 0;
+};
 
 // The group of an action code (its high word): edits are refused while the program is
 // read-only.

@@ -5,6 +5,7 @@
 
 #include "designer/designer_actions.h"
 #include "designer/window_edits.h"
+#include "libraries/library_descriptions.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
 #include "model/program_model.h"
@@ -17,18 +18,18 @@ namespace lumo::designer {
 namespace {
 
 constexpr BasicProperty kBasic[] = {
-    {kUnitPropName, "名称", kPropText, "本属性指定对象的名称，程序中用此名称来引用该对象。"},
-    {kUnitPropRemark, "备注", kPropText, "本属性用作记录有关对象的备注信息。"},
-    {kUnitPropLeft, "左边", kPropInteger, "本属性指定对象左边相对于其所处容器左边的位置。"},
-    {kUnitPropTop, "顶边", kPropInteger, "本属性指定对象顶边相对于其所处容器顶边的位置。"},
-    {kUnitPropWidth, "宽度", kPropInteger, "本属性指定对象的宽度。"},
-    {kUnitPropHeight, "高度", kPropInteger, "本属性指定对象的高度。"},
-    {kUnitPropTag, "标记", kPropText, "本属性可以用作记录与对象相关的任意文本。"},
-    {kUnitPropVisible, "可视", kPropLogical, "本属性指定对象是否可见。"},
-    {kUnitPropDisabled, "禁止", kPropLogical, "本属性指定对象是否被禁止使用。"},
-    {kUnitPropMousePointer, "鼠标指针", kPropCursor, "本属性指定当鼠标移动到对象上时所显示的鼠标指针。"},
-    {kUnitPropFocusable, "可停留焦点", kPropLogical, "本属性指定对象是否可以通过 Tab 键停留输入焦点。"},
-    {kUnitPropTabOrder, "停留顺序", kPropInteger, "本属性指定对象在通过 Tab 键切换输入焦点时的停留顺序。"},
+    {kUnitPropName, "名称", kPropText},
+    {kUnitPropRemark, "备注", kPropText},
+    {kUnitPropLeft, "左边", kPropInteger},
+    {kUnitPropTop, "顶边", kPropInteger},
+    {kUnitPropWidth, "宽度", kPropInteger},
+    {kUnitPropHeight, "高度", kPropInteger},
+    {kUnitPropTag, "标记", kPropText},
+    {kUnitPropVisible, "可视", kPropLogical},
+    {kUnitPropDisabled, "禁止", kPropLogical},
+    {kUnitPropMousePointer, "鼠标指针", kPropCursor},
+    {kUnitPropFocusable, "可停留焦点", kPropLogical},
+    {kUnitPropTabOrder, "停留顺序", kPropInteger},
 };
 constexpr int32_t kFirstMultiRow = 2;  // 左边: 名称 and 备注 are not offered for several units
 constexpr int32_t kRemarkRow = 1;
@@ -57,12 +58,13 @@ std::span<const PropertyInfo> OwnProperties(const DataTypeDesc& type) {
   return {type.properties + kBasicPropertyEntries, size_t(type.propertyCount - kBasicPropertyEntries)};
 }
 
-PropertyRow BasicRow(int32_t index, size_t objects) {
+PropertyRow BasicRow(int32_t index, size_t objects, bool window) {
   const BasicProperty& b = kBasic[index];
   PropertyRow row;
   row.name = b.number == kUnitPropTabOrder ? std::string("  ") + b.name : b.name;
   row.kind = b.kind;
-  row.description = b.description;
+  const char* description = BasicPropertyDescription(b.number, window);
+  row.description = description ? description : "";
   row.numbers.assign(objects, b.number);
   return row;
 }
@@ -109,7 +111,7 @@ std::vector<PropertyRow> BuildPropertyRows(std::span<const PropertyObject> objec
   const int32_t basic = BasicRowCount(reference);
   const bool several = objects.size() > 1;
   for (int32_t i = several ? kFirstMultiRow : 0; i < basic; ++i) {
-    rows.push_back(BasicRow(i, objects.size()));
+    rows.push_back(BasicRow(i, objects.size(), reference.isWindow));
     rows.back().groupEnd = i == kRemarkRow || i == basic - 1;
   }
   const std::span<const PropertyInfo> own = OwnProperties(*reference.type);

@@ -39,12 +39,12 @@ struct PropertyRow {
   int32_t number() const { return numbers.empty() ? 0 : numbers.front(); }
 };
 
-// The basic properties: -1 名称 ... -12 停留顺序, their kinds and descriptions.
+// The basic properties: -1 名称 ... -12 停留顺序 and their kinds (their descriptions are the
+// library descriptions' BasicPropertyDescription).
 struct BasicProperty {
   int32_t number;
   const char* name;
   int16_t kind;
-  const char* description;
 };
 std::span<const BasicProperty> BasicProperties();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/installed_designer.h"
+#include "designer/event_binding.h"
 #include "designer/model_designer_edits.h"
 #include "designer/win32/property_table.h"
 #include "designer/win32/window_designer.h"
@@ -95,6 +96,16 @@ POINT CentreOf(HWND w) {
   RECT r{};
   GetWindowRect(w, &r);
   return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The text of a combo box's list entry.
+std::wstring ComboEntry(HWND combo, int index) {
+  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
+  if (length == CB_ERR) return L"";
+  std::wstring text(size_t(length) + 1, L'\0');
+  SendMessageW(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(size_t(length));
+  return text;
 }
 
 std::wstring TextOf(HWND w) {
@@ -363,7 +374,29 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   }
   EXPECT_EQ(GetFocus(), table.table());
 
-  // 名称 typed the same way; Ctrl+S saves and lumoc lists the renamed unit.
+  // 被单击 chosen in the event chooser (a click on its entry): the handler is made in the
+  // window's program set and opened in the program editor.
+  ClickAt(CentreOf(table.eventChooser()));
+  const int clickEvent = int(SendMessageW(table.eventChooser(), CB_GETCOUNT, 0, 0)) - 1;
+  ASSERT_EQ(ComboEntry(table.eventChooser(), clickEvent), WideFromGbk("被单击"));
+  {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(table.eventChooser(), &info));
+    SendMessageW(info.hwndList, LB_SETTOPINDEX, WPARAM(clickEvent), 0);
+    RECT entry{};
+    ASSERT_NE(SendMessageW(info.hwndList, LB_GETITEMRECT, WPARAM(clickEvent), reinterpret_cast<LPARAM>(&entry)), LB_ERR);
+    MapWindowPoints(info.hwndList, nullptr, reinterpret_cast<POINT*>(&entry), 2);
+    ClickAt(POINT{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2});
+    PumpMessages(500);
+  }
+  const ItemId handler = FindSetSubprogram(model, WindowProgramSet(model, window), "_按钮1_被单击");
+  ASSERT_TRUE(handler.valid());
+  ASSERT_NE(app.frame().ActiveContent(), nullptr);
+  EXPECT_NE(app.frame().ActiveContent()->ViewKind(), kDesignerViewKind);  // the editor's page
+  uitest::SaveScreenshot(L"property_table_event_handler");
+
+  // 名称 typed the same way (the handler follows); Ctrl+S saves and lumoc lists the renamed unit.
   const int name = RowNamed(table, "名称");
   GoToRow(table, name);
   ClickAt(InRow(table, name, true));
@@ -371,6 +404,7 @@ TEST_F(PropertyTableTest, CaptionTypedIntoTheTableShowsOnTheLiveButtonAndIsUndon
   Type(L"确定按钮");
   Key(VK_RETURN);
   EXPECT_EQ(TextOf(table.unitChooser()), WideFromGbk("确定按钮（按钮）"));
+  EXPECT_EQ(model.subprograms().Find(handler)->name, "_确定按钮_被单击");
   {
     uitest::DialogScript script;
     script.Then(L"保存为:", [&](HWND d) { uitest::ChooseFileInDialog(d, WideFromGbk(saved_)); });

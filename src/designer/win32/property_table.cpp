@@ -684,7 +684,7 @@ void PropertyTable::EventChosen() {
   const LRESULT at = SendMessageW(eventChooser_, CB_GETCURSEL, 0, 0);
   if (!designer_ || at < 0 || size_t(at) >= events_.size() || objects_.size() != 1) return;
   EventHandlerArgument argument{objects_.front().id, events_[size_t(at)].data};
-  // Event binding carries this action out in the designer (going to, or creating, the handler).
+  // The designer goes to (or creates) the handler through event binding.
   designer_->HandleAction(action::kGoToEventHandler, 15, reinterpret_cast<uintptr_t>(&argument));
 }
 

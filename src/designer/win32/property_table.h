@@ -44,14 +44,6 @@ inline constexpr int kPropertyEditId = 119;
 inline constexpr int kUnitChooserId = 120;
 inline constexpr int kEventChooserId = 121;
 
-// The argument of designer action 0x2020054 (go to, and create when missing, an event handler) as
-// the event chooser sends it: the object and the event (n >= 0 the type's own event n, n < 0 the
-// common event -n - 1).
-struct EventHandlerArgument {
-  ItemId object;
-  int32_t event = 0;
-};
-
 class PropertyTable : public DesignerWatcher {
  public:
   static constexpr const wchar_t* kPaneClass = L"LumoPropertyPane";

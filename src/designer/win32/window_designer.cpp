@@ -786,6 +786,11 @@ bool WindowDesigner::HandleAction(uint32_t action, uint32_t flags, uintptr_t arg
   }
   if (action == action::kSetProperties)
     return argument && SetProperties(*reinterpret_cast<const SetPropertiesArgument*>(argument));
+  if (action == action::kGoToEventHandler) {
+    if (!argument) return false;
+    const auto& chosen = *reinterpret_cast<const EventHandlerArgument*>(argument);
+    return handlers_.GoToHandler(window_, chosen.object, chosen.event);
+  }
   if (action == action::kPropertyTable) {
     watcher_.FocusTable(*this);
     return true;

@@ -15,6 +15,7 @@
 #include "designer/unit_defaults.h"
 #include "units/new_unit_data.h"
 #include "designer/property_rows.h"
+#include "libraries/library_descriptions.h"
 #include "designer/window_edits.h"
 #include "libraries/library_records.h"
 #include "libraries/library_walk.h"
@@ -83,6 +84,13 @@ TEST(PropertyRows, OneButtonListsEveryBasicRowThenItsOwnProperties) {
   EXPECT_EQ(rows[0].numbers, std::vector<int32_t>{kUnitPropName});
   // Group ends: after 备注 and after the last basic row.
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].groupEnd, i == 1 || i == 11) << rows[i].name;
+  // The basic rows' prompts are the library descriptions' texts, which tell a unit's position
+  // (in its container) from the window's (on the screen).
+  EXPECT_EQ(rows[2].description, std::string(BasicPropertyDescription(kUnitPropLeft, false)));
+  const PropertyObject window{ItemId(2), Core(corelib::kTypeWindow), true};
+  const std::vector<PropertyRow> windowRows = BuildPropertyRows({&window, 1}, true);
+  EXPECT_EQ(windowRows[2].description, std::string(BasicPropertyDescription(kUnitPropLeft, true)));
+  EXPECT_NE(windowRows[2].description, rows[2].description);
 }
 
 TEST(PropertyRows, BasicRowCountFollowsTheReferenceTypeFlags) {
